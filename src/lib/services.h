@@ -1,0 +1,12 @@
+#pragma once
+#include "src/platform/app.h"
+
+namespace tidewell {
+
+// Registers the six platform services in their fixed order: notifications,
+// URL opener, file dialogs, file access, single instance, start with the
+// system. The order matters: the single-instance guard decides after the
+// first four are up and before any window exists.
+void register_services(platform::Builder& builder);
+
+}  // namespace tidewell

@@ -1,0 +1,147 @@
+#include "src/platform/app.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "src/platform/web_view.h"
+
+namespace tidewell::platform {
+
+struct App::Window {
+  GtkWindow* window = nullptr;  // owned by GTK's toplevel list
+  WebKitWebView* view = nullptr;
+  bool page_started = false;
+};
+
+Builder::Builder(std::string bridge_key, std::vector<std::string> args)
+    : bridge_key_(std::move(bridge_key)), args_(std::move(args)) {}
+
+Builder& Builder::service(std::unique_ptr<Service> service) {
+  services_.push_back(std::move(service));
+  return *this;
+}
+Builder& Builder::on_command(CommandHandler handler) {
+  command_handler_ = std::move(handler);
+  return *this;
+}
+Builder& Builder::on_window_event(WindowEventHandler handler) {
+  window_event_handler_ = std::move(handler);
+  return *this;
+}
+Builder& Builder::setup(SetupHook hook) {
+  setup_hook_ = std::move(hook);
+  return *this;
+}
+
+std::unique_ptr<App> Builder::build(const Context& context) && {
+  // GTK consumes its own options (--display and the like) from the arguments.
+  std::vector<char*> argv;
+  for (auto& arg : args_) argv.push_back(arg.data());
+  int argc = static_cast<int>(argv.size());
+  char** argv_ptr = argv.data();
+  if (!gtk_init_check(&argc, &argv_ptr)) throw std::runtime_error("cannot open the display");
+  args_.assign(argv_ptr, argv_ptr + argc);
+
+  auto app = std::make_unique<App>(App::Token{}, std::move(*this), context);
+  for (auto& service : app->builder_.services_) service->initialise(*app);
+  return app;
+}
+
+App::App(Token, Builder&& builder, const Context& context)
+    : builder_(std::move(builder)), context_(context), window_(std::make_unique<Window>()) {}
+
+App::~App() = default;
+
+GtkWindow* App::main_window() const { return window_->window; }
+WebKitWebView* App::web_view() const { return window_->view; }
+
+void App::show_main_window() {
+  if (window_->window) gtk_window_present(window_->window);
+}
+
+void App::hide_main_window() {
+  if (window_->window) gtk_widget_hide(GTK_WIDGET(window_->window));
+}
+
+void App::exit(int code) { std::exit(code); }
+
+void App::dispatch_window_event(WindowEventKind kind) {
+  if (builder_.window_event_handler_) builder_.window_event_handler_(*this, {context_.main_window->label, kind});
+}
+
+void App::create_main_window() {
+  const config::WindowConfig& config = *context_.main_window;
+  GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  auto* window = GTK_WINDOW(widget);
+  window_->window = window;
+  gtk_window_set_title(window, std::string(config.title).c_str());
+  gtk_window_set_default_size(window, config.width, config.height);
+  GdkGeometry limits{};
+  limits.min_width = config.min_width;
+  limits.min_height = config.min_height;
+  gtk_window_set_geometry_hints(window, nullptr, &limits, GDK_HINT_MIN_SIZE);
+  if (config.centered) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+
+  WebKitWebView* view = create_web_view({
+      .identifier = context_.identifier,
+      .scheme = config::kScheme,
+      .source = {context_.files, context_.content_security_policy, context_.page_origin},
+  });
+  window_->view = view;
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  gtk_widget_show(GTK_WIDGET(view));
+
+  g_signal_connect(widget, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                     static_cast<App*>(self)->dispatch_window_event(WindowEventKind::CloseRequested);
+                     return TRUE;  // the close button never destroys the window
+                   }),
+                   this);
+  g_signal_connect(widget, "focus-in-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                     static_cast<App*>(self)->dispatch_window_event(WindowEventKind::Focused);
+                     return FALSE;
+                   }),
+                   this);
+  g_signal_connect(widget, "focus-out-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                     static_cast<App*>(self)->dispatch_window_event(WindowEventKind::Unfocused);
+                     return FALSE;
+                   }),
+                   this);
+
+  // A web process that dies before the page has started means the engine
+  // cannot run here at all: that is a start-up failure, not a page crash.
+  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer window) {
+                     if (event == WEBKIT_LOAD_COMMITTED) static_cast<Window*>(window)->page_started = true;
+                   }),
+                   window_.get());
+  g_signal_connect(view, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer window) {
+                     if (static_cast<Window*>(window)->page_started) return;
+                     std::fputs("Could not start the web view: its web process ended during start-up\n", stderr);
+                     std::abort();
+                   }),
+                   window_.get());
+
+  const std::string url = std::string(context_.page_origin) + "/" + std::string(config.url);
+  webkit_web_view_load_uri(view, url.c_str());
+}
+
+void App::run() {
+  create_main_window();
+  if (builder_.setup_hook_) {
+    try {
+      builder_.setup_hook_(*this);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "Failed to setup app: error encountered during setup hook: %s\n", e.what());
+      std::abort();
+    }
+  }
+  gtk_main();
+  exit(0);
+}
+
+}  // namespace tidewell::platform

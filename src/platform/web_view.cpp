@@ -1,0 +1,43 @@
+#include "src/platform/web_view.h"
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+#include <vector>
+
+#include "src/platform/gobject_ptr.h"
+#include "src/platform/locale_languages.h"
+
+namespace tidewell::platform {
+namespace {
+
+std::string user_folder(const gchar* base, std::string_view identifier) {
+  GCharPtr path(g_build_filename(base, std::string(identifier).c_str(), nullptr));
+  return path.get();
+}
+
+void set_languages(WebKitWebContext* context) {
+  const std::vector<std::string> tags = preferred_languages();
+  if (tags.empty()) return;  // C locale: keep the engine's default
+  std::vector<const gchar*> list;
+  for (const auto& tag : tags) list.push_back(tag.c_str());
+  list.push_back(nullptr);
+  webkit_web_context_set_preferred_languages(context, list.data());
+}
+
+}  // namespace
+
+WebKitWebView* create_web_view(const WebViewOptions& options) {
+  // Not incognito: local storage and IndexedDB must survive restarts.
+  const std::string data = user_folder(g_get_user_data_dir(), options.identifier);
+  const std::string cache = user_folder(g_get_user_cache_dir(), options.identifier);
+  auto manager = adopt(webkit_website_data_manager_new("base-data-directory", data.c_str(),
+                                                       "base-cache-directory", cache.c_str(), nullptr));
+  auto context = adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+  register_page_scheme(context.get(), options.scheme, options.source);
+  set_languages(context.get());
+
+  return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), nullptr));
+}
+
+}  // namespace tidewell::platform

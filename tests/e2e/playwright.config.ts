@@ -1,0 +1,35 @@
+import { defineConfig } from "@playwright/test";
+import { E2E_PORT, E2E_SERVICE_URL, e2ePaths } from "./e2e-env";
+
+// Journeys run in Debian's Chromium against the built page, which the stand-in
+// service serves together with its data on a port of its own.
+export default defineConfig({
+  testDir: ".",
+  testMatch: "*.spec.ts",
+  outputDir: e2ePaths.results,
+  fullyParallel: true,
+  workers: 4,
+  retries: 0,
+  reporter: [["list"]],
+  use: {
+    baseURL: E2E_SERVICE_URL,
+    launchOptions: {
+      executablePath: "/usr/bin/chromium",
+      args: [
+        "--no-sandbox",
+        "--disable-gpu",
+        "--disable-quic",
+        "--no-first-run",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+      ],
+    },
+  },
+  webServer: {
+    command: `${e2ePaths.service} --port ${E2E_PORT} --web ${e2ePaths.page} --data ${e2ePaths.data} --test-hooks`,
+    url: `${E2E_SERVICE_URL}/`,
+    reuseExistingServer: false,
+    timeout: 30_000,
+  },
+});
