@@ -1,0 +1,45 @@
+// tidewell-service: the stand-in for the maker's service, on loopback only.
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include "service/server/options.hpp"
+#include "service/server/service.hpp"
+
+#ifndef TIDEWELL_SERVICE_DATA_DIR
+#define TIDEWELL_SERVICE_DATA_DIR "service-data"
+#endif
+
+namespace {
+tidewell::service::Service* g_service = nullptr;
+extern "C" void on_signal(int) {
+  // httplib's stop() only flips a flag and shuts the listening socket down.
+  if (g_service) g_service->stop();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tidewell::service;
+  auto parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc),
+                              TIDEWELL_SERVICE_DATA_DIR);
+  if (!parsed.options) {
+    (parsed.exit_code == 0 ? std::cout : std::cerr) << parsed.message;
+    return parsed.exit_code;
+  }
+  const ServiceOptions& options = *parsed.options;
+  Service service(options);
+  const int port = service.bind();
+  if (port < 0) {
+    std::cerr << "tidewell-service: cannot listen on " << options.host << ":" << options.port << "\n";
+    return 1;
+  }
+  g_service = &service;
+  std::signal(SIGINT, on_signal);
+  std::signal(SIGTERM, on_signal);
+  std::cout << "tidewell-service: listening on http://" << options.host << ":" << port
+            << " (data " << options.data_dir.string() << (options.test_hooks ? ", test hooks" : "")
+            << (options.web_dir ? ", web " + options.web_dir->string() : "") << ")" << std::endl;
+  const bool ok = service.listen();
+  g_service = nullptr;
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,38 @@
+// Command-line options of tidewell-service.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tidewell::service {
+
+struct ServiceOptions {
+  // Loopback only: the stand-in never listens on another interface.
+  std::string host = "127.0.0.1";
+  // 0 asks the system for any free port (the in-process tests use it).
+  int port = 18790;
+  // Generated packs and lunar tables, served under "/datapack/".
+  std::filesystem::path data_dir;
+  // A built front end (a directory like dist/) served at "/", when given.
+  std::optional<std::filesystem::path> web_dir;
+  // The schema-1 holiday dataset served at "/api/v1/holidays"; the built-in
+  // sample dataset when not given.
+  std::optional<std::filesystem::path> holidays_file;
+  // The "/_test/" hooks exist only when this is set.
+  bool test_hooks = false;
+};
+
+// The outcome of reading the command line: options to run with, or a text to
+// print and an exit code (help, or a usage error).
+struct ParsedOptions {
+  std::optional<ServiceOptions> options;
+  std::string message;
+  int exit_code = 0;
+};
+
+ParsedOptions parse_options(const std::vector<std::string>& args,
+                            const std::filesystem::path& default_data_dir);
+
+}  // namespace tidewell::service

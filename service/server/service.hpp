@@ -1,0 +1,50 @@
+// The stand-in for the maker's service: one cpp-httplib server on loopback.
+#pragma once
+
+#include <memory>
+
+#include "service/server/options.hpp"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace tidewell::service {
+
+class TestHooks;
+
+class Service {
+ public:
+  explicit Service(ServiceOptions options);
+  ~Service();
+  Service(const Service&) = delete;
+  Service& operator=(const Service&) = delete;
+
+  // Binds options.host:options.port (any free port for port 0). Returns the
+  // bound port, or -1 when the address cannot be bound.
+  int bind();
+  // Serves until stop(); call after a successful bind().
+  bool listen();
+  // Stops listening and returns from listen(); safe from any thread.
+  void stop();
+  bool is_running() const;
+
+ private:
+  void install_routes();
+
+  // One handler per route; the routing table is install_routes().
+  void preflight(const httplib::Request& req, httplib::Response& res);
+  void datapack_file(const httplib::Request& req, httplib::Response& res);
+  void web_file(const httplib::Request& req, httplib::Response& res);
+  void post_report(const httplib::Request& req, httplib::Response& res);
+  void get_reports(const httplib::Request& req, httplib::Response& res);
+  void delete_reports(const httplib::Request& req, httplib::Response& res);
+
+  ServiceOptions options_;
+  std::unique_ptr<httplib::Server> server_;
+  std::unique_ptr<TestHooks> hooks_;  // null without --test-hooks
+};
+
+}  // namespace tidewell::service

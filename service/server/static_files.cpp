@@ -1,0 +1,77 @@
+#include "service/server/static_files.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace tidewell::service {
+namespace fs = std::filesystem;
+
+bool is_safe_relative_path(std::string_view relative) {
+  if (relative.empty() || relative.front() == '/') return false;
+  if (relative.find('\\') != std::string_view::npos) return false;
+  if (relative.find('\0') != std::string_view::npos) return false;
+  size_t start = 0;
+  while (start <= relative.size()) {
+    size_t slash = relative.find('/', start);
+    if (slash == std::string_view::npos) slash = relative.size();
+    std::string_view segment = relative.substr(start, slash - start);
+    if (segment.empty() || segment == "." || segment == "..") return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
+bool is_traversal(std::string_view relative) {
+  if (relative.starts_with('/') || relative.starts_with('\\')) return true;
+  // Split on both separators: a backslash is a separator on some systems.
+  size_t start = 0;
+  while (start <= relative.size()) {
+    size_t end = relative.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = relative.size();
+    if (relative.substr(start, end - start) == "..") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+std::optional<fs::path> resolve_under(const fs::path& root, std::string_view relative) {
+  if (!is_safe_relative_path(relative)) return std::nullopt;
+  std::error_code ec;
+  const fs::path base = fs::canonical(root, ec);
+  if (ec) return std::nullopt;
+  const fs::path file = fs::canonical(base / fs::path(std::string(relative)), ec);
+  if (ec || !fs::is_regular_file(file, ec)) return std::nullopt;
+  // A symbolic link inside the data directory may not lead out of it.
+  auto [root_end, file_it] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
+  if (root_end != base.end()) return std::nullopt;
+  return file;
+}
+
+std::optional<std::string> read_file(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return content;
+}
+
+std::string content_type_for(std::string_view name) {
+  auto ends_with = [&](std::string_view suffix) { return name.ends_with(suffix); };
+  if (ends_with(".gz")) return "application/octet-stream";
+  // A charset parameter also keeps cpp-httplib from compressing the answer
+  // on its own (it compresses only a bare "application/json" and "text/*").
+  if (ends_with(".json")) return "application/json; charset=utf-8";
+  if (ends_with(".html")) return "text/html; charset=utf-8";
+  if (ends_with(".js") || ends_with(".mjs")) return "text/javascript; charset=utf-8";
+  if (ends_with(".css")) return "text/css; charset=utf-8";
+  if (ends_with(".svg")) return "image/svg+xml";
+  if (ends_with(".png")) return "image/png";
+  if (ends_with(".ico")) return "image/x-icon";
+  if (ends_with(".woff2")) return "font/woff2";
+  if (ends_with(".txt")) return "text/plain; charset=utf-8";
+  if (ends_with(".map")) return "application/json; charset=utf-8";
+  return "application/octet-stream";
+}
+
+}  // namespace tidewell::service

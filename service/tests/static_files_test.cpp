@@ -1,0 +1,66 @@
+#include "service/server/static_files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "service/tests/server_fixture.hpp"
+
+namespace tidewell::service {
+namespace {
+namespace fs = std::filesystem;
+
+TEST(StaticFiles, SafeRelativePaths) {
+  EXPECT_TRUE(is_safe_relative_path("index.json"));
+  EXPECT_TRUE(is_safe_relative_path("zh-Hant/years/2025.json.gz"));
+  EXPECT_TRUE(is_safe_relative_path("a..b/c...json"));
+  EXPECT_FALSE(is_safe_relative_path(""));
+  EXPECT_FALSE(is_safe_relative_path("/etc/passwd"));
+  EXPECT_FALSE(is_safe_relative_path(".."));
+  EXPECT_FALSE(is_safe_relative_path("../x"));
+  EXPECT_FALSE(is_safe_relative_path("a/../../x"));
+  EXPECT_FALSE(is_safe_relative_path("a/./b"));
+  EXPECT_FALSE(is_safe_relative_path("a//b"));
+  EXPECT_FALSE(is_safe_relative_path("a/"));
+  EXPECT_FALSE(is_safe_relative_path("a\\..\\b"));
+  EXPECT_FALSE(is_safe_relative_path(std::string("a\0b", 3)));
+}
+
+TEST(StaticFiles, Traversal) {
+  EXPECT_TRUE(is_traversal(".."));
+  EXPECT_TRUE(is_traversal("../x"));
+  EXPECT_TRUE(is_traversal("a/../../x"));
+  EXPECT_TRUE(is_traversal("a/.."));
+  EXPECT_TRUE(is_traversal("/etc/passwd"));
+  EXPECT_TRUE(is_traversal("..\\..\\etc"));
+  EXPECT_FALSE(is_traversal("a..b/c"));
+  EXPECT_FALSE(is_traversal("assets/"));
+  EXPECT_FALSE(is_traversal("index.json"));
+}
+
+TEST(StaticFiles, ResolvesOnlyRegularFilesUnderTheRoot) {
+  testing::TempDir outside;
+  outside.write("secret.txt", "secret");
+  testing::TempDir root;
+  root.write("pack/strings.json.gz", "x");
+  fs::create_directories(root.path() / "folder");
+  fs::create_symlink(outside.path() / "secret.txt", root.path() / "link.txt");
+
+  EXPECT_TRUE(resolve_under(root.path(), "pack/strings.json.gz"));
+  EXPECT_FALSE(resolve_under(root.path(), "pack/missing.json.gz"));
+  EXPECT_FALSE(resolve_under(root.path(), "folder"));
+  EXPECT_FALSE(resolve_under(root.path(), "link.txt"));  // leads outside the root
+  EXPECT_FALSE(resolve_under(root.path() / "pack", "../link.txt"));
+}
+
+TEST(StaticFiles, ContentTypes) {
+  EXPECT_EQ(content_type_for("zh-Hant/years/2025.json.gz"), "application/octet-stream");
+  EXPECT_EQ(content_type_for("lunar-china.json.gz"), "application/octet-stream");
+  EXPECT_EQ(content_type_for("index.json"), "application/json; charset=utf-8");
+  EXPECT_EQ(content_type_for("index.html"), "text/html; charset=utf-8");
+  EXPECT_EQ(content_type_for("assets/index-abc.js"), "text/javascript; charset=utf-8");
+  EXPECT_EQ(content_type_for("assets/index-abc.css"), "text/css; charset=utf-8");
+}
+
+}  // namespace
+}  // namespace tidewell::service
