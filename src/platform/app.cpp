@@ -15,6 +15,7 @@ namespace tidewell::platform {
 struct App::Window {
   GtkWindow* window = nullptr;  // owned by GTK's toplevel list
   WebKitWebView* view = nullptr;
+  SchemeSource page_source;  // the scheme handler reads it for every request
   bool page_started = false;
 };
 
@@ -87,10 +88,11 @@ void App::create_main_window() {
   gtk_window_set_geometry_hints(window, nullptr, &limits, GDK_HINT_MIN_SIZE);
   if (config.centered) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
 
+  window_->page_source = {context_.files, context_.content_security_policy, context_.page_origin};
   WebKitWebView* view = create_web_view({
       .identifier = context_.identifier,
       .scheme = config::kScheme,
-      .source = {context_.files, context_.content_security_policy, context_.page_origin},
+      .source = &window_->page_source,
   });
   window_->view = view;
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));

@@ -17,8 +17,10 @@ std::string user_folder(const gchar* base, std::string_view identifier) {
 }
 
 void set_languages(WebKitWebContext* context) {
-  const std::vector<std::string> tags = preferred_languages();
-  if (tags.empty()) return;  // C locale: keep the engine's default
+  std::vector<std::string> tags = preferred_languages();
+  // The C locale is untranslated English; left alone, the engine would report
+  // "C", which no language tag parser accepts.
+  if (tags.empty()) tags.emplace_back("en-US");
   std::vector<const gchar*> list;
   for (const auto& tag : tags) list.push_back(tag.c_str());
   list.push_back(nullptr);
@@ -34,7 +36,7 @@ WebKitWebView* create_web_view(const WebViewOptions& options) {
   auto manager = adopt(webkit_website_data_manager_new("base-data-directory", data.c_str(),
                                                        "base-cache-directory", cache.c_str(), nullptr));
   auto context = adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
-  register_page_scheme(context.get(), options.scheme, options.source);
+  register_page_scheme(context.get(), options.scheme, *options.source);
   set_languages(context.get());
 
   return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), nullptr));

@@ -13,7 +13,7 @@ namespace tidewell::platform {
 struct WebViewOptions {
   std::string_view identifier;  // names the profile folders
   std::string_view scheme;
-  SchemeSource source;          // must outlive the view
+  const SchemeSource* source;  // must outlive the view
 };
 
 // A new web view (floating reference, ready to be added to a container).

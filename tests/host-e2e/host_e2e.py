@@ -45,10 +45,15 @@ def probe_report():
     return wait_for(lambda: next((r for r in reports() if r["kind"] == "probe"), None), "the probe page's report")
 
 
-def window_ids(only_visible):
+def window_ids(host, only_visible):
     flags = ["--onlyvisible"] if only_visible else []
-    found = subprocess.run(["xdotool", "search", *flags, "--name", f"^{TITLE}$"], capture_output=True, text=True)
+    found = subprocess.run(["xdotool", "search", *flags, "--pid", str(host.process.pid)],
+                           capture_output=True, text=True)
     return found.stdout.split()
+
+
+def window_property(wid, name):
+    return subprocess.run(["xprop", "-id", wid, name], capture_output=True, text=True).stdout
 
 
 class Host:
@@ -104,18 +109,20 @@ class HostEndToEnd(unittest.TestCase):
                 self.assertIsNone(report["stored"])
                 time.sleep(1)  # late reports of refused scripts
                 kinds = [r["kind"] for r in reports()]
-                self.assertNotIn("inline-script-ran", kinds)
+                self.assertIn("recorded-inline-script-ran", kinds)
+                self.assertNotIn("unrecorded-inline-script-ran", kinds)
                 directives = {r["directive"] for r in reports() if r["kind"] == "violation"}
                 self.assertTrue({"script-src-elem", "connect-src"} <= directives or
                                 {"script-src", "connect-src"} <= directives, directives)
             with self.subTest("the page sees the system language"):
                 self.assertEqual(report["language"].lower(), "ja-jp")
 
-            wid = wait_for(lambda: window_ids(only_visible=True), "the visible main window")[0]
-            with self.subTest("the window has its configured size and minimum"):
+            wid = wait_for(lambda: window_ids(first, only_visible=True), "the visible main window")[0]
+            with self.subTest("the window has its title, configured size and minimum"):
+                self.assertIn(f'"{TITLE}"', window_property(wid, "_NET_WM_NAME"))
                 geometry = subprocess.run(["xdotool", "getwindowgeometry", wid], capture_output=True, text=True).stdout
                 self.assertIn("Geometry: 1100x760", geometry)
-                hints = subprocess.run(["xprop", "-id", wid, "WM_NORMAL_HINTS"], capture_output=True, text=True).stdout
+                hints = window_property(wid, "WM_NORMAL_HINTS")
                 self.assertRegex(hints, r"minimum size: 380 by 600")
                 self.assertNotRegex(hints, r"maximum size")
             if ARGS.screenshot:
@@ -137,7 +144,7 @@ class HostEndToEnd(unittest.TestCase):
         host = Host(home, "--hidden")
         try:
             probe_report()
-            self.assertEqual(window_ids(only_visible=True), [])
+            self.assertEqual(window_ids(host, only_visible=True), [])
         finally:
             host.stop()
 

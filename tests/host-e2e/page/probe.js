@@ -12,6 +12,11 @@ async function attempt(action) {
   }
 }
 
+// Refused: an inline script whose hash the build never saw.
+const unrecorded = document.createElement("script");
+unrecorded.textContent = 'report({ kind: "unrecorded-inline-script-ran" });';
+document.body.append(unrecorded);
+
 const stored = localStorage.getItem("probe");
 const written = "run-" + Date.now();
 localStorage.setItem("probe", written);
