@@ -49,10 +49,12 @@ const INDEX = {
   packs: { tw: { first: 2024, last: 2026 } },
 };
 
-const gz = (value: unknown) => {
-  const bytes = gzipSync(JSON.stringify(value));
-  return bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength) as ArrayBuffer;
-};
+const arrayBuffer = (bytes: Uint8Array) =>
+  bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength) as ArrayBuffer;
+const utf8 = (text: string) => arrayBuffer(new TextEncoder().encode(text));
+const gzText = (text: string) => arrayBuffer(gzipSync(text));
+const gz = (value: unknown) => gzText(JSON.stringify(value));
+const INDEX_FILE = utf8(JSON.stringify(INDEX));
 
 /** An in-memory pack folder that counts the reads of each path. */
 function packFolder(files: Record<string, ArrayBuffer>) {
@@ -70,11 +72,11 @@ function packFolder(files: Record<string, ArrayBuffer>) {
 
 function fixture() {
   return packFolder({
-    "index.json": new TextEncoder().encode(JSON.stringify(INDEX)).buffer as ArrayBuffer,
+    "index.json": INDEX_FILE,
     "tw/strings.json.gz": gz(STRINGS),
     "tw/years/2025.json.gz": gz(YEAR_2025),
     "tw/years/2024.json.gz": gz({ "01-01": RECORD }),
-    "tw/years/2026.json.gz": new Uint8Array([0x1f, 0x8b, 1, 2, 3]).buffer, // broken gzip
+    "tw/years/2026.json.gz": arrayBuffer(new Uint8Array([0x1f, 0x8b, 1, 2, 3])), // broken gzip
   });
 }
 
@@ -83,7 +85,7 @@ describe("DataPack.open", () => {
     const pack = await DataPack.open(fixture().source, "zh-Hant", "taiwan");
     expect([pack.name, pack.first, pack.last]).toEqual(["tw", 2024, 2026]);
     expect(pack.strings).toEqual(STRINGS);
-    expect([pack.covers(2023), pack.covers(2024), pack.covers(2026), pack.covers(2027)]).toEqual([false, true, true, false]);
+    expect([2023, 2024, 2026, 2027].map((year) => pack.covers(year))).toEqual([false, true, true, false]);
   });
 
   it("fails with the missing pair named when the index has no pack for it", async () => {
@@ -91,10 +93,10 @@ describe("DataPack.open", () => {
   });
 
   it.each([
-    ["the index names a pack that it does not list", { "index.json": new TextEncoder().encode(JSON.stringify(INDEX)).buffer as ArrayBuffer }, "en", "overseas"],
-    ["the index is not JSON", { "index.json": new TextEncoder().encode("<html>").buffer as ArrayBuffer }, "zh-Hant", "taiwan"],
-    ["the string table cannot be read", { "index.json": new TextEncoder().encode(JSON.stringify(INDEX)).buffer as ArrayBuffer }, "zh-Hant", "taiwan"],
-    ["the string table is not a list of texts", { "index.json": new TextEncoder().encode(JSON.stringify(INDEX)).buffer as ArrayBuffer, "tw/strings.json.gz": gz({ 0: "a" }) }, "zh-Hant", "taiwan"],
+    ["the index names a pack that it does not list", { "index.json": INDEX_FILE }, "en", "overseas"],
+    ["the index is not JSON", { "index.json": utf8("<html>") }, "zh-Hant", "taiwan"],
+    ["the string table cannot be read", { "index.json": INDEX_FILE }, "zh-Hant", "taiwan"],
+    ["the string table is not a list of texts", { "index.json": INDEX_FILE, "tw/strings.json.gz": gz({ 0: "a" }) }, "zh-Hant", "taiwan"],
   ] as const)("fails when %s", async (_, files, language, region) => {
     await expect(DataPack.open(packFolder(files).source, language, region)).rejects.toThrow();
   });
@@ -103,7 +105,10 @@ describe("DataPack.open", () => {
 describe("DataPack.day", () => {
   it("decodes every field of a record", async () => {
     const pack = await DataPack.open(fixture().source, "zh-Hant", "taiwan");
-    const plain = (text: string) => ({ text, provenance: null, sources: [], termKey: null, kind: "activity", editorialTranslation: false, uncertainTranslation: false });
+    const plain = (text: string) => ({
+      text, provenance: null, sources: [], termKey: null, kind: "activity",
+      editorialTranslation: false, uncertainTranslation: false,
+    });
     expect(await pack.day(2025, 1, 29)).toEqual({
       headers: { iso: "iso header", us: "us header", hidden: "plain header" },
       astronomical: [plain("2025年1月29日"), plain("乙巳年正月初一"), plain("立春 10:10")],
@@ -207,8 +212,8 @@ describe("gunzipJson", () => {
   });
 
   it.each([
-    ["bytes that are not gzip", new TextEncoder().encode("{}").buffer as ArrayBuffer],
-    ["compressed text that is not JSON", (() => { const b = gzipSync("{oops"); return b.buffer.slice(b.byteOffset, b.byteOffset + b.byteLength) as ArrayBuffer; })()],
+    ["bytes that are not gzip", utf8("{}")],
+    ["compressed text that is not JSON", gzText("{oops")],
   ])("rejects %s", async (_, bytes) => {
     await expect(gunzipJson(bytes)).rejects.toThrow();
   });

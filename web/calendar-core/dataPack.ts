@@ -94,8 +94,8 @@ export class DataPack {
       const record = file[key];
       if (!isObject(record)) continue;
       const mask = Number.isInteger(record.gk) ? (record.gk as number) : 0;
-      const label = Array.isArray(record.gc) ? record.gc[SOLAR_TERM_VARIANT] : undefined;
-      if ((mask & (1 << SOLAR_TERM_VARIANT)) !== 0 && Number.isInteger(label) && label >= 0) {
+      const label: unknown = Array.isArray(record.gc) ? record.gc[SOLAR_TERM_VARIANT] : undefined;
+      if ((mask & (1 << SOLAR_TERM_VARIANT)) !== 0 && typeof label === "number" && Number.isInteger(label) && label >= 0) {
         const [month, day] = key.split("-").map(Number);
         terms.push({ date: formatDayKey(year, month ?? 0, day ?? 0), name: this.s(label) });
       }

@@ -92,8 +92,10 @@ const isAstroAlerts = (value: unknown) =>
   value.kinds.every((kind) => isOneOf(ASTRO_ALERT_KINDS, kind)) &&
   isOneOf(ASTRO_LEAD_DAYS, value.lead);
 
+type FieldChecks<Fields extends string> = { readonly [K in Fields]: (value: unknown) => boolean };
+
 /** What a stored value of each field must be to be used; `language` and `prefs` are read apart. */
-const STORED_FIELD_CHECKS: { readonly [K in Exclude<keyof AppSettings, "language" | "prefs">]: (value: unknown) => boolean } = {
+const STORED_FIELD_CHECKS: FieldChecks<Exclude<keyof AppSettings, "language" | "prefs">> = {
   region: oneOf(regionKeys),
   followSystemLanguage: isBoolean,
   appearance: oneOf(APPEARANCES),
@@ -113,7 +115,7 @@ const STORED_FIELD_CHECKS: { readonly [K in Exclude<keyof AppSettings, "language
   overseasCountry: oneOf(OVERSEAS_COUNTRIES),
 };
 
-const PREFS_CHECKS: { readonly [K in keyof DisplayPrefs]: (value: unknown) => boolean } = {
+const PREFS_CHECKS: FieldChecks<keyof DisplayPrefs> = {
   weekNumbering: oneOf(WEEK_NUMBERINGS),
   showSolarTermMoment: isBoolean,
   showMonthCommand: isBoolean,
@@ -126,7 +128,7 @@ const PREFS_CHECKS: { readonly [K in keyof DisplayPrefs]: (value: unknown) => bo
  * `defaults` with the usable fields of `stored` laid over it; fields that
  * `checks` does not know are kept as stored, after the known ones.
  */
-function layOver<T extends object>(defaults: T, stored: JsonObject, checks: { readonly [field: string]: (value: unknown) => boolean }): T {
+function layOver<T extends object>(defaults: T, stored: JsonObject, checks: FieldChecks<string>): T {
   const result: Record<string, unknown> = { ...(defaults as Record<string, unknown>) };
   for (const [field, value] of Object.entries(stored)) {
     const check = Object.hasOwn(checks, field) ? checks[field] : undefined;
