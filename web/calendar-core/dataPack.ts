@@ -1,0 +1,121 @@
+/**
+ * One opened almanac pack: its string table and one file of compact day
+ * records per Gregorian year, read through a pack-file source.
+ */
+import type { UiLanguage } from "../settings/languages";
+import type { RegionKey } from "../settings/valueLists";
+import type { AlmanacDay, AlmanacItem, SolarTermDay } from "./almanacDay";
+import { decodeDayRecord, decodeItem, optionalStringAt, stringAt } from "./compactDayRecord";
+import { formatDayKey } from "./dayKey";
+import { gunzipJson } from "./gunzipJson";
+
+/** Where a pack's files come from: the file's bytes at a path of the data-pack folder. */
+export interface PackFileSource {
+  get(path: string): Promise<ArrayBuffer>;
+}
+
+/** A parsed year file: "MM-DD" → compact day record. */
+export type YearFile = Readonly<Record<string, unknown>>;
+
+/** Bit of `gk` and entry of `gc` for the grid variant that shows solar-term names only. */
+const SOLAR_TERM_VARIANT = 2;
+
+const isObject = (value: unknown): value is Readonly<Record<string, unknown>> =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
+
+const pad2 = (n: number) => String(n).padStart(2, "0");
+
+export class DataPack {
+  /** The pending or finished load of each year's file; a failed load stays failed. */
+  readonly years = new Map<number, Promise<YearFile>>();
+
+  private constructor(
+    readonly src: PackFileSource,
+    readonly name: string,
+    readonly first: number,
+    readonly last: number,
+    readonly strings: readonly string[],
+  ) {}
+
+  /** Opens the pack that the index names for a language and region, with its string table. */
+  static async open(src: PackFileSource, language: UiLanguage, region: RegionKey): Promise<DataPack> {
+    const index: unknown = JSON.parse(new TextDecoder().decode(await src.get("index.json")));
+    const regions = isObject(index) && isObject(index.regions) ? index.regions : {};
+    const packName = Object.hasOwn(regions, `${language}/${region}`) ? regions[`${language}/${region}`] : undefined;
+    if (typeof packName !== "string") throw new Error(`数据包里没有 ${language}/${region}`);
+    const packs = isObject(index) && isObject(index.packs) ? index.packs : {};
+    const pack = Object.hasOwn(packs, packName) ? packs[packName] : undefined;
+    if (!isObject(pack) || !Number.isInteger(pack.first) || !Number.isInteger(pack.last)) {
+      throw new Error(`pack ${packName} is missing from the index`);
+    }
+    const strings = await gunzipJson(await src.get(`${packName}/strings.json.gz`));
+    if (!Array.isArray(strings) || !strings.every((s) => typeof s === "string")) {
+      throw new Error(`pack ${packName}: the string table is not a list of texts`);
+    }
+    return new DataPack(src, packName, pack.first as number, pack.last as number, strings);
+  }
+
+  covers(year: number): boolean {
+    return this.first <= year && year <= this.last;
+  }
+
+  /** The parsed year file, loaded once; later calls share the same load, failed or not. */
+  year(year: number): Promise<YearFile> {
+    let load = this.years.get(year);
+    if (!load) {
+      load = this.loadYear(year);
+      // Callers handle the failure; this only keeps an unawaited failed load quiet.
+      load.catch(() => undefined);
+      this.years.set(year, load);
+    }
+    return load;
+  }
+
+  private async loadYear(year: number): Promise<YearFile> {
+    const file = await gunzipJson(await this.src.get(`${this.name}/years/${String(year).padStart(4, "0")}.json.gz`));
+    if (!isObject(file)) throw new Error(`pack ${this.name}: year file ${year} is not an object`);
+    return file;
+  }
+
+  /** The decoded day, or null when the pack does not cover it; decoded anew on each call. */
+  async day(year: number, month: number, day: number): Promise<AlmanacDay | null> {
+    if (!this.covers(year)) return null;
+    const file = await this.year(year);
+    const key = `${pad2(month)}-${pad2(day)}`;
+    return Object.hasOwn(file, key) ? this.decode(file[key]) : null;
+  }
+
+  /** The year's solar terms in date order, read from the records without decoding them. */
+  async terms(year: number): Promise<SolarTermDay[]> {
+    if (!this.covers(year)) return [];
+    const file = await this.year(year);
+    const terms: SolarTermDay[] = [];
+    for (const key of Object.keys(file).sort()) {
+      const record = file[key];
+      if (!isObject(record)) continue;
+      const mask = Number.isInteger(record.gk) ? (record.gk as number) : 0;
+      const label: unknown = Array.isArray(record.gc) ? record.gc[SOLAR_TERM_VARIANT] : undefined;
+      if ((mask & (1 << SOLAR_TERM_VARIANT)) !== 0 && typeof label === "number" && Number.isInteger(label) && label >= 0) {
+        const [month, day] = key.split("-").map(Number);
+        terms.push({ date: formatDayKey(year, month ?? 0, day ?? 0), name: this.s(label) });
+      }
+    }
+    return terms;
+  }
+
+  s(index: number): string {
+    return stringAt(this.strings, index);
+  }
+
+  o(index: number | null | undefined): string | null {
+    return optionalStringAt(this.strings, index);
+  }
+
+  item(value: unknown): AlmanacItem {
+    return decodeItem(this.strings, value);
+  }
+
+  decode(record: unknown): AlmanacDay {
+    return decodeDayRecord(this.strings, record);
+  }
+}

@@ -1,0 +1,33 @@
+import type { AreaTexts } from "./entry";
+
+export const AstroAlertStrings = {
+  "detailName.autumnEquinox": { en: "Autumn equinox" },
+  "detailName.fullMoon": { en: "Full moon" },
+  "detailName.newMoon": { en: "New moon" },
+  "detailName.springEquinox": { en: "Spring equinox" },
+  "detailName.summerSolstice": { en: "Summer solstice" },
+  "detailName.supermoon": { en: "Supermoon" },
+  "detailName.winterSolstice": { en: "Winter solstice" },
+  eventsTitle: { en: "Events" },
+  "kindName.newAndFullMoon": { en: "New & full moon" },
+  "kindName.solsticesAndEquinoxes": { en: "Solstices & equinoxes" },
+  "kindName.supermoon": { en: "Supermoon" },
+  "leadName.oneDay": { en: "1 day before" },
+  "leadName.sameDay": { en: "On the day" },
+  "leadName.sevenDays": { en: "7 days before" },
+  "leadName.threeDays": { en: "3 days before" },
+  leadTitle: { en: "Notify me" },
+  notificationAhead: { en: "{date} — {name}, in {n} day{s}" },
+  notificationDate: {
+    en: "{month}/{day}",
+    ja: "{month}月{day}日",
+    ko: "{month}월 {day}일",
+    "zh-HK": "{month} 月 {day} 日",
+    "zh-Hans": "{month} 月 {day} 日",
+    "zh-Hant": "{month} 月 {day} 日",
+  },
+  notificationToday: { en: "Today, {date} — {name}" },
+  off: { en: "Off" },
+  on: { en: "On" },
+  title: { en: "Astronomical alerts" },
+} satisfies AreaTexts;

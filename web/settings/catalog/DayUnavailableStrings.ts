@@ -1,0 +1,5 @@
+import type { AreaTexts } from "./entry";
+
+export const DayUnavailableStrings = {
+  retry: { en: "Try again" },
+} satisfies AreaTexts;

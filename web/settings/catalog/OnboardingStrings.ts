@@ -1,0 +1,5 @@
+import type { AreaTexts } from "./entry";
+
+export const OnboardingStrings = {
+  back: { en: "Back" },
+} satisfies AreaTexts;

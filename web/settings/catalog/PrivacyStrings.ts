@@ -1,0 +1,26 @@
+import type { AreaTexts } from "./entry";
+
+export const PrivacyStrings = {
+  accessibilityStatement: { en: "Accessibility statement" },
+  authorized: { en: "Allowed" },
+  dataExport: { en: "Export data" },
+  dataImport: { en: "Import data" },
+  dataInventory: { en: "What is stored here" },
+  "excludedName.advertisingID": { en: "Advertising identifiers" },
+  "excludedName.behaviourLog": { en: "Usage or behaviour logs" },
+  "excludedName.contacts": { en: "Contacts" },
+  "excludedName.locationHistory": { en: "Location history" },
+  itemCount: { en: "{n} items" },
+  "kindName.events": { en: "Your events" },
+  "kindName.preferences": { en: "Your preferences" },
+  "kindName.reminders": { en: "Lunar reminders" },
+  notStored: { en: "Never stored" },
+  permissionNotification: { en: "Notifications" },
+  permissionStatus: { en: "Permissions" },
+  privacyPolicy: { en: "Privacy policy" },
+  stored: { en: "Yes" },
+  storedOnThisDevice: { en: "Stored on this device" },
+  temporarilyUnavailable: { en: "Cannot read right now" },
+  title: { en: "Privacy" },
+  undetermined: { en: "Not requested" },
+} satisfies AreaTexts;
