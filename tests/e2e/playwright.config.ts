@@ -1,5 +1,5 @@
 import { defineConfig } from "@playwright/test";
-import { E2E_PORT, E2E_SERVICE_URL, e2ePaths } from "./e2e-env";
+import { E2E_PORT, E2E_SERVICE_URL, e2ePaths } from "./e2e-env.mjs";
 
 // Journeys run in Debian's Chromium against the built page, which the stand-in
 // service serves together with its data on a port of its own.
