@@ -54,7 +54,11 @@ export function astroEventsInYear(table: AstroTable, year: number, kinds: readon
   const supermoons = kinds.includes("supermoon");
   const newAndFull = kinds.includes("newAndFullMoon");
   if (supermoons || newAndFull) {
+    // No zone is more than a day from UTC: rows outside these bounds cannot fall in the local year.
+    const earliest = Date.UTC(year - 1, 11, 31);
+    const latest = Date.UTC(year + 1, 0, 2);
     for (const [instant, kind] of table.moons) {
+      if (instant < earliest || instant >= latest) continue;
       const date = localDayKeyOfInstant(instant);
       if (parseDayKey(date)[0] !== year) continue;
       if (kind === "supermoon" && supermoons) events.push({ kind: "supermoon", date, detail: "supermoon" });
