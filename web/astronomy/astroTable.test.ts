@@ -3,6 +3,7 @@ import { readFileSync } from "node:fs";
 import { describe, expect, test } from "vitest";
 import { ASTRO_TABLE, MOON_EVENTS, SEASON_EVENTS } from "./astroTable";
 import { astroTableModule } from "./generate/astroTableModule";
+import { moonDistanceKm } from "./generate/moonDistance";
 import { astroTableJson } from "./generate/skyEvents";
 
 const utcDay = (ms: number) => new Date(ms).toISOString().slice(0, 10);
@@ -37,6 +38,10 @@ describe("moon rows", () => {
   ])("%s within a minute of the published instant", (_, row, instant, kind) => {
     expect(row?.[1]).toBe(kind);
     expect(Math.abs(row![0] - instant)).toBeLessThanOrEqual(60_000);
+  });
+
+  test("the distance series on the textbook example (1992 April 12.0 TT: 368,409.7 km)", () => {
+    expect(moonDistanceKm(2_448_724.5)).toBeCloseTo(368_409.7, 1);
   });
 
   test("supermoons: 1 to 3 a year, in runs of two or three, on the known dates", () => {

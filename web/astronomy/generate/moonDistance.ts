@@ -31,5 +31,3 @@ export function moonDistanceKm(jdTT: number): number {
   const args = moonArguments(julianCenturies(jdTT));
   return MEAN_DISTANCE_KM + moonPeriodicSum(MOON_DISTANCE_TERMS, args, Math.cos) / 1000;
 }
-
-export const MOON_DISTANCE_TERM_COUNT = MOON_DISTANCE_TERMS.length;

@@ -17,8 +17,10 @@ export const TABLE_LAST_YEAR = 2100;
 
 /**
  * A full moon is a supermoon when the Moon's geocentric distance at the
- * full-moon instant is below this many km. The value gives 1 to 3 supermoons a
- * year over 2020–2100 (208 in all), always in runs of two or three.
+ * full-moon instant (JD of TT, Meeus's Σr series) is below this many km. Over
+ * 2020–2100 it gives 208 supermoons, 1 to 3 a year, always in runs of two or
+ * three; any value between the 208th and 209th closest full moons
+ * (361,552.3 and 361,559.0 km) gives the same table.
  */
 export const SUPERMOON_DISTANCE_KM = 361_555;
 
