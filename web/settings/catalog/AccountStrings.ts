@@ -235,7 +235,7 @@ export const AccountStrings = {
   },
   passwordHint: {
     en: "At least 10 characters. A short sentence works well.",
-    ja: "10文字以上。短い文にすると覚えやすく安全です。",
+    ja: "10文字以上。短い文にするのもおすすめです。",
     ko: "10자 이상. 짧은 문장을 쓰면 좋습니다.",
     "zh-HK": "最少 10 個字元，用一句短句也不錯。",
     "zh-Hans": "至少 10 个字符，用一句短句也不错。",
