@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "service/server/options.hpp"
 #include "service/server/service.hpp"
@@ -27,7 +28,14 @@ int main(int argc, char** argv) {
     return parsed.exit_code;
   }
   const ServiceOptions& options = *parsed.options;
-  Service service(options);
+  std::unique_ptr<Service> created;
+  try {
+    created = std::make_unique<Service>(options);
+  } catch (const std::exception& e) {
+    std::cerr << "tidewell-service: " << e.what() << "\n";
+    return 1;
+  }
+  Service& service = *created;
   const int port = service.bind();
   if (port < 0) {
     std::cerr << "tidewell-service: cannot listen on " << options.host << ":" << options.port << "\n";
