@@ -98,18 +98,19 @@ struct OfficerRule {
 // almanacs; it is labelled as sample data in every record.
 const OfficerRule kOfficerRules[12] = {
     /* 建 */ {{kTravel, kSchool, kOfferings, kPrayers, kTrade, kVisiting},
-              {kContract, kOpening, kBurial, kGroundBreaking, kConstruction}},
-    /* 除 */ {{kOfferings, kPrayers, kBathing, kCleaning, kDoctor, kBed},
-              {kMarriage, kTravel, kMoving, kMovingIn}},
+              {kContract, kOpening, kBurial, kGroundBreaking, kConstruction, kRoofBeam}},
+    /* 除 */ {{kOfferings, kPrayers, kBathing, kCleaning, kDoctor, kBed, kGroundBreaking},
+              {kMarriage, kBetrothal, kTravel, kMoving, kMovingIn}},
     /* 滿 */ {{kOfferings, kPrayers, kOpening, kGrandOpening, kTrade, kReceivingMoney, kVisiting},
-              {kBurial, kGroundBreaking, kMovingIn, kDoctor}},
+              {kBurial, kGroundBreaking, kMovingIn, kDoctor, kRepairs}},
     /* 平 */ {{kRepairs, kOfferings, kCleaning, kPlanting},
-              {kConstruction, kMarriage, kOpening, kBurial}},
+              {kConstruction, kMarriage, kEngagement, kOpening, kBurial, kSchool}},
     /* 定 */ {{kMarriage, kBetrothal, kEngagement, kOfferings, kTrade, kContract, kSchool, kBed},
               {kTravel, kGroundBreaking, kBurial, kDoctor}},
     /* 執 */ {{kRepairs, kConstruction, kRoofBeam, kOfferings, kPlanting},
-              {kMoving, kMovingIn, kOpening, kTravel}},
-    /* 破 */ {{}, {kMarriage, kOpening, kGrandOpening, kMoving, kMovingIn, kBed, kContract}},
+              {kMoving, kMovingIn, kOpening, kTravel, kTrade}},
+    /* 破 */ {{},
+              {kMarriage, kOpening, kGrandOpening, kMoving, kMovingIn, kBed, kContract, kOfferings, kPrayers}},
     /* 危 */ {{kBed, kOfferings, kContract, kBetrothal, kMoving},
               {kTravel, kMovingIn, kBurial}},
     /* 成 */ {{kMarriage, kBetrothal, kEngagement, kSchool, kOpening, kGrandOpening, kTrade, kMoving,
@@ -121,7 +122,7 @@ const OfficerRule kOfficerRules[12] = {
                kTrade, kSchool, kVisiting},
               {kBurial, kGroundBreaking}},
     /* 閉 */ {{kBurial, kOfferings, kCleaning},
-              {kGroundBreaking, kTravel, kOpening, kMarriage, kMoving, kDoctor}},
+              {kGroundBreaking, kTravel, kOpening, kMarriage, kMoving, kDoctor, kRoofBeam, kRepairs}},
 };
 
 // 除 危 定 執 成 開 are the officers of good days.
