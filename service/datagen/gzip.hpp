@@ -7,7 +7,7 @@
 
 namespace tidewell::datagen {
 
-std::string gzip_compress(std::string_view data, int level = 9);
+std::string gzip_compress(std::string_view data, int level = 6);
 // Nothing when the input is no valid gzip stream.
 std::optional<std::string> gzip_decompress(std::string_view data);
 

@@ -1,5 +1,6 @@
 // tidewell-service: the stand-in for the maker's service, on loopback only.
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
   if (port < 0) {
     std::cerr << "tidewell-service: cannot listen on " << options.host << ":" << options.port << "\n";
     return 1;
+  }
+  if (!std::filesystem::is_regular_file(options.data_dir / "index.json")) {
+    std::cerr << "tidewell-service: warning: no index.json in " << options.data_dir.string()
+              << " (build the service-data target, or pass --data)\n";
   }
   g_service = &service;
   std::signal(SIGINT, on_signal);

@@ -14,6 +14,8 @@ namespace {
 
 // Longest request target we answer; longer ones get 414 before routing.
 constexpr size_t kMaxTargetLength = 2048;
+// Largest request body (reports, datasets for the hooks); larger: 413.
+constexpr size_t kMaxBodyBytes = 8 << 20;
 
 // Worker threads: a hanging request (test hook) and every keep-alive
 // connection of a browser hold one each.
@@ -93,6 +95,7 @@ Service::Service(ServiceOptions options)
       server_(std::make_unique<httplib::Server>()) {
   if (options_.test_hooks) hooks_ = std::make_unique<TestHooks>();
   server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  server_->set_payload_max_length(kMaxBodyBytes);
   install_routes();
 }
 
