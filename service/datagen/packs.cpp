@@ -92,7 +92,7 @@ class Json {
   bool after_key_ = false;
 };
 
-// An item (Part 1.102): [text, provenance, sources, termKey, kind, flags].
+// An item: [text, provenance, sources, termKey, kind, flags].
 void item(Json& j, StringTable& s, const std::string& text, const char* kind, int term_key = -1,
           int flags = 0) {
   j.open('[').value(s.index(text)).value(-1).open('[').close(']').value(term_key);

@@ -51,7 +51,7 @@ class StringTable {
   std::vector<std::string> texts_;
 };
 
-// The CompactDayRecord of a day as JSON text (Part 1.102).
+// The CompactDayRecord of a day as JSON text.
 std::string day_record_json(const DayFacts& facts, const DayRules& rules, const Texts& texts,
                             int offset_hours, StringTable& strings);
 

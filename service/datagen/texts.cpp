@@ -197,7 +197,7 @@ constexpr ActivityTexts kActivities[kActivityCount] = {
     {"栽種", PerLang{"栽種", "栽种", "Planting", "植え付け", "재종"}, true},
 };
 
-// The exact "nothing favourable" texts of Part 1.106, one per script.
+// The exact "nothing favourable" texts the day finder recognises, one per script.
 constexpr PerLang kNothingFavourable = {"諸事不宜", "诸事不宜", "Nothing favourable today",
                                         "本日は万事に不向き", "오늘은 모든 일이 마땅하지 않음"};
 

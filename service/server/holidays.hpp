@@ -1,4 +1,4 @@
-// The holiday dataset served at /api/v1/holidays (schema 1, Part 3.101).
+// The holiday dataset served at /api/v1/holidays (schema 1).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -22,7 +22,7 @@ struct HolidayDataset {
 // snapshot keeps it.
 std::string sample_holiday_dataset();
 
-// Part 3.101's validation, written independently of the front end's: the
+// The dataset's validation rules, written independently of the front end's: the
 // list of problem texts (empty when sound). Throws on a structure the walk
 // cannot read.
 std::vector<std::string> holiday_dataset_problems(const nlohmann::ordered_json& dataset);

@@ -1,5 +1,5 @@
-// The generated data directory, read the way the program reads it
-// (Part 1.102): the index, the string tables, the year files and their
+// The generated data directory, read the way the program reads it:
+// the index, the string tables, the year files and their
 // records, the solar terms of every year, the rule table.
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ Pack open_pack(const std::string& language, const std::string& region) {
 
 json year_file(const Pack& p, int year) { return read_gz_json(p.name + "/years/" + std::to_string(year) + ".json.gz"); }
 
-// Part 1.102's decoding rules for one record; returns what a test needs.
+// The front end's decoding rules for one record; returns what a test needs.
 void expect_record_decodes(const Pack& p, const std::string& key, const json& r) {
   SCOPED_TRACE(p.name + " " + key);
   const long n = static_cast<long>(p.strings.size());
@@ -146,7 +146,7 @@ TEST(GeneratedData, FingerprintIsTheContentHash) {
   EXPECT_EQ(read_json("index.json")["fingerprint"], recompute_fingerprint(data_dir()));
 }
 
-// A record with every string index replaced by its text (Part 1.102's
+// A record with every string index replaced by its text (the pack format's
 // fields), so records of two string tables can be compared.
 json resolve(const json& r, const Pack& p) {
   auto text = [&](const json& v) { return v.get<long>() < 0 ? json(nullptr) : json(p.s(v)); };

@@ -1,4 +1,4 @@
-// The holiday dataset: the built-in sample passes Part 3.101's acceptance,
+// The holiday dataset: the built-in sample passes the dataset's acceptance,
 // and the validation catches what it should.
 #include "service/server/holidays.hpp"
 
