@@ -21,6 +21,6 @@ export const HOLIDAY_SNAPSHOT: HolidayDataset = {
   version: 3,
   generated_at: "2026-12-03T00:00:00Z",
   coverage: { from: 2026 },
-  // Alphabetical by code, as the service writes them.
+  // In alphabetical order of the codes, like the service's datasets.
   regions: { CA, CN, DE, ES, FR, GB, HK, JP, KR, MO, MY, PT, SG, TW, US },
 };
