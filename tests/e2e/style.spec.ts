@@ -107,14 +107,14 @@ const box = async (page: Page, selector: string) => (await page.locator(selector
 
 test.describe("layout", () => {
   /** Gives the placeholder calendar its two parts, as the calendar screen lays them out. */
-  const fillCalendar = (page: Page) =>
-    page.locator(".cal").evaluate((cal) => {
-      for (const name of ["cal-main", "cal-detail"]) {
+  const fillCalendar = (page: Page, detailHeight = 200) =>
+    page.locator(".cal").evaluate((cal, detailHeight) => {
+      for (const [name, height] of [["cal-main", 200], ["cal-detail", detailHeight]] as const) {
         const part = cal.appendChild(document.createElement("div"));
         part.className = name;
-        part.style.height = "200px";
+        part.appendChild(document.createElement("div")).style.height = `${height}px`;
       }
-    });
+    }, detailHeight);
 
   test("below 900 px the tab bar runs along the bottom and the calendar is one column", async ({ page }) => {
     await page.setViewportSize({ width: 899, height: 700 });
@@ -136,6 +136,15 @@ test.describe("layout", () => {
     const [main, detail] = [await box(page, ".cal-main"), await box(page, ".cal-detail")];
     expect(detail.y).toBe(main.y);
     expect(detail.x).toBeGreaterThan(main.x + main.width);
+  });
+
+  test("a long day pane scrolls within the window, at the largest text size too", async ({ page }) => {
+    await settle(page, { textSize: "extraLarge" });
+    await fillCalendar(page, 3000);
+    const detail = await box(page, ".cal-detail");
+    const margin = 16 * 1.647;
+    expect(detail.y).toBeCloseTo(margin, 0);
+    expect(detail.y + detail.height).toBeCloseTo(760 - margin, 0);
   });
 
   for (const [width, placement] of [
