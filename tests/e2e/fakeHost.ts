@@ -71,7 +71,7 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
         return autostart;
       case "plugin:autostart|enable":
       case "plugin:autostart|disable":
-        autostart = command.endsWith("enable");
+        autostart = command === "plugin:autostart|enable";
         return null;
       case "plugin:notification|is_permission_granted":
         return true;

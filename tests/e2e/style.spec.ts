@@ -193,3 +193,13 @@ test.describe("text size", () => {
     });
   }
 });
+
+test("keyboard focus shows a 2 px accent outline 2 px outside the element", async ({ page }) => {
+  await settle(page, { region: "taiwan" });
+  await page.keyboard.press("Tab");
+  const outline = await page.evaluate(() => {
+    const style = getComputedStyle(document.activeElement!);
+    return [document.activeElement!.className, style.outlineStyle, style.outlineWidth, style.outlineColor, style.outlineOffset];
+  });
+  expect(outline).toEqual(["tab on", "solid", "2px", rgb("#A82A22"), "2px"]);
+});
