@@ -139,7 +139,7 @@ describe("the application shell", () => {
       "data-theme": "almanac",
       "data-text-size": "extraLarge",
     });
-    expect(shell.labels()[0]).toBe("Calendar"); // no Japanese text written yet: English stands in
+    expect(shell.labels()[0]).toBe("カレンダー");
     expect(shell.current()).toEqual(["tab on"]);
     expect(shell.tabs()[2]!.className).toBe("tab on");
 
