@@ -1,9 +1,7 @@
 /** The pack index, "index.json": plain UTF-8 JSON naming every pack and its years. */
+import { isJsonObject } from "./isJsonObject";
 
 export const INDEX_PATH = "index.json";
-
-const isObject = (value: unknown): value is Readonly<Record<string, unknown>> =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
 
 function parseJson(bytes: ArrayBuffer): unknown {
   try {
@@ -16,7 +14,7 @@ function parseJson(bytes: ArrayBuffer): unknown {
 /** The `fingerprint` text of an index; empty when it has none or is no valid JSON. */
 export function indexFingerprint(bytes: ArrayBuffer): string {
   const index = parseJson(bytes);
-  return isObject(index) && typeof index.fingerprint === "string" ? index.fingerprint : "";
+  return isJsonObject(index) && typeof index.fingerprint === "string" ? index.fingerprint : "";
 }
 
 /**
@@ -26,5 +24,5 @@ export function indexFingerprint(bytes: ArrayBuffer): string {
  */
 export function isUsableIndex(bytes: ArrayBuffer): boolean {
   const index = parseJson(bytes);
-  return isObject(index) && isObject(index.regions) && isObject(index.packs);
+  return isJsonObject(index) && isJsonObject(index.regions) && isJsonObject(index.packs);
 }
