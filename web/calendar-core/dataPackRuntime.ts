@@ -23,6 +23,6 @@ export function createDataPackRuntime({ db, schedule, currentYear }: DataPackRun
   return { dataPackDb: db, dataPackSource, ...prefetcher, ...opener, ...lunar };
 }
 
-export const { dataPackDb, dataPackSource, openDataPack, prefetchPackYears, loadLunarTable } = createDataPackRuntime({
+export const { dataPackDb, dataPackSource, openDataPack, loadLunarTable } = createDataPackRuntime({
   db: openDataPackDb(),
 });
