@@ -1,15 +1,23 @@
 /**
- * Front-end hot paths of the calendar core (run: npx vitest bench --run bench/).
- * The month grid and the day finder read days one after another from a loaded
- * year; reminders and search convert every day they touch to a lunar date.
- * Each bench reports the cost of its whole batch; divide by the count in its
- * name for the cost of one operation.
+ * Per-operation cost of the calendar core's hot paths (speed only; nothing is
+ * asserted). The month grid and the day finder read days one after another
+ * from a loaded year; reminders and search convert every day they touch to a
+ * lunar date. Run from the repository root:
+ *   npx vite-node web/calendar-core/bench/calendarCoreBench.ts
  */
 import { gzipSync } from "node:zlib";
-import { bench, describe } from "vitest";
-import { DataPack, type PackFileSource } from "../web/calendar-core/dataPack";
-import { addDays, daysInMonth, formatDayKey, type DayKey } from "../web/calendar-core/dayKey";
-import { LunarMonthTable, type LunarMonth } from "../web/calendar-core/lunarMonthTable";
+import { DataPack, type PackFileSource } from "../dataPack";
+import { addDays, daysInMonth, formatDayKey, type DayKey } from "../dayKey";
+import { LunarMonthTable, type LunarMonth } from "../lunarMonthTable";
+
+async function measure(name: string, callsPerRound: number, round: () => unknown): Promise<void> {
+  await round(); // warm-up: JIT
+  const rounds = 20;
+  const start = performance.now();
+  for (let i = 0; i < rounds; i++) await round();
+  const ms = (performance.now() - start) / rounds;
+  console.log(`${name}: ${ms.toFixed(2)} ms per round, ${((ms * 1000) / callsPerRound).toFixed(2)} µs per call`);
+}
 
 const bytes = (value: unknown) => {
   const b = gzipSync(JSON.stringify(value));
@@ -62,14 +70,12 @@ const table = new LunarMonthTable(months);
 const allDays: DayKey[] = [];
 for (let key: DayKey = "1901-01-01"; key <= "2100-12-31"; key = addDays(1, key)) allDays.push(key);
 
-describe("calendar core", () => {
-  bench("DataPack.day × 365 (a whole year, file already loaded)", async () => {
-    for (let month = 1; month <= 12; month++) {
-      for (let day = 1; day <= daysInMonth(YEAR, month); day++) await pack.day(YEAR, month, day);
-    }
-  });
+await measure("DataPack.day, 365 days of a loaded year", 365, async () => {
+  for (let month = 1; month <= 12; month++) {
+    for (let day = 1; day <= daysInMonth(YEAR, month); day++) await pack.day(YEAR, month, day);
+  }
+});
 
-  bench(`lunarEquivalent × ${allDays.length} (every day of 1901–2100, ${months.length} months)`, () => {
-    for (const key of allDays) table.lunarEquivalent(key);
-  });
+await measure(`lunarEquivalent, every day of 1901–2100 (${allDays.length} days, ${months.length} months)`, allDays.length, () => {
+  for (const key of allDays) table.lunarEquivalent(key);
 });
