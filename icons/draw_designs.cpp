@@ -188,6 +188,7 @@ int main(int argc, char** argv) {
             write(draw_nightflight, 256, dir + "/designs/nightflight.png") &&
             write(draw_almanac, 256, dir + "/designs/almanac.png") &&
             write(draw_inkwash, 256, dir + "/designs/inkwash.png");
-  for (int size : {16, 24, 32, 48, 64}) ok = ok && write(draw_default, size, dir + "/bundle/" + std::to_string(size) + ".png");
+  for (int size : {16, 24, 32, 48, 64})
+    ok = ok && write(draw_default, size, dir + "/bundle/" + std::to_string(size) + ".png");
   return ok ? 0 : 1;
 }

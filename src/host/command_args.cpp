@@ -8,14 +8,21 @@ namespace {
 // What the value is, as a reader expecting a text describes it.
 std::string unexpected(const nlohmann::json& value) {
   switch (value.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "boolean `" + value.dump() + "`";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return "boolean `" + value.dump() + "`";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "integer `" + value.dump() + "`";
-    case nlohmann::json::value_t::number_float: return "floating point `" + value.dump() + "`";
-    case nlohmann::json::value_t::array: return "sequence";
-    case nlohmann::json::value_t::object: return "map";
-    default: return value.type_name();
+    case nlohmann::json::value_t::number_unsigned:
+      return "integer `" + value.dump() + "`";
+    case nlohmann::json::value_t::number_float:
+      return "floating point `" + value.dump() + "`";
+    case nlohmann::json::value_t::array:
+      return "sequence";
+    case nlohmann::json::value_t::object:
+      return "map";
+    default:
+      return value.type_name();
   }
 }
 
@@ -29,8 +36,8 @@ std::variant<std::string, ArgError> read_text_arg(const nlohmann::json& args, st
                                                   std::string_view key) {
   const auto found = args.is_object() ? args.find(key) : args.end();
   if (!args.is_object() || found == args.end())
-    return ArgError{invalid_args(command, key,
-                                 "command " + std::string(command) + " missing required key " + std::string(key))};
+    return ArgError{
+        invalid_args(command, key, "command " + std::string(command) + " missing required key " + std::string(key))};
   if (!found->is_string())
     return ArgError{invalid_args(command, key, "invalid type: " + unexpected(*found) + ", expected a string")};
   return found->get<std::string>();

@@ -1,11 +1,10 @@
 #pragma once
 // Reading a host command's arguments, with the rejection texts the front end
 // gets back when one cannot be read.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace tidewell::host {
 

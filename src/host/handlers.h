@@ -1,10 +1,9 @@
 #pragma once
 // The program's own handlers, registered with the platform at start-up.
+#include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "src/platform/app.h"
 

@@ -10,8 +10,10 @@
 namespace tidewell::host {
 
 void handle_tray_menu_event(platform::App& app, std::string_view item_id) {
-  if (item_id == kOpenItemId) show_main_window(app);
-  else if (item_id == kQuitItemId) app.exit(0);
+  if (item_id == kOpenItemId)
+    show_main_window(app);
+  else if (item_id == kQuitItemId)
+    app.exit(0);
 }
 
 void handle_tray_icon_event(platform::App& app, const platform::TrayIconEvent& event) {

@@ -27,9 +27,9 @@ struct App::Window final : MainWindow {
   void set_focus() override { gtk_window_present(window); }
   void hide() override { gtk_widget_hide(GTK_WIDGET(window)); }
   void set_icon(const RgbaImage& icon) override {
-    auto bytes = adopt(g_bytes_new(icon.pixels.data(), icon.pixels.size()));
-    auto pixbuf = adopt(gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height,
-                                                  icon.width * 4));
+    GBytesPtr bytes(g_bytes_new(icon.pixels.data(), icon.pixels.size()));
+    auto pixbuf = adopt(
+        gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4));
     gtk_window_set_icon(window, pixbuf.get());
   }
 };

@@ -36,8 +36,7 @@ class AutostartStore {
   virtual StoreResult write_entry(AutostartRoot root, std::string_view name, std::string_view command) = 0;
   // Sets the entry's approval record where the root keeps approvals; NotFound
   // when it keeps none.
-  virtual StoreResult write_approval(AutostartRoot root, std::string_view name,
-                                     std::span<const std::uint8_t> data) = 0;
+  virtual StoreResult write_approval(AutostartRoot root, std::string_view name, std::span<const std::uint8_t> data) = 0;
   // NotFound when there is no entry.
   virtual StoreResult delete_entry(AutostartRoot root, std::string_view name) = 0;
   virtual std::variant<std::string, NotText, StoreError> read_entry(AutostartRoot root, std::string_view name) = 0;

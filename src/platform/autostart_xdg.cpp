@@ -86,7 +86,8 @@ class XdgAutostartStore final : public AutostartStore {
   std::variant<std::string, NotText, StoreError> read_entry(AutostartRoot root, std::string_view name) override {
     auto file = load(path(root, name));
     if (auto* error = std::get_if<StoreError>(&file)) return *error;
-    GCharPtr exec(g_key_file_get_string(std::get<KeyFilePtr>(file).get(), kGroup, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr));
+    GCharPtr exec(
+        g_key_file_get_string(std::get<KeyFilePtr>(file).get(), kGroup, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr));
     if (!exec) return NotText{};
     return std::string(exec.get());
   }
@@ -144,7 +145,8 @@ class XdgAutostartService final : public AutostartService {
     const std::string machine = system_dirs && system_dirs[0] ? system_dirs[0] : "/etc/xdg";
     store_ = make_xdg_autostart_store(machine + "/autostart", std::string(g_get_user_config_dir()) + "/autostart");
     GCharPtr program(g_file_read_link("/proc/self/exe", nullptr));
-    autostart_.emplace(*store_, std::string(config::kProductName), autostart_command(program ? program.get() : "", args_));
+    autostart_.emplace(*store_, std::string(config::kProductName),
+                       autostart_command(program ? program.get() : "", args_));
   }
 
   std::optional<std::string> enable() override { return autostart_->enable(); }

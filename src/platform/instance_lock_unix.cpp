@@ -73,7 +73,8 @@ class UnixInstanceLock final : public InstanceLock {
     auto address = adopt(g_unix_socket_address_new(socket_path_.c_str()));
     auto client = adopt(g_socket_client_new());
     g_socket_client_set_timeout(client.get(), kHandOverTimeoutSeconds);
-    auto connection = adopt(g_socket_client_connect(client.get(), G_SOCKET_CONNECTABLE(address.get()), nullptr, nullptr));
+    auto connection =
+        adopt(g_socket_client_connect(client.get(), G_SOCKET_CONNECTABLE(address.get()), nullptr, nullptr));
     if (!connection) return false;
     GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection.get()));
     const std::string text = std::string(message) + '\0';

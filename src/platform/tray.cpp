@@ -175,9 +175,9 @@ struct Tray::Bus {
     if (parent == 0 && depth != 0) {
       for (std::size_t i = 0; i < options.menu.items.size(); ++i) {
         GVariant* empty = g_variant_new_array(G_VARIANT_TYPE_VARIANT, nullptr, 0);
-        g_variant_builder_add(&children, "v",
-                              g_variant_new("(i@a{sv}@av)", static_cast<int>(i + 1),
-                                            item_properties(*options.menu.items[i]), empty));
+        g_variant_builder_add(
+            &children, "v",
+            g_variant_new("(i@a{sv}@av)", static_cast<int>(i + 1), item_properties(*options.menu.items[i]), empty));
       }
     }
     if (parent == 0) {
@@ -225,14 +225,16 @@ struct Tray::Bus {
                            G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
   }
 
-  static void item_method(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
-                          GVariant*, GDBusMethodInvocation* invocation, gpointer self) {
+  static void item_method(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method, GVariant*,
+                          GDBusMethodInvocation* invocation, gpointer self) {
     auto* bus = static_cast<Bus*>(self);
     const std::string_view name = method;
     // Answer first: a handler may end the process.
     g_dbus_method_invocation_return_value(invocation, nullptr);
-    if (name == "Activate") bus->icon_event(TrayIconEvent::Kind::Click, MouseButton::Left);
-    else if (name == "SecondaryActivate") bus->icon_event(TrayIconEvent::Kind::Click, MouseButton::Middle);
+    if (name == "Activate")
+      bus->icon_event(TrayIconEvent::Kind::Click, MouseButton::Left);
+    else if (name == "SecondaryActivate")
+      bus->icon_event(TrayIconEvent::Kind::Click, MouseButton::Middle);
   }
 
   static GVariant* item_property(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* property,
@@ -247,8 +249,7 @@ struct Tray::Bus {
     if (name == "WindowId") return g_variant_new_int32(0);
     if (name == "IconName") return g_variant_new_string("");
     if (name == "IconPixmap") return icon_pixmaps(o.icon);
-    if (name == "ToolTip")
-      return g_variant_new("(s@a(iiay)ss)", "", icon_pixmaps(std::nullopt), o.tooltip.c_str(), "");
+    if (name == "ToolTip") return g_variant_new("(s@a(iiay)ss)", "", icon_pixmaps(std::nullopt), o.tooltip.c_str(), "");
     if (name == "ItemIsMenu") return g_variant_new_boolean(o.menu_on_left_click);
     if (name == "Menu") return g_variant_new_object_path(kMenuPath);
     return nullptr;
@@ -311,7 +312,8 @@ struct Tray::Bus {
       while (g_variant_iter_next(events, "(i&svu)", &number, &event_id, nullptr, nullptr))
         pending.emplace_back(number, event_id);
       g_variant_iter_free(events);
-      g_dbus_method_invocation_return_value(invocation, g_variant_new("(@ai)", g_variant_new_array(G_VARIANT_TYPE_INT32, nullptr, 0)));
+      g_dbus_method_invocation_return_value(
+          invocation, g_variant_new("(@ai)", g_variant_new_array(G_VARIANT_TYPE_INT32, nullptr, 0)));
       for (auto& [n, id] : pending) bus->menu_event(n, id);
     } else if (name == "AboutToShow") {
       g_dbus_method_invocation_return_value(invocation, g_variant_new("(b)", FALSE));
@@ -362,11 +364,13 @@ Tray::Tray(TrayOptions options) : bus_(std::make_unique<Bus>(*this, std::move(op
   // The conventional name lets tray hosts that scan for items find this one.
   const std::string well_known = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-1";
   bus_->name_owner = g_bus_own_name_on_connection(bus_->connection.get(), well_known.c_str(),
-                                                   G_BUS_NAME_OWNER_FLAGS_NONE, nullptr, nullptr, nullptr, nullptr);
+                                                  G_BUS_NAME_OWNER_FLAGS_NONE, nullptr, nullptr, nullptr, nullptr);
   // Called at once when a tray host runs, and again whenever one (re)starts.
   bus_->watcher_watch = g_bus_watch_name_on_connection(
       bus_->connection.get(), kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
-      +[](GDBusConnection*, const gchar*, const gchar*, gpointer bus) { static_cast<Bus*>(bus)->register_with_watcher(); },
+      +[](GDBusConnection*, const gchar*, const gchar*, gpointer bus) {
+        static_cast<Bus*>(bus)->register_with_watcher();
+      },
       nullptr, bus_.get(), nullptr);
 }
 

@@ -119,10 +119,17 @@ class HostEndToEnd(unittest.TestCase):
         os.makedirs(data)
         cls.service = subprocess.Popen(
             [ARGS.service, "--port", str(ARGS.port), "--data", data, "--test-hooks"])
+        cls.restart_watcher()
+        wait_for(lambda: _service_up(), "the test service")
+
+    @classmethod
+    def restart_watcher(cls):
+        if getattr(cls, "watcher", None):
+            cls.watcher.terminate()
+            cls.watcher.wait(timeout=10)
         cls.watcher = subprocess.Popen([sys.executable, os.path.join(HERE, "tray_watcher.py")],
                                        stdout=subprocess.PIPE, text=True)
         assert cls.watcher.stdout.readline().strip() == "ready"
-        wait_for(lambda: _service_up(), "the test service")
 
     @classmethod
     def tearDownClass(cls):
@@ -189,9 +196,15 @@ class HostEndToEnd(unittest.TestCase):
                 self.assertEqual(tray.tooltip(), "Tidewell")
                 self.assertEqual([label for _, label in tray.menu_items()], ["Open Tidewell", "Quit"])
                 self.assertEqual([(w, h) for w, h, _ in tray.icon_pixmaps()], [(256, 256)])
-            with self.subTest("a left click on the item shows the window"):
+            with self.subTest("the item registers again when the tray host restarts"):
+                self.restart_watcher()
+                tray = host.tray_item()
+            with self.subTest("a left click on the item shows the window with the default design as its icon"):
                 tray.activate()
-                host.visible_window()
+                wid = host.visible_window()
+                icon = subprocess.run(["xprop", "-id", wid, "-f", "_NET_WM_ICON", "32c", "-len", "64", "_NET_WM_ICON"],
+                                      capture_output=True, text=True).stdout
+                self.assertIn("= 256, 256,", icon)
             with self.subTest("the menu's quit ends the process with 0 while the window is shown"):
                 tray.click("Quit")
                 self.assertEqual(host.process.wait(timeout=10), 0)
@@ -233,6 +246,15 @@ class HostEndToEnd(unittest.TestCase):
                     first.wait_hidden()
         finally:
             first.stop()
+
+    def test_a_tray_that_cannot_be_built_ends_start_up(self):
+        home = tempfile.mkdtemp(dir=self.tmp.name)
+        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(home, "no-bus"),
+                   XDG_RUNTIME_DIR=runtime_dir(home), XDG_DATA_HOME=os.path.join(home, "data"),
+                   XDG_CACHE_HOME=os.path.join(home, "cache"))
+        ended = subprocess.run([ARGS.host], env=env, capture_output=True, text=True, timeout=60)
+        self.assertNotEqual(ended.returncode, 0)
+        self.assertIn("Failed to setup app: error encountered during setup hook: ", ended.stderr)
 
     def test_a_lock_nobody_serves_does_not_block_a_start(self):
         home = tempfile.mkdtemp(dir=self.tmp.name)

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
+#include "src/platform/autostart.h"
 
 #include <glib.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
-
-#include "src/platform/autostart.h"
 
 namespace tidewell::platform {
 namespace {
@@ -219,7 +218,8 @@ class XdgStore : public ::testing::Test {
 TEST_F(XdgStore, EntryLifecycle) {
   auto store = make_xdg_autostart_store((root_ / "machine").string(), (root_ / "user").string());
   const std::string file = (root_ / "machine" / "Tidewell.desktop").string();
-  Autostart autostart(*store, "Tidewell", autostart_command("/opt/tide 100%/tidewell", std::vector<std::string>{"--hidden"}));
+  Autostart autostart(*store, "Tidewell",
+                      autostart_command("/opt/tide 100%/tidewell", std::vector<std::string>{"--hidden"}));
   EXPECT_EQ(autostart.is_enabled(), (std::variant<bool, std::string>(false)));
   EXPECT_EQ(autostart.disable(), std::nullopt);
 

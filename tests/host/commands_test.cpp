@@ -1,9 +1,10 @@
+#include "src/host/commands.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "src/host/command_args.h"
-#include "src/host/commands.h"
 #include "src/host/icon_designs.h"
 
 namespace tidewell::host {

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
+#include "src/platform/single_instance.h"
 
 #include <glib.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <future>
 #include <thread>
-
-#include "src/platform/single_instance.h"
 
 namespace tidewell::platform {
 namespace {

@@ -23,8 +23,9 @@ class TrayHostClient {
   TrayHostClient() {
     gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     connection_ = platform::adopt(g_dbus_connection_new_for_address_sync(
-        address, static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                   G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        address,
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, nullptr));
     g_free(address);
   }
@@ -145,7 +146,8 @@ TEST_F(TrayOverDBus, TrayLabelsChangeWhatTheTrayHostReads) {
   EXPECT_EQ(client_.labels(), (std::vector<std::string>{"Open Tidewell", "Quit"}));
   EXPECT_EQ(client_.tooltip(), "Tidewell");
 
-  auto result = tray_labels(&state_, tray_.get(), {{"open", "Tidewell を開く"}, {"quit", "終了"}, {"tooltip", "潮井 — リマインダーはオン"}});
+  auto result = tray_labels(&state_, tray_.get(),
+                            {{"open", "Tidewell を開く"}, {"quit", "終了"}, {"tooltip", "潮井 — リマインダーはオン"}});
   EXPECT_TRUE(std::holds_alternative<platform::NullReply>(result));
   EXPECT_EQ(client_.labels(), (std::vector<std::string>{"Tidewell を開く", "終了"}));
   EXPECT_EQ(client_.tooltip(), "潮井 — リマインダーはオン");
@@ -160,15 +162,13 @@ TEST_F(TrayOverDBus, SetAppIconChangesThePixmap) {
   const std::vector<std::uint8_t> before = icon_bytes();
   ASSERT_EQ(before.size(), 256u * 256u * 4u);
   const std::size_t centre = (128 * 256 + 128) * 4;
-  EXPECT_EQ(std::vector<std::uint8_t>(before.begin() + centre, before.begin() + centre + 4),
-            argb_centre("default"));
+  EXPECT_EQ(std::vector<std::uint8_t>(before.begin() + centre, before.begin() + centre + 4), argb_centre("default"));
 
   ASSERT_TRUE(std::holds_alternative<platform::NullReply>(set_app_icon(nullptr, tray_.get(), {{"key", "inkwash"}})));
   const std::vector<std::uint8_t> after = icon_bytes();
   ASSERT_EQ(after.size(), before.size());
   EXPECT_NE(after, before);
-  EXPECT_EQ(std::vector<std::uint8_t>(after.begin() + centre, after.begin() + centre + 4),
-            argb_centre("inkwash"));
+  EXPECT_EQ(std::vector<std::uint8_t>(after.begin() + centre, after.begin() + centre + 4), argb_centre("inkwash"));
 }
 
 TEST_F(TrayOverDBus, ClicksReachTheHandlers) {
