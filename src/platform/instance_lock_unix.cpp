@@ -14,7 +14,9 @@
 namespace tidewell::platform {
 namespace {
 
-// How long either side waits for the other before giving up on the socket.
+// The holder reads a message on its main thread, so a sender that stalls may
+// hold it up only briefly; the sender waits longer, for a holder that is busy.
+constexpr guint kReadTimeoutSeconds = 5;
 constexpr guint kHandOverTimeoutSeconds = 30;
 constexpr char kHandled = 1;
 
@@ -87,7 +89,7 @@ class UnixInstanceLock final : public InstanceLock {
 
  private:
   static gboolean incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer self) {
-    g_socket_set_timeout(g_socket_connection_get_socket(connection), kHandOverTimeoutSeconds);
+    g_socket_set_timeout(g_socket_connection_get_socket(connection), kReadTimeoutSeconds);
     GInputStream* in = g_io_stream_get_input_stream(G_IO_STREAM(connection));
     std::string message;
     char byte = 0;

@@ -169,28 +169,26 @@ struct Tray::Bus {
     g_dbus_connection_emit_signal(connection.get(), nullptr, path, interface, signal, args, nullptr);
   }
 
+  static GVariant* no_children() { return g_variant_new_array(G_VARIANT_TYPE_VARIANT, nullptr, 0); }
+
+  // The layout below `parent` (0, the root, or an item), `depth` levels deep
+  // (-1: all). Items have no children. nullptr for an unknown id.
   GVariant* layout_of(int parent, int depth) {
+    if (parent != 0) {
+      const MenuItem* item = item_by_number(parent);
+      return item ? g_variant_new("(i@a{sv}@av)", parent, item_properties(*item), no_children()) : nullptr;
+    }
     GVariantBuilder children;
     g_variant_builder_init(&children, G_VARIANT_TYPE("av"));
-    if (parent == 0 && depth != 0) {
-      for (std::size_t i = 0; i < options.menu.items.size(); ++i) {
-        GVariant* empty = g_variant_new_array(G_VARIANT_TYPE_VARIANT, nullptr, 0);
-        g_variant_builder_add(
-            &children, "v",
-            g_variant_new("(i@a{sv}@av)", static_cast<int>(i + 1), item_properties(*options.menu.items[i]), empty));
-      }
-    }
-    if (parent == 0) {
-      GVariantBuilder props;
-      g_variant_builder_init(&props, G_VARIANT_TYPE("a{sv}"));
-      g_variant_builder_add(&props, "{sv}", "children-display", g_variant_new_string("submenu"));
-      return g_variant_new("(i@a{sv}@av)", 0, g_variant_builder_end(&props), g_variant_builder_end(&children));
-    }
-    const MenuItem* item = item_by_number(parent);
-    if (!item) return nullptr;
-    g_variant_builder_clear(&children);
-    return g_variant_new("(i@a{sv}@av)", parent, item_properties(*item),
-                         g_variant_new_array(G_VARIANT_TYPE_VARIANT, nullptr, 0));
+    if (depth != 0)
+      for (std::size_t i = 0; i < options.menu.items.size(); ++i)
+        g_variant_builder_add(&children, "v",
+                              g_variant_new("(i@a{sv}@av)", static_cast<int>(i + 1),
+                                            item_properties(*options.menu.items[i]), no_children()));
+    GVariantBuilder props;
+    g_variant_builder_init(&props, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&props, "{sv}", "children-display", g_variant_new_string("submenu"));
+    return g_variant_new("(i@a{sv}@av)", 0, g_variant_builder_end(&props), g_variant_builder_end(&children));
   }
 
   const MenuItem* item_by_number(int number) const {
@@ -244,6 +242,7 @@ struct Tray::Bus {
     const TrayOptions& o = bus->options;
     if (name == "Category") return g_variant_new_string("ApplicationStatus");
     if (name == "Id") return g_variant_new_string(o.id.c_str());
+    // Hosts that ignore ToolTip show the Title on hover instead, so both carry the tooltip.
     if (name == "Title") return g_variant_new_string(o.tooltip.c_str());
     if (name == "Status") return g_variant_new_string("Active");
     if (name == "WindowId") return g_variant_new_int32(0);
