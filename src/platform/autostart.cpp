@@ -16,7 +16,8 @@ bool approval_switched_off(std::span<const std::uint8_t> data) {
 
 std::string autostart_command(std::string_view program_path, std::span<const std::string> args) {
   std::string command;
-  if (program_path.find_first_of(" \t\"'\\") == std::string_view::npos) {
+  // The characters that a desktop entry's command line reserves.
+  if (program_path.find_first_of(" \t\n\"'\\><~|&;$*?#()`") == std::string_view::npos) {
     command = program_path;
   } else {
     command = "\"";

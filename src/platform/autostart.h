@@ -51,8 +51,8 @@ inline constexpr std::array<std::uint8_t, 12> kApprovedEntry{2, 0, 0, 0, 0, 0, 0
 // switch in its last 8 bytes.
 bool approval_switched_off(std::span<const std::uint8_t> data);
 
-// The program path, quoted only when it holds a space or a quoting character
-// (a command line splits there), then the launch arguments.
+// The program path, quoted only when it holds a space or another character
+// that a command line reads specially, then the launch arguments.
 std::string autostart_command(std::string_view program_path, std::span<const std::string> args);
 
 class Autostart {

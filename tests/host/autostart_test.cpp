@@ -73,6 +73,7 @@ TEST(Autostart, CommandIsThePathAndTheLaunchArguments) {
   EXPECT_EQ(autostart_command("/opt/Tidewell/tidewell", hidden), "/opt/Tidewell/tidewell --hidden");
   // A path that a command line would split is quoted.
   EXPECT_EQ(autostart_command("/home/a b/tide\"well", hidden), "\"/home/a b/tide\\\"well\" --hidden");
+  EXPECT_EQ(autostart_command("/opt/a&b/$x", hidden), "\"/opt/a&b/\\$x\" --hidden");
 }
 
 TEST(Autostart, ANormalUserGetsAnApprovedEntryOfTheirOwn) {
