@@ -68,6 +68,7 @@ using CommandHandler = std::function<CommandResult(App&, std::string_view name, 
 
 // The rejection for a command that no handler takes.
 std::string command_not_found(std::string_view name);
+
 using WindowEventHandler = std::function<void(App&, const WindowEvent&)>;
 // Runs once the main window exists; throws on failure.
 using SetupHook = std::function<void(App&)>;
@@ -96,19 +97,6 @@ class Builder {
 
  private:
   friend class App;
-
-// The main window as the handlers see it. Every operation is best effort: the
-// windowing system gives no failure back, and callers go on regardless.
-class MainWindow {
- public:
-  virtual ~MainWindow() = default;
-  virtual std::string_view label() const = 0;
-  virtual void show() = 0;
-  virtual void unminimize() = 0;
-  virtual void set_focus() = 0;
-  virtual void hide() = 0;
-  virtual void set_icon(const RgbaImage& icon) = 0;
-};
   std::string bridge_key_;
   std::vector<std::string> args_;
   std::vector<std::unique_ptr<Service>> services_;
