@@ -1,4 +1,5 @@
-// Draws the four icon designs (256 px) and the default design's bundle sizes.
+// Draws the four icon designs (256 px) and the default design's bundle sizes
+// (16 to 256 px; the 256 px one is the default design itself).
 // Each size is drawn from the shapes, not scaled down from a bitmap, so the
 // small sizes stay sharp. Run from the repository root after changing a design:
 //   g++ -std=c++20 -O2 icons/draw_designs.cpp $(pkg-config --cflags --libs cairo) -o /tmp/draw_designs
@@ -52,7 +53,6 @@ void wave(cairo_t* cr, double y, double amplitude, double width) {
   for (int i = 0; i < 4; ++i) {
     const double x = 40 + i * 44;
     cairo_curve_to(cr, x + 11, y - amplitude, x + 33, y - amplitude, x + 44, y);
-    (void)0;
   }
   cairo_stroke(cr);
 }
@@ -128,9 +128,6 @@ void draw_almanac(cairo_t* cr) {
   cairo_move_to(cr, 72, 212);
   cairo_line_to(cr, 184, 212);
   cairo_stroke(cr);
-  cairo_rectangle(cr, 20, 20, 216, 216);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0);
-  cairo_new_path(cr);
   rounded_square(cr, 20, 36);
   cairo_set_source_rgb(cr, 0.55, 0.10, 0.10);
   cairo_set_line_width(cr, 6);
@@ -155,8 +152,6 @@ void draw_inkwash(cairo_t* cr) {
     cairo_fill(cr);
   }
   cairo_set_source_rgb(cr, 0.80, 0.13, 0.12);
-  rounded_square(cr, 0, 0);
-  cairo_new_path(cr);
   cairo_rectangle(cr, 168, 168, 46, 46);
   cairo_fill(cr);
   cairo_set_source_rgb(cr, 0.96, 0.94, 0.89);
@@ -188,7 +183,7 @@ int main(int argc, char** argv) {
             write(draw_nightflight, 256, dir + "/designs/nightflight.png") &&
             write(draw_almanac, 256, dir + "/designs/almanac.png") &&
             write(draw_inkwash, 256, dir + "/designs/inkwash.png");
-  for (int size : {16, 24, 32, 48, 64})
+  for (int size : {16, 24, 32, 48, 64, 256})
     ok = ok && write(draw_default, size, dir + "/bundle/" + std::to_string(size) + ".png");
   return ok ? 0 : 1;
 }
