@@ -16,12 +16,17 @@ export function eventsInRange(events: readonly ScheduleEvent[], first: DayKey, l
   if (first > last) return [];
   const result: ScheduleEvent[] = [];
   for (const event of events) {
-    // An occurrence that began up to its span before `first` still touches the range.
-    const windowStart = addDays(-eventSpan(event), first);
     if (!isRepeatingLocalEvent(event)) {
-      if (windowStart <= event.start && event.start <= last) result.push(event);
+      // Starting from `first` − span to `last` is ending on or after `first`;
+      // as text comparisons this costs no date arithmetic per event.
+      const lastDay = event.end > event.start ? event.end : event.start;
+      if (lastDay >= first && event.start <= last) result.push(event);
       continue;
     }
+    // A series that starts after the range has nothing in it (and costs nothing).
+    if (event.start > last) continue;
+    // An occurrence that began up to its span before `first` still touches the range.
+    const windowStart = addDays(-eventSpan(event), first);
     const days = daysBetween(windowStart, last);
     for (const day of expandOccurrences(event, windowStart, days, days + 1)) {
       result.push(shiftEventToOccurrence(event, day));
