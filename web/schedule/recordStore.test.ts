@@ -123,6 +123,15 @@ describe("loading", () => {
     expect(store.degraded).toBe(true);
   });
 
+  it("counts storage that cannot be read as degraded", () => {
+    vi.spyOn(Storage.prototype, "getItem").mockImplementation(() => {
+      throw new DOMException("denied", "SecurityError");
+    });
+    const store = createRecordStore<Note>(KEY);
+    expect(store.get()).toEqual([]);
+    expect(store.degraded).toBe(true);
+  });
+
   it("copies unreadable stored text aside before the first write replaces it", () => {
     const original = '[{"id":"A","title":"a"},{broken';
     const store = storeWith(original);

@@ -57,7 +57,7 @@ const isRecordLike = (value: unknown): value is StoredRecord =>
  * are upper-cased (other fields keep their order), and of records whose ids
  * now coincide the one with the later `_mtime` stays (the later one on a tie).
  */
-export function readStoredList<T extends StoredRecord>(text: string | null): LoadedList<T> {
+function readStoredList<T extends StoredRecord>(text: string | null): LoadedList<T> {
   if (text === null || text === "") return { list: [], unreadableText: null };
   let parsed: unknown;
   try {
@@ -85,11 +85,12 @@ export function readStoredList<T extends StoredRecord>(text: string | null): Loa
   return { list, unreadableText: unreadable ? text : null };
 }
 
-function readStorage(key: string): string | null {
+/** The stored text; undefined when storage could not be read at all. */
+function readStorage(key: string): string | null | undefined {
   try {
     return localStorage.getItem(key);
   } catch {
-    return null;
+    return undefined;
   }
 }
 
@@ -106,7 +107,8 @@ function stamp<T extends StoredRecord>(current: readonly T[], next: readonly T[]
 
 /** The store of the list under `key`, read from storage once, now. */
 export function createRecordStore<T extends StoredRecord>(key: string): RecordStore<T> {
-  const loaded = readStoredList<T>(readStorage(key));
+  const stored = readStorage(key);
+  const loaded = readStoredList<T>(stored ?? null);
   // Copied aside before the first write replaces it; cleared once the copy is made.
   let pendingCopy = loaded.unreadableText;
   let written = false;
@@ -135,6 +137,7 @@ export function createRecordStore<T extends StoredRecord>(key: string): RecordSt
         return false;
       }
     },
-    degraded: loaded.unreadableText !== null,
+    // Unreadable storage may still hold records: nothing here says they were deleted.
+    degraded: stored === undefined || loaded.unreadableText !== null,
   };
 }
