@@ -13,7 +13,6 @@ describe("translate", () => {
     ["leading and trailing spaces of a one-line text", "en", "HolidayStrings.prefix", undefined, "Public holiday: "],
     ["the language's own text", "zh-HK", "Desktop.trayTooltip", undefined, "潮井：提醒照常運作"],
     ["placeholders in a CJK text", "ja", "HolidayStrings.dayOf", { name: "正月", i: 2, n: 3 }, "正月の休み 2日目（全3日）"],
-    ["English where a language has no text yet", "ja", "Labels.sky", undefined, "Sky"],
     ["English for a value that is no UI language", "fr", "Desktop.trayQuit", undefined, "Quit"],
     ["English for a language that names an Object member", "toString", "Desktop.trayQuit", undefined, "Quit"],
     ["wrapped lines joined", "en", "DataTransferStrings.exportIntro", undefined,

@@ -1,9 +1,9 @@
 import { desktopStrings, stringCatalog, type CatalogKey } from "./catalog";
-import type { SourceEntry } from "./catalog/entry";
+import type { CatalogEntry } from "./catalog/entry";
 import type { UiLanguage } from "./languages";
 
 /** The table `translate` reads; no key is in both parts. */
-const TEXTS: Readonly<Record<string, SourceEntry>> = { ...stringCatalog, ...desktopStrings };
+const TEXTS: Readonly<Record<string, CatalogEntry>> = { ...stringCatalog, ...desktopStrings };
 
 /** Characters next to which wrapped lines join without a space (one UTF-16 unit each). */
 export const CJK_CHARACTER_PATTERN =
@@ -21,8 +21,8 @@ export type TranslateParams = Readonly<Record<string, unknown>>;
 /**
  * The text of a catalog key in a UI language, with each {word} named among the
  * parameters replaced and other brace text kept. A missing key yields the key.
- * A language without a text (not yet written, or not a UI language at all)
- * falls back to English, then to the key, so one bad value never breaks a screen.
+ * A value that is no UI language falls back to English, so one bad value
+ * never breaks a screen.
  */
 export function translate(language: UiLanguage, key: CatalogKey, params?: TranslateParams): string {
   const entry: Readonly<Partial<Record<string, string>>> | undefined = own(TEXTS, key);

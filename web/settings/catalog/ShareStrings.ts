@@ -17,8 +17,20 @@ export const ShareStrings = {
     "zh-Hans": "扫码访问官网",
     "zh-Hant": "掃碼前往官網",
   },
-  share: { en: "Share this day" },
-  // The web site's host name (alone in en and ko, then " · 潮井" in Chinese and Japanese);
-  // written once that address is settled.
-  siteCaption: {},
+  share: {
+    en: "Share this day",
+    ja: "この日を共有",
+    ko: "이날 공유하기",
+    "zh-HK": "分享這一天",
+    "zh-Hans": "分享这一天",
+    "zh-Hant": "分享這一天",
+  },
+  siteCaption: {
+    en: "tidewell.app",
+    ja: "tidewell.app · 潮井",
+    ko: "tidewell.app",
+    "zh-HK": "tidewell.app · 潮井",
+    "zh-Hans": "tidewell.app · 潮井",
+    "zh-Hant": "tidewell.app · 潮井",
+  },
 } satisfies AreaTexts;

@@ -1,48 +1,97 @@
-import { supportedLanguages } from "../languages";
-import type { SourceEntry } from "./entry";
-import { desktopStrings, stringCatalog } from "./index";
+import { supportedLanguages, type UiLanguage } from "../languages";
+import { translate } from "../translate";
+import type { CatalogEntry } from "./entry";
+import { desktopStrings, stringCatalog, type CatalogKey } from "./index";
+import { LISTED_KEYS } from "./listedKeys.fixture";
 
-const AREA_SIZES: Record<string, number> = {
-  AccountStrings: 39, AstroAlertStrings: 22, CountdownStrings: 1, DataTransferStrings: 20,
-  DayDistanceStrings: 2, DayFinderStrings: 35, DayUnavailableStrings: 1, Desktop: 9,
-  FeedbackComposer: 7, GalleryStrings: 10, HolidayStrings: 20, Host: 7, InfoStrings: 1,
-  JumpStrings: 1, Labels: 14, MoonStrings: 16, OnboardingStrings: 1, PagingStrings: 4,
-  PrivacyStrings: 22, ReminderStrings: 50, ScheduleStrings: 49, SearchStrings: 9,
-  SettingsStrings: 56, ShareStrings: 4, SolarTermAlerts: 2, SunTimesStrings: 38,
+const all: [string, CatalogEntry][] = [...Object.entries(stringCatalog), ...Object.entries(desktopStrings)];
+const byKey = new Map(all);
+
+// Dotted words count too: "{ReminderRule.maxTitleLength}" is filled by its caller.
+const placeholders = (text: string) => [...new Set(text.match(/\{[\w.]+\}/g) ?? [])].sort();
+
+// Only English spells plurals with {s}; the short date is {mm}-{dd} in English and {m}/{d} elsewhere.
+const ENGLISH_ONLY_PLACEHOLDERS: Readonly<Record<string, readonly string[]>> = {
+  "AstroAlertStrings.notificationAhead": ["{s}"],
+  "ReminderStrings.leadDays": ["{s}"],
 };
+const SHORT_DATE = "MoonStrings.shortDate";
 
-const all: [string, SourceEntry][] = [...Object.entries(stringCatalog), ...Object.entries(desktopStrings)];
-const placeholders = (text: string) => [...new Set(text.match(/\{\w+\}/g) ?? [])].sort();
+const MULTI_LINE_KEYS = ["DataTransferStrings.exportIntro", "DataTransferStrings.importIntro", "DataTransferStrings.mergeNote"];
 
 describe("the catalog", () => {
-  it("holds 440 keys in 26 areas, the Desktop area apart", () => {
-    const sizes: Record<string, number> = {};
-    for (const [key] of all) {
-      const area = key.slice(0, key.indexOf("."));
-      sizes[area] = (sizes[area] ?? 0) + 1;
-    }
-    expect(sizes).toEqual(AREA_SIZES);
-    expect(all).toHaveLength(440);
+  it("holds exactly the listed keys, the Desktop area apart from the rest", () => {
+    const listed = Object.entries(LISTED_KEYS).flatMap(([area, keys]) => keys.split(", ").map((key) => `${area}.${key}`));
+    expect(listed).toHaveLength(440);
+    expect(all.map(([key]) => key).sort()).toEqual([...listed].sort());
     expect(Object.keys(desktopStrings).every((key) => key.startsWith("Desktop."))).toBe(true);
-    expect(Object.keys(stringCatalog).some((key) => key.startsWith("Desktop."))).toBe(false);
+    expect(Object.keys(stringCatalog).filter((key) => Object.hasOwn(desktopStrings, key))).toEqual([]);
   });
 
-  it("has no empty text and no key without its English text once any language is written", () => {
+  it("has six non-empty texts for every key, with the same placeholders in each", () => {
     for (const [key, entry] of all) {
-      const texts: Partial<Record<string, string>> = entry;
-      for (const language of supportedLanguages) expect(texts[language], `${key} ${language}`).not.toBe("");
-      if (Object.keys(entry).length > 0) expect(texts.en, key).toBeTypeOf("string");
-    }
-  });
-
-  it("uses the English placeholders in every language, but the English-only {s} and the short date's", () => {
-    for (const [key, entry] of all) {
-      const texts: Partial<Record<string, string>> = entry;
-      if (texts.ja === undefined || key === "MoonStrings.shortDate") continue;
-      const expected = placeholders(texts.en ?? "").filter((p) => p !== "{s}");
+      expect(Object.keys(entry).sort(), key).toEqual([...supportedLanguages].sort());
+      const englishOnly = ENGLISH_ONLY_PLACEHOLDERS[key] ?? [];
+      const expected = placeholders(entry.en).filter((p) => !englishOnly.includes(p));
       for (const language of supportedLanguages) {
-        if (language !== "en") expect(placeholders(texts[language] ?? ""), `${key} ${language}`).toEqual(expected);
+        expect(entry[language].trim(), `${key} ${language}`).not.toBe("");
+        if (language === "en" || key === SHORT_DATE) continue;
+        expect(placeholders(entry[language]), `${key} ${language}`).toEqual(expected);
       }
     }
+    expect(placeholders(stringCatalog[SHORT_DATE].en)).toEqual(["{dd}", "{mm}"]);
+    for (const language of supportedLanguages.filter((l) => l !== "en")) {
+      expect(placeholders(stringCatalog[SHORT_DATE][language]), language).toEqual(["{d}", "{m}"]);
+    }
+  });
+
+  it("writes exactly three texts over two or more lines, in every language", () => {
+    const multiLine = all.filter(([, entry]) => supportedLanguages.some((l) => entry[l].includes("\n")));
+    expect(multiLine.map(([key]) => key).sort()).toEqual(MULTI_LINE_KEYS);
+    for (const [key, entry] of multiLine) {
+      for (const language of supportedLanguages) expect(entry[language], `${key} ${language}`).toContain("\n");
+    }
+  });
+
+  it("joins the import note's two lines with a space in English and without one in Chinese", () => {
+    const texts = stringCatalog["DataTransferStrings.importIntro"];
+    expect(translate("en", "DataTransferStrings.importIntro")).toBe(texts.en.replace("\n", " "));
+    expect(translate("zh-Hant", "DataTransferStrings.importIntro")).toBe(texts["zh-Hant"].replace("\n", ""));
+  });
+});
+
+describe("texts given word for word", () => {
+  it.each<[CatalogKey, UiLanguage, string]>([
+    ["AccountStrings.failure.invalidCredentials", "en", "That email and password don’t match. No account yet? Choose “{modeRegister}” above."],
+    ["AccountStrings.codeSent", "en", "If this email can be used to sign up, a code is on its way. It expires in 10 minutes — check spam too. If you get an “already has an account” email instead, sign in or reset your password."],
+    ["AstroAlertStrings.notificationDate", "ko", "{month}월 {day}일"],
+    ["AstroAlertStrings.notificationAhead", "en", "{date} — {name}, in {n} day{s}"],
+    ["DataTransferStrings.exportIntro", "en", "Exports a JSON file with the events and reminders you created in Tidewell.\nAfter switching devices or reinstalling, read them back with Import."],
+    ["DataTransferStrings.error.notReadable", "en", "This file cannot be read — it may not be one this app exported."],
+    ["DayDistanceStrings.future", "zh-Hant", "距今還有 {k} 天"],
+    ["DayDistanceStrings.past", "ja", "{k}日前"],
+    ["DayFinderStrings.progress", "en", "Checking day by day… {done} / {total}"],
+    ["Desktop.hiddenBody", "ja", "ウインドウを閉じてもリマインダーは通知されます。完全に終了するには、タスクトレイのアイコンを右クリックして「終了」を選んでください。"],
+    ["Desktop.hiddenTitle", "ko", "Tidewell가 백그라운드에서 실행 중입니다"],
+    ["Desktop.trayTooltip", "zh-Hans", "潮井：提醒照常运行"],
+    ["FeedbackComposer.subject", "zh-HK", "Tidewell 日期錯誤回報"],
+    ["HolidayStrings.prefix", "en", "Public holiday: "],
+    ["HolidayStrings.workFor", "zh-Hant", "補班（{wd}上班）· {f}調休"],
+    ["HolidayStrings.source", "ja", "出典：{title}（{date} 公表）。公式発表が優先します。"],
+    ["Labels.auspicious", "ko", "길(宜)"],
+    ["MoonStrings.ageAndIllumination", "en", "Age {age}d · {pct}% lit"],
+    ["MoonStrings.shortDate", "zh-Hans", "{m} 月 {d} 日"],
+    ["ReminderStrings.leadDays", "ja", "{d}日"],
+    ["ReminderStrings.issueMessage.noUpcomingDate", "en", "With these settings it would never go off before 2100 (for example a leap month that no longer occurs, with 'skip that year'). Change the date or the rule."],
+    ["ScheduleStrings.deleteEventTitle", "en", "Delete “{name}”?"],
+    ["SearchStrings.outOfRange", "en", "Supported range is {a}–{b}."],
+    ["SettingsStrings.languageName.zhHK", "ja", "繁體中文（香港）"],
+    ["ShareStrings.brand", "ja", "潮井 Tidewell"],
+    ["ShareStrings.scanToVisit", "ko", "QR 코드로 공식 사이트 방문"],
+    ["SolarTermAlerts.title", "en", "Solar term · {name}"],
+    ["SunTimesStrings.addedSectionTitle", "zh-Hans", "已添加城市"],
+    ["SunTimesStrings.limitReached", "en", "You can add up to {n} cities — that is the limit"],
+  ])("%s in %s", (key, language, text) => {
+    expect(byKey.get(key)?.[language]).toBe(text);
   });
 });

@@ -1,7 +1,6 @@
 /**
- * The interface texts, one module per area. Each entry holds the six UI
- * languages (see entry.ts for the forms an entry takes while texts are still
- * being written). `stringCatalog` holds every area but "Desktop", whose texts
+ * The interface texts, one module per area. Each entry holds all six UI
+ * languages. `stringCatalog` holds every area but "Desktop", whose texts
  * belong to the desktop host and live in `desktopStrings`.
  */
 import { AccountStrings } from "./AccountStrings";
@@ -30,7 +29,7 @@ import { ShareStrings } from "./ShareStrings";
 import { SolarTermAlerts } from "./SolarTermAlerts";
 import { SunTimesStrings } from "./SunTimesStrings";
 import { Desktop } from "./Desktop";
-import type { AreaTexts, SourceEntry } from "./entry";
+import type { AreaTexts, CatalogEntry } from "./entry";
 
 const AREAS = {
   AccountStrings,
@@ -69,12 +68,12 @@ export type DesktopKey = KeysOf<{ Desktop: typeof Desktop }>;
 /** Every key of the catalog: an area, a dot and the key within the area. */
 export type CatalogKey = StringKey | DesktopKey;
 
-function flatten<K extends string>(areas: Readonly<Record<string, AreaTexts>>): Readonly<Record<K, SourceEntry>> {
-  const table: Record<string, SourceEntry> = {};
+function flatten<K extends string>(areas: Readonly<Record<string, AreaTexts>>): Readonly<Record<K, CatalogEntry>> {
+  const table: Record<string, CatalogEntry> = {};
   for (const [area, texts] of Object.entries(areas)) {
     for (const [key, entry] of Object.entries(texts)) table[`${area}.${key}`] = entry;
   }
-  return table as Record<K, SourceEntry>;
+  return table as Record<K, CatalogEntry>;
 }
 
 export const stringCatalog = flatten<StringKey>(AREAS);
