@@ -1,4 +1,41 @@
-/** Placeholder root until the application shell lands. */
+/**
+ * The application shell: one screen at a time under a tab bar, the day the
+ * day finder hands to the calendar, and the page attributes the style sheet
+ * reads. Everything else lives in the stores.
+ */
+import { useCallback, useState } from "react";
+import type { DayKey } from "./calendar-core/dayKey";
+import { useSettings } from "./settings/settingsStore";
+import { CalendarScreen } from "./screens/CalendarScreen";
+import { DayFinderScreen } from "./screens/DayFinderScreen";
+import { nextFocusRequest, type FocusRequest } from "./screens/focusRequest";
+import { usePageAttributes } from "./screens/pageAttributes";
+import { ScheduleScreen } from "./screens/ScheduleScreen";
+import { SettingsScreen } from "./screens/SettingsScreen";
+import { TabBar } from "./screens/TabBar";
+import { FIRST_TAB, type TabId } from "./screens/tabs";
+
 export function App() {
-  return <main className="app">Tidewell</main>;
+  const settings = useSettings();
+  const [tab, setTab] = useState<TabId>(FIRST_TAB);
+  const [focus, setFocus] = useState<FocusRequest | null>(null);
+  usePageAttributes(settings);
+
+  const openDay = useCallback((date: DayKey) => {
+    setFocus((previous) => nextFocusRequest(previous, date));
+    setTab("calendar");
+  }, []);
+
+  return (
+    <div className="app">
+      {/* Keyed by tab: a switch discards the previous screen and all its state. */}
+      <main className="content" key={tab}>
+        {tab === "calendar" && <CalendarScreen focus={focus} />}
+        {tab === "pick" && <DayFinderScreen onOpenDay={openDay} />}
+        {tab === "schedule" && <ScheduleScreen />}
+        {tab === "more" && <SettingsScreen />}
+      </main>
+      <TabBar language={settings.language} current={tab} onSelect={setTab} />
+    </div>
+  );
 }

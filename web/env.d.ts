@@ -1,2 +1,10 @@
 /** The service's base URL, fixed at build time (see vite.config.ts). */
 declare const __SERVICE_URL__: string;
+
+interface Window {
+  /** Store access for the browser journeys; present only in the journeys' build. */
+  tidewellTest?: {
+    getSettings: typeof import("./settings/settingsStore").getSettings;
+    updateSettings: typeof import("./settings/settingsStore").updateSettings;
+  };
+}

@@ -1,6 +1,12 @@
 import "./style.css";
 import { createRoot } from "react-dom/client";
 import { App } from "./App";
+// Start-up order: the stores load at the top level before the shell mounts
+// (the settings store reads its record as its module loads).
+import { getSettings, updateSettings } from "./settings/settingsStore";
+
+// Journeys drive the stores directly; only the journeys' build (mode "e2e") carries this.
+if (import.meta.env.MODE === "e2e") window.tidewellTest = { getSettings, updateSettings };
 
 const root = document.getElementById("root");
 if (root) createRoot(root).render(<App />);

@@ -1,7 +1,9 @@
 // tidewell-service: the stand-in for the maker's service, on loopback only.
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "service/server/options.hpp"
 #include "service/server/service.hpp"
@@ -27,11 +29,22 @@ int main(int argc, char** argv) {
     return parsed.exit_code;
   }
   const ServiceOptions& options = *parsed.options;
-  Service service(options);
+  std::unique_ptr<Service> created;
+  try {
+    created = std::make_unique<Service>(options);
+  } catch (const std::exception& e) {
+    std::cerr << "tidewell-service: " << e.what() << "\n";
+    return 1;
+  }
+  Service& service = *created;
   const int port = service.bind();
   if (port < 0) {
     std::cerr << "tidewell-service: cannot listen on " << options.host << ":" << options.port << "\n";
     return 1;
+  }
+  if (!std::filesystem::is_regular_file(options.data_dir / "index.json")) {
+    std::cerr << "tidewell-service: warning: no index.json in " << options.data_dir.string()
+              << " (build the service-data target, or pass --data)\n";
   }
   g_service = &service;
   std::signal(SIGINT, on_signal);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "service/server/holidays.hpp"
 #include "service/server/static_files.hpp"
 #include "service/server/test_hooks.hpp"
 
@@ -13,6 +14,18 @@ namespace {
 
 // Longest request target we answer; longer ones get 414 before routing.
 constexpr size_t kMaxTargetLength = 2048;
+// Largest request body (reports, datasets for the hooks); larger: 413.
+constexpr size_t kMaxBodyBytes = 8 << 20;
+
+// Worker threads: a hanging request (test hook) and every keep-alive
+// connection of a browser hold one each.
+constexpr size_t kWorkerThreads = 64;
+
+// The page a fault with "html" answers with, as a captive portal or a proxy
+// would: not what the program asked for.
+constexpr const char* kFaultPage =
+    "<!doctype html><html><head><title>Sign in to the network</title></head>"
+    "<body><h1>Sign in to the network</h1><p>This page stands in for a captive portal.</p></body></html>\n";
 
 // Methods and headers the page may use across origins (preflight answer).
 constexpr const char* kAllowMethods = "GET, HEAD, POST, PUT, DELETE, OPTIONS";
@@ -32,6 +45,10 @@ std::string reason(int status) {
     case 405: return "Method Not Allowed";
     case 413: return "Payload Too Large";
     case 414: return "URI Too Long";
+    case 429: return "Too Many Requests";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
     case 500: return "Internal Server Error";
     default: return "Error";
   }
@@ -46,9 +63,39 @@ struct Route {
   void (Service::*handler)(const httplib::Request&, httplib::Response&);
 };
 
+namespace {
+
+HolidayDataset load_holidays(const ServiceOptions& options) {
+  if (!options.holidays_file) return HolidayDataset::from_body(sample_holiday_dataset());
+  auto body = read_file(*options.holidays_file);
+  if (!body) throw std::runtime_error("cannot read " + options.holidays_file->string());
+  nlohmann::ordered_json dataset;
+  try {
+    dataset = nlohmann::ordered_json::parse(*body);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(options.holidays_file->string() + " is no JSON: " + e.what());
+  }
+  if (!accept_holiday_dataset(dataset)) {
+    std::string why;
+    try {
+      for (const std::string& p : holiday_dataset_problems(dataset)) why += "\n  " + p;
+    } catch (const std::exception& e) {
+      why = std::string("\n  ") + e.what();
+    }
+    throw std::runtime_error(options.holidays_file->string() + " is no accepted schema-1 dataset" + why);
+  }
+  return HolidayDataset::from_body(std::move(*body));
+}
+
+}  // namespace
+
 Service::Service(ServiceOptions options)
-    : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
+    : options_(std::move(options)),
+      holidays_(load_holidays(options_)),
+      server_(std::make_unique<httplib::Server>()) {
   if (options_.test_hooks) hooks_ = std::make_unique<TestHooks>();
+  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  server_->set_payload_max_length(kMaxBodyBytes);
   install_routes();
 }
 
@@ -61,12 +108,23 @@ void Service::install_routes() {
   static const Route kRoutes[] = {
       {"OPTIONS", R"(.*)", &Service::preflight},
       {"GET", R"(/datapack/(.*))", &Service::datapack_file},
+      {"GET", R"(/api/v1/holidays)", &Service::holidays},
   };
   // Only with --test-hooks.
   static const Route kTestHookRoutes[] = {
       {"POST", R"(/_test/report)", &Service::post_report},
       {"GET", R"(/_test/reports)", &Service::get_reports},
       {"DELETE", R"(/_test/reports)", &Service::delete_reports},
+      {"PUT", R"(/_test/fingerprint)", &Service::put_fingerprint},
+      {"DELETE", R"(/_test/fingerprint)", &Service::delete_fingerprint},
+      {"POST", R"(/_test/faults)", &Service::post_fault},
+      {"GET", R"(/_test/faults)", &Service::get_faults},
+      {"DELETE", R"(/_test/faults)", &Service::delete_faults},
+      {"GET", R"(/_test/counts)", &Service::get_counts},
+      {"DELETE", R"(/_test/counts)", &Service::delete_counts},
+      {"PUT", R"(/_test/holidays)", &Service::put_holidays},
+      {"DELETE", R"(/_test/holidays)", &Service::delete_holidays},
+      {"POST", R"(/_test/reset)", &Service::post_reset},
   };
   // Only with --web DIR, and last: it answers every other GET path.
   static const Route kWebRoutes[] = {
@@ -96,13 +154,9 @@ void Service::install_routes() {
       {"Access-Control-Expose-Headers", "ETag"},
   });
 
-  // Before routing: refuse over-long targets.
-  server_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-    if (req.target.size() > kMaxTargetLength) {
-      fail(res, 414, reason(414));
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
+  server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    return before_routing(req, res) ? httplib::Server::HandlerResponse::Handled
+                                    : httplib::Server::HandlerResponse::Unhandled;
   });
 
   // Errors that no handler wrote (no route, or cpp-httplib's own 4xx): a
@@ -150,7 +204,33 @@ int Service::bind() {
 bool Service::listen() { return server_->listen_after_bind(); }
 
 void Service::stop() {
+  if (hooks_) hooks_->release_all();
   if (server_) server_->stop();
+}
+
+// Whether the request was answered before routing: an over-long target gets
+// 414; with the hooks, every request but preflights and /_test/ ones is
+// counted and meets the first fault laid on its path.
+bool Service::before_routing(const httplib::Request& req, httplib::Response& res) {
+  if (req.target.size() > kMaxTargetLength) {
+    fail(res, 414, reason(414));
+    return true;
+  }
+  if (!hooks_ || req.method == "OPTIONS" || req.path.starts_with("/_test/")) return false;
+  hooks_->count(req.path);
+  const auto fault = hooks_->take_fault(req.path);
+  if (!fault) return false;
+  if (fault->hang) {
+    hooks_->hang(fault->hang_seconds);
+    return false;  // released: answered as usual
+  }
+  if (fault->html) {
+    res.status = fault->status;
+    res.set_content(kFaultPage, "text/html; charset=utf-8");
+  } else {
+    fail(res, fault->status, reason(fault->status));
+  }
+  return true;
 }
 
 bool Service::is_running() const { return server_->is_running(); }
@@ -173,8 +253,34 @@ void Service::datapack_file(const httplib::Request& req, httplib::Response& res)
   if (!file) return fail(res, 404, reason(404));
   auto content = read_file(*file);
   if (!content) return fail(res, 500, "cannot read " + relative);
-  if (relative == "index.json") res.set_header("Cache-Control", "no-store");
+  if (relative == "index.json") {
+    res.set_header("Cache-Control", "no-store");
+    if (auto fingerprint = hooks_ ? hooks_->fingerprint() : std::nullopt) {
+      // Test hook: the same packs announced under another fingerprint.
+      auto index = nlohmann::ordered_json::parse(*content, nullptr, false);
+      if (index.is_object()) {
+        index["fingerprint"] = *fingerprint;
+        content = index.dump(2) + "\n";
+      }
+    }
+  }
   res.set_content(std::move(*content), content_type_for(relative));
+}
+
+// GET /api/v1/holidays?schema=1: the holiday dataset with a strong ETag;
+// 304 when If-None-Match names it.
+void Service::holidays(const httplib::Request& req, httplib::Response& res) {
+  if (req.get_param_value("schema") != "1") return fail(res, 400, "only schema=1 is served");
+  const auto swapped = hooks_ ? hooks_->holidays() : std::nullopt;
+  const HolidayDataset dataset = swapped ? HolidayDataset::from_body(*swapped) : holidays_;
+  res.set_header("ETag", dataset.etag);
+  res.set_header("Cache-Control", "no-cache");
+  if (req.has_header("If-None-Match") &&
+      if_none_match_matches(req.get_header_value("If-None-Match"), dataset.etag)) {
+    res.status = 304;
+    return;
+  }
+  res.set_content(dataset.body, "application/json; charset=utf-8");
 }
 
 // GET /<path> with --web DIR: the built front end. Exact files only; "/" is
@@ -207,6 +313,84 @@ void Service::get_reports(const httplib::Request&, httplib::Response& res) {
 // DELETE /_test/reports: forget every report.
 void Service::delete_reports(const httplib::Request&, httplib::Response& res) {
   hooks_->clear_reports();
+  res.status = 204;
+}
+
+// PUT /_test/fingerprint: index.json announces the body (text) as its
+// fingerprint from now on.
+void Service::put_fingerprint(const httplib::Request& req, httplib::Response& res) {
+  hooks_->set_fingerprint(req.body);
+  res.status = 204;
+}
+
+// DELETE /_test/fingerprint: the generated fingerprint again.
+void Service::delete_fingerprint(const httplib::Request&, httplib::Response& res) {
+  hooks_->clear_fingerprint();
+  res.status = 204;
+}
+
+// POST /_test/faults: lay a fault on a path, for example
+//   {"path": "/datapack/index.json", "status": 503}
+//   {"path": "/api/v1/holidays", "html": true}          (an HTML page, 200)
+//   {"path": "/datapack/*", "hang": true, "seconds": 30}  (held, then as usual)
+// with "times": N to apply it to the next N requests only.
+void Service::post_fault(const httplib::Request& req, httplib::Response& res) {
+  std::string error = "the body must be a JSON object";
+  std::optional<Fault> fault;
+  try {
+    fault = Fault::from_json(nlohmann::json::parse(req.body), error);
+  } catch (const std::exception&) {
+  }
+  if (!fault) return fail(res, 400, error);
+  hooks_->add_fault(std::move(*fault));
+  res.status = 204;
+}
+
+// GET /_test/faults: the faults in force, as JSON.
+void Service::get_faults(const httplib::Request&, httplib::Response& res) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const Fault& f : hooks_->faults()) list.push_back(f.to_json());
+  res.set_content(list.dump(), "application/json; charset=utf-8");
+}
+
+// DELETE /_test/faults: lift every fault and let hanging requests go on.
+void Service::delete_faults(const httplib::Request&, httplib::Response& res) {
+  hooks_->clear_faults();
+  res.status = 204;
+}
+
+// GET /_test/counts: requests per path since the start or the last reset,
+// as a JSON object {"/datapack/index.json": 2, ...}.
+void Service::get_counts(const httplib::Request&, httplib::Response& res) {
+  nlohmann::json counts = nlohmann::json::object();
+  for (const auto& [path, n] : hooks_->counts()) counts[path] = n;
+  res.set_content(counts.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                  "application/json; charset=utf-8");
+}
+
+// DELETE /_test/counts: counting starts afresh.
+void Service::delete_counts(const httplib::Request&, httplib::Response& res) {
+  hooks_->clear_counts();
+  res.status = 204;
+}
+
+// PUT /_test/holidays: serve the body (any text, even an invalid dataset) at
+// /api/v1/holidays, with its own ETag.
+void Service::put_holidays(const httplib::Request& req, httplib::Response& res) {
+  hooks_->set_holidays(req.body);
+  res.status = 204;
+}
+
+// DELETE /_test/holidays: the start-up dataset again.
+void Service::delete_holidays(const httplib::Request&, httplib::Response& res) {
+  hooks_->clear_holidays();
+  res.status = 204;
+}
+
+// POST /_test/reset: reports, counts, faults, fingerprint and holidays all
+// back to the start-up state.
+void Service::post_reset(const httplib::Request&, httplib::Response& res) {
+  hooks_->reset();
   res.status = 204;
 }
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "service/server/holidays.hpp"
 #include "service/server/options.hpp"
 
 namespace httplib {
@@ -17,6 +18,8 @@ class TestHooks;
 
 class Service {
  public:
+  // Throws std::runtime_error when the holiday dataset file cannot be read
+  // or is no accepted schema-1 dataset.
   explicit Service(ServiceOptions options);
   ~Service();
   Service(const Service&) = delete;
@@ -37,12 +40,28 @@ class Service {
   // One handler per route; the routing table is install_routes().
   void preflight(const httplib::Request& req, httplib::Response& res);
   void datapack_file(const httplib::Request& req, httplib::Response& res);
+  void holidays(const httplib::Request& req, httplib::Response& res);
   void web_file(const httplib::Request& req, httplib::Response& res);
+  // Test hooks.
   void post_report(const httplib::Request& req, httplib::Response& res);
   void get_reports(const httplib::Request& req, httplib::Response& res);
   void delete_reports(const httplib::Request& req, httplib::Response& res);
+  void put_fingerprint(const httplib::Request& req, httplib::Response& res);
+  void delete_fingerprint(const httplib::Request& req, httplib::Response& res);
+  void post_fault(const httplib::Request& req, httplib::Response& res);
+  void get_faults(const httplib::Request& req, httplib::Response& res);
+  void delete_faults(const httplib::Request& req, httplib::Response& res);
+  void get_counts(const httplib::Request& req, httplib::Response& res);
+  void delete_counts(const httplib::Request& req, httplib::Response& res);
+  void put_holidays(const httplib::Request& req, httplib::Response& res);
+  void delete_holidays(const httplib::Request& req, httplib::Response& res);
+  void post_reset(const httplib::Request& req, httplib::Response& res);
+
+  // Before routing: over-long targets; with the hooks, counts and faults.
+  bool before_routing(const httplib::Request& req, httplib::Response& res);
 
   ServiceOptions options_;
+  HolidayDataset holidays_;  // the start-up dataset
   std::unique_ptr<httplib::Server> server_;
   std::unique_ptr<TestHooks> hooks_;  // null without --test-hooks
 };

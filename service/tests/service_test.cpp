@@ -3,6 +3,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "service/server/holidays.hpp"
 #include "service/tests/server_fixture.hpp"
 
 namespace tidewell::service {
@@ -214,6 +219,244 @@ TEST_F(ServiceTest, NoFrontEndWithoutWebDir) {
   auto res = service.client().Get("/");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 404);
+}
+
+}  // namespace
+}  // namespace tidewell::service
+
+namespace tidewell::service {
+namespace {
+using testing::RunningService;
+using testing::TempDir;
+
+class HolidayEndpointTest : public ServiceTest {};
+
+TEST_F(HolidayEndpointTest, ServesTheDatasetWithAStrongEtag) {
+  RunningService service(options());
+  auto client = service.client();
+  auto res = client.Get("/api/v1/holidays?schema=1");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->body, sample_holiday_dataset());
+  EXPECT_EQ(res->get_header_value("Content-Type"), "application/json; charset=utf-8");
+  const std::string etag = res->get_header_value("ETag");
+  EXPECT_EQ(etag, HolidayDataset::from_body(sample_holiday_dataset()).etag);
+  EXPECT_FALSE(etag.starts_with("W/"));
+  EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), "*");
+  EXPECT_NE(res->get_header_value("Access-Control-Expose-Headers").find("ETag"), std::string::npos);
+  EXPECT_TRUE(accept_holiday_dataset(nlohmann::ordered_json::parse(res->body)));
+}
+
+TEST_F(HolidayEndpointTest, AnswersNotModifiedForAMatchingTag) {
+  RunningService service(options());
+  auto client = service.client();
+  const std::string etag = client.Get("/api/v1/holidays?schema=1")->get_header_value("ETag");
+  auto same = client.Get("/api/v1/holidays?schema=1", {{"If-None-Match", etag}});
+  ASSERT_TRUE(same);
+  EXPECT_EQ(same->status, 304);
+  EXPECT_TRUE(same->body.empty());
+  EXPECT_EQ(same->get_header_value("ETag"), etag);
+  EXPECT_EQ(same->get_header_value("Access-Control-Allow-Origin"), "*");
+  auto other = client.Get("/api/v1/holidays?schema=1", {{"If-None-Match", "\"0000000000000000\""}});
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->status, 200);
+  EXPECT_FALSE(other->body.empty());
+}
+
+TEST_F(HolidayEndpointTest, PreflightAllowsIfNoneMatch) {
+  RunningService service(options());
+  auto res = service.client().Options("/api/v1/holidays?schema=1",
+                                      {{"Origin", "tidewell://localhost"},
+                                       {"Access-Control-Request-Method", "GET"},
+                                       {"Access-Control-Request-Headers", "if-none-match"}});
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 204);
+  EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), "*");
+  EXPECT_NE(res->get_header_value("Access-Control-Allow-Headers").find("If-None-Match"), std::string::npos);
+  EXPECT_NE(res->get_header_value("Access-Control-Allow-Methods").find("GET"), std::string::npos);
+}
+
+TEST_F(HolidayEndpointTest, OnlySchemaOne) {
+  RunningService service(options());
+  auto client = service.client();
+  for (const char* path : {"/api/v1/holidays", "/api/v1/holidays?schema=2"}) {
+    auto res = client.Get(path);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400) << path;
+    EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), "*");
+  }
+  auto post = client.Post("/api/v1/holidays?schema=1", "{}", "application/json");
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->status, 405);
+}
+
+TEST_F(HolidayEndpointTest, StartUpOptionChoosesTheDataset) {
+  nlohmann::ordered_json d = nlohmann::ordered_json::parse(sample_holiday_dataset());
+  d["version"] = 7;
+  const auto file = data.write("holidays-v7.json", d.dump());
+  ServiceOptions o = options();
+  o.holidays_file = file;
+  RunningService service(o);
+  auto res = service.client().Get("/api/v1/holidays?schema=1");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(nlohmann::json::parse(res->body)["version"], 7);
+
+  ServiceOptions broken = options();
+  broken.holidays_file = data.write("broken.json", R"({"schema":1,"version":1,"coverage":{"from":2026},"regions":{"CN":{"years":{"2026":{"items":[]}}}}})");
+  EXPECT_THROW(Service{broken}, std::runtime_error);
+  broken.holidays_file = data.path() / "missing.json";
+  EXPECT_THROW(Service{broken}, std::runtime_error);
+}
+
+class HooksTest : public ServiceTest {};
+
+TEST_F(HooksTest, NoHookExistsWithoutTheFlag) {
+  RunningService service(options(false));
+  auto client = service.client();
+  auto expect_absent = [](const httplib::Result& res, const char* what) {
+    ASSERT_TRUE(res) << what;
+    EXPECT_GE(res->status, 400) << what;
+    EXPECT_LT(res->status, 500) << what;
+  };
+  expect_absent(client.Put("/_test/fingerprint", "x", "text/plain"), "fingerprint");
+  expect_absent(client.Post("/_test/faults", R"({"path":"/datapack/index.json","status":500})", "application/json"), "faults");
+  expect_absent(client.Get("/_test/counts"), "counts");
+  expect_absent(client.Put("/_test/holidays", "{}", "application/json"), "holidays");
+  expect_absent(client.Post("/_test/reset", "", "text/plain"), "reset");
+  // And nothing changed: the index and the dataset are as generated.
+  EXPECT_EQ(nlohmann::json::parse(client.Get("/datapack/index.json")->body)["fingerprint"], "f1");
+  EXPECT_EQ(client.Get("/api/v1/holidays?schema=1")->body, sample_holiday_dataset());
+}
+
+TEST_F(HooksTest, FingerprintChange) {
+  RunningService service(options(true));
+  auto client = service.client();
+  ASSERT_EQ(client.Put("/_test/fingerprint", "f2", "text/plain")->status, 204);
+  auto index = client.Get("/datapack/index.json");
+  EXPECT_EQ(nlohmann::json::parse(index->body)["fingerprint"], "f2");
+  EXPECT_EQ(index->get_header_value("Cache-Control"), "no-store");
+  ASSERT_EQ(client.Delete("/_test/fingerprint")->status, 204);
+  EXPECT_EQ(nlohmann::json::parse(client.Get("/datapack/index.json")->body)["fingerprint"], "f1");
+}
+
+TEST_F(HooksTest, FaultsAnswerWithAStatusOrAPage) {
+  RunningService service(options(true));
+  auto client = service.client();
+  ASSERT_EQ(client.Post("/_test/faults", R"({"path":"/datapack/index.json","status":503})", "application/json")->status, 204);
+  ASSERT_EQ(client.Post("/_test/faults", R"({"path":"/api/v1/holidays","html":true})", "application/json")->status, 204);
+  ASSERT_EQ(client.Post("/_test/faults", R"({"path":"/datapack/zh-Hant/*","status":404,"times":1})", "application/json")->status, 204);
+
+  auto index = client.Get("/datapack/index.json");
+  EXPECT_EQ(index->status, 503);
+  EXPECT_EQ(index->get_header_value("Access-Control-Allow-Origin"), "*");
+  auto page = client.Get("/api/v1/holidays?schema=1");
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_NE(page->body.find("<html>"), std::string::npos);
+  // "times": 1 — the next request only.
+  EXPECT_EQ(client.Get("/datapack/zh-Hant/years/2025.json.gz")->status, 404);
+  EXPECT_EQ(client.Get("/datapack/zh-Hant/years/2025.json.gz")->status, 200);
+  // Other paths are untouched.
+  EXPECT_EQ(client.Get("/datapack/lunar-china.json.gz")->status, 200);
+
+  auto listed = nlohmann::json::parse(client.Get("/_test/faults")->body);
+  EXPECT_EQ(listed.size(), 2u);
+  ASSERT_EQ(client.Delete("/_test/faults")->status, 204);
+  EXPECT_EQ(client.Get("/datapack/index.json")->status, 200);
+
+  EXPECT_EQ(client.Post("/_test/faults", R"({"status":503})", "application/json")->status, 400);
+  EXPECT_EQ(client.Post("/_test/faults", "not json", "application/json")->status, 400);
+  EXPECT_EQ(client.Post("/_test/faults", R"({"path":"/x","status":"503"})", "application/json")->status, 400);
+}
+
+TEST_F(HooksTest, HangHoldsTheRequestUntilReleased) {
+  RunningService service(options(true));
+  auto control = service.client();
+  ASSERT_EQ(control.Post("/_test/faults", R"({"path":"/datapack/index.json","hang":true})", "application/json")->status, 204);
+  std::atomic<bool> answered = false;
+  int status = 0;
+  std::thread waiter([&] {
+    auto client = service.client();
+    auto res = client.Get("/datapack/index.json");
+    status = res ? res->status : -1;
+    answered = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(answered);
+  // The service still answers other requests meanwhile.
+  EXPECT_EQ(control.Get("/datapack/lunar-china.json.gz")->status, 200);
+  ASSERT_EQ(control.Delete("/_test/faults")->status, 204);
+  waiter.join();
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(status, 200);
+}
+
+TEST_F(HooksTest, HangingRequestsDoNotKeepTheServiceFromStopping) {
+  auto service = std::make_unique<RunningService>(options(true));
+  ASSERT_EQ(service->client().Post("/_test/faults", R"({"path":"/datapack/index.json","hang":true})", "application/json")->status, 204);
+  std::thread waiter([port = service->port()] {
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(30);
+    client.Get("/datapack/index.json");
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto start = std::chrono::steady_clock::now();
+  service.reset();  // stops and joins
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  waiter.join();
+}
+
+TEST_F(HooksTest, CountsRequestsPerPath) {
+  RunningService service(options(true));
+  auto client = service.client();
+  client.Get("/datapack/index.json");
+  client.Get("/datapack/index.json");
+  client.Get("/datapack/lunar-china.json.gz");
+  client.Get("/datapack/missing.json.gz");
+  client.Options("/datapack/index.json");   // preflights are not counted
+  client.Get("/_test/reports");             // nor are the hooks
+  auto counts = nlohmann::json::parse(client.Get("/_test/counts")->body);
+  EXPECT_EQ(counts, (nlohmann::json{{"/datapack/index.json", 2},
+                                    {"/datapack/lunar-china.json.gz", 1},
+                                    {"/datapack/missing.json.gz", 1}}));
+  ASSERT_EQ(client.Delete("/_test/counts")->status, 204);
+  EXPECT_EQ(nlohmann::json::parse(client.Get("/_test/counts")->body), nlohmann::json::object());
+}
+
+TEST_F(HooksTest, SwapsTheHolidayDataset) {
+  RunningService service(options(true));
+  auto client = service.client();
+  const std::string before = client.Get("/api/v1/holidays?schema=1")->get_header_value("ETag");
+  nlohmann::ordered_json newer = nlohmann::ordered_json::parse(sample_holiday_dataset());
+  newer["version"] = 4;
+  ASSERT_EQ(client.Put("/_test/holidays", newer.dump(), "application/json")->status, 204);
+  auto res = client.Get("/api/v1/holidays?schema=1", {{"If-None-Match", before}});
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);  // a new dataset, a new tag
+  EXPECT_EQ(nlohmann::json::parse(res->body)["version"], 4);
+  const std::string after = res->get_header_value("ETag");
+  EXPECT_NE(after, before);
+  EXPECT_EQ(client.Get("/api/v1/holidays?schema=1", {{"If-None-Match", after}})->status, 304);
+  // Any text, even one that fails acceptance, for the page's rejection tests.
+  ASSERT_EQ(client.Put("/_test/holidays", "not json at all", "text/plain")->status, 204);
+  EXPECT_EQ(client.Get("/api/v1/holidays?schema=1")->body, "not json at all");
+  ASSERT_EQ(client.Delete("/_test/holidays")->status, 204);
+  EXPECT_EQ(client.Get("/api/v1/holidays?schema=1")->get_header_value("ETag"), before);
+}
+
+TEST_F(HooksTest, ResetRestoresTheStartUpState) {
+  RunningService service(options(true));
+  auto client = service.client();
+  client.Post("/_test/report", "r", "text/plain");
+  client.Put("/_test/fingerprint", "f9", "text/plain");
+  client.Put("/_test/holidays", "x", "text/plain");
+  client.Post("/_test/faults", R"({"path":"/datapack/lunar-china.json.gz","status":500})", "application/json");
+  client.Get("/datapack/index.json");
+  ASSERT_EQ(client.Post("/_test/reset", "", "text/plain")->status, 204);
+  EXPECT_EQ(nlohmann::json::parse(client.Get("/_test/reports")->body), nlohmann::json::array());
+  EXPECT_EQ(nlohmann::json::parse(client.Get("/datapack/index.json")->body)["fingerprint"], "f1");
+  EXPECT_EQ(client.Get("/api/v1/holidays?schema=1")->body, sample_holiday_dataset());
+  EXPECT_EQ(client.Get("/datapack/lunar-china.json.gz")->status, 200);
 }
 
 }  // namespace

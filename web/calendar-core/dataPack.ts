@@ -6,6 +6,8 @@ import type { UiLanguage } from "../settings/languages";
 import type { RegionKey } from "../settings/valueLists";
 import type { AlmanacDay, AlmanacItem, SolarTermDay } from "./almanacDay";
 import { decodeDayRecord, decodeItem, optionalStringAt, stringAt } from "./compactDayRecord";
+import { INDEX_PATH } from "./dataPackIndex";
+import { isJsonObject } from "./isJsonObject";
 import { formatDayKey } from "./dayKey";
 import { gunzipJson } from "./gunzipJson";
 
@@ -20,10 +22,14 @@ export type YearFile = Readonly<Record<string, unknown>>;
 /** Bit of `gk` and entry of `gc` for the grid variant that shows solar-term names only. */
 const SOLAR_TERM_VARIANT = 2;
 
-const isObject = (value: unknown): value is Readonly<Record<string, unknown>> =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
-
 const pad2 = (n: number) => String(n).padStart(2, "0");
+
+/** A pack's string table in the data-pack folder. */
+export const packStringsPath = (packName: string) => `${packName}/strings.json.gz`;
+
+/** A pack's file of day records for one year ("tw/years/2025.json.gz"). */
+export const packYearPath = (packName: string, year: number) =>
+  `${packName}/years/${String(year).padStart(4, "0")}.json.gz`;
 
 export class DataPack {
   /** The pending or finished load of each year's file; a failed load stays failed. */
@@ -39,16 +45,16 @@ export class DataPack {
 
   /** Opens the pack that the index names for a language and region, with its string table. */
   static async open(src: PackFileSource, language: UiLanguage, region: RegionKey): Promise<DataPack> {
-    const index: unknown = JSON.parse(new TextDecoder().decode(await src.get("index.json")));
-    const regions = isObject(index) && isObject(index.regions) ? index.regions : {};
+    const index: unknown = JSON.parse(new TextDecoder().decode(await src.get(INDEX_PATH)));
+    const regions = isJsonObject(index) && isJsonObject(index.regions) ? index.regions : {};
     const packName = Object.hasOwn(regions, `${language}/${region}`) ? regions[`${language}/${region}`] : undefined;
     if (typeof packName !== "string") throw new Error(`数据包里没有 ${language}/${region}`);
-    const packs = isObject(index) && isObject(index.packs) ? index.packs : {};
+    const packs = isJsonObject(index) && isJsonObject(index.packs) ? index.packs : {};
     const pack = Object.hasOwn(packs, packName) ? packs[packName] : undefined;
-    if (!isObject(pack) || !Number.isInteger(pack.first) || !Number.isInteger(pack.last)) {
+    if (!isJsonObject(pack) || !Number.isInteger(pack.first) || !Number.isInteger(pack.last)) {
       throw new Error(`pack ${packName} is missing from the index`);
     }
-    const strings = await gunzipJson(await src.get(`${packName}/strings.json.gz`));
+    const strings = await gunzipJson(await src.get(packStringsPath(packName)));
     if (!Array.isArray(strings) || !strings.every((s) => typeof s === "string")) {
       throw new Error(`pack ${packName}: the string table is not a list of texts`);
     }
@@ -72,8 +78,8 @@ export class DataPack {
   }
 
   private async loadYear(year: number): Promise<YearFile> {
-    const file = await gunzipJson(await this.src.get(`${this.name}/years/${String(year).padStart(4, "0")}.json.gz`));
-    if (!isObject(file)) throw new Error(`pack ${this.name}: year file ${year} is not an object`);
+    const file = await gunzipJson(await this.src.get(packYearPath(this.name, year)));
+    if (!isJsonObject(file)) throw new Error(`pack ${this.name}: year file ${year} is not an object`);
     return file;
   }
 
@@ -92,7 +98,7 @@ export class DataPack {
     const terms: SolarTermDay[] = [];
     for (const key of Object.keys(file).sort()) {
       const record = file[key];
-      if (!isObject(record)) continue;
+      if (!isJsonObject(record)) continue;
       const mask = Number.isInteger(record.gk) ? (record.gk as number) : 0;
       const label: unknown = Array.isArray(record.gc) ? record.gc[SOLAR_TERM_VARIANT] : undefined;
       if ((mask & (1 << SOLAR_TERM_VARIANT)) !== 0 && typeof label === "number" && Number.isInteger(label) && label >= 0) {

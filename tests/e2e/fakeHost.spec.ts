@@ -1,0 +1,50 @@
+// The fake desktop host itself: later journeys rely on it answering and emitting as the host does.
+import { expect, test } from "./fixtures";
+import { BRIDGE_GLOBAL } from "./fakeHost";
+
+test.describe("the fake desktop host", () => {
+  test.use({ hostBridge: { answers: { set_app_icon: { error: "refused" } } } });
+
+  test("records calls, answers as the host, delivers events and carries notifications", async ({ page, host }) => {
+    await page.goto("/");
+    const seen = await page.evaluate(async (name) => {
+      type Bridge = {
+        invoke(command: string, args?: object): Promise<unknown>;
+        transformCallback(handler: (message: unknown) => void): number;
+      };
+      const bridge = (window as unknown as Record<string, Bridge>)[name]!;
+      const events: unknown[] = [];
+      const handler = bridge.transformCallback((message) => events.push(message));
+      const eventId = await bridge.invoke("plugin:event|listen", {
+        event: "tidewell://hidden-to-tray",
+        target: { kind: "Any" },
+        handler,
+      });
+      const refusal = await bridge.invoke("set_app_icon", { key: "almanac" }).catch((error: unknown) => error);
+      const unknown = await bridge.invoke("plugin:dialog|message").catch((error: unknown) => error);
+      new Notification("Title", { body: "Body" });
+      Object.assign(window, { seenEvents: events });
+      return { eventId, refusal, unknown, version: await bridge.invoke("plugin:app|version"), permission: Notification.permission };
+    }, BRIDGE_GLOBAL);
+    expect(seen).toEqual({
+      eventId: 1,
+      refusal: "refused",
+      unknown: "Command plugin:dialog|message not allowed by ACL",
+      version: "1.0.1",
+      permission: "granted",
+    });
+
+    await host!.emit("tidewell://hidden-to-tray");
+    expect(await page.evaluate(() => (window as unknown as { seenEvents: unknown[] }).seenEvents)).toEqual([
+      { event: "tidewell://hidden-to-tray", id: 1, payload: null },
+    ]);
+    expect(await host!.callsOf("plugin:notification|notify")).toEqual([{ body: "Body", title: "Title" }]);
+    expect((await host!.calls()).map((call) => call.command)).toEqual([
+      "plugin:event|listen",
+      "set_app_icon",
+      "plugin:dialog|message",
+      "plugin:notification|notify",
+      "plugin:app|version",
+    ]);
+  });
+});

@@ -1,0 +1,150 @@
+/**
+ * A fake desktop host for journeys that need the desktop: it puts a bridge
+ * object into the page before the front end's script runs, records every call,
+ * answers as the host would, and emits host events to the page's listeners.
+ *
+ * The bridge's shape is the contract with the real page script of the host:
+ * `invoke(command, args, options)` → a promise of the JSON reply (rejected with
+ * the host's error text); `transformCallback(handler)` → a numeric callback id
+ * that "plugin:event|listen" names; `unregisterCallback(id)`. An event reaches
+ * its handler as { event, id, payload }. The page's notification object is
+ * replaced as the host's notification script does, with permission "granted".
+ */
+import type { Page } from "@playwright/test";
+
+/** The global under which the host injects its bridge. */
+export const BRIDGE_GLOBAL = "__TIDEWELL_BRIDGE__";
+/** Where the fake keeps its record, for the journey to read. */
+const RECORD_GLOBAL = "__fakeHost";
+
+export interface HostCall {
+  readonly command: string;
+  readonly args: unknown;
+}
+
+/** A reply the fake gives instead of its usual one: a JSON value, or a refusal with the host's text. */
+export type HostAnswer = { readonly value: unknown } | { readonly error: string };
+
+export interface FakeHostOptions {
+  /** Replies by command name, laid over the host's usual ones. */
+  readonly answers?: Readonly<Record<string, HostAnswer>>;
+  /** The state of start with the system at start. */
+  readonly autostart?: boolean;
+}
+
+export interface FakeHost {
+  /** Every call so far, in order. */
+  calls(): Promise<HostCall[]>;
+  /** The calls of one command, in order. */
+  callsOf(command: string): Promise<unknown[]>;
+  /** Sends a host event to the page, as the host does after closing the window to the tray. */
+  emit(event: string, payload?: unknown): Promise<void>;
+}
+
+function fakeBridge({ bridge, record, options }: { bridge: string; record: string; options: FakeHostOptions }) {
+  type Handler = (message: { event: string; id: number; payload: unknown }) => void;
+  const calls: { command: string; args: unknown }[] = [];
+  const callbacks = new Map<number, Handler>();
+  const listeners = new Map<number, { event: string; handler: number }>();
+  let nextCallback = 1;
+  let nextEventId = 1;
+  let autostart = options.autostart ?? false;
+
+  const usual = (command: string, args: Record<string, unknown>): unknown => {
+    switch (command) {
+      case "tray_labels":
+      case "set_app_icon":
+      case "plugin:opener|open_url":
+      case "plugin:notification|notify":
+        return null;
+      case "plugin:event|listen": {
+        const id = nextEventId++;
+        listeners.set(id, { event: String(args.event), handler: Number(args.handler) });
+        return id;
+      }
+      case "plugin:event|unlisten":
+        listeners.delete(Number(args.eventId));
+        return null;
+      case "plugin:app|version":
+        return "1.0.1";
+      case "plugin:autostart|is_enabled":
+        return autostart;
+      case "plugin:autostart|enable":
+      case "plugin:autostart|disable":
+        autostart = command === "plugin:autostart|enable";
+        return null;
+      case "plugin:notification|is_permission_granted":
+        return true;
+      case "plugin:notification|request_permission":
+        return "granted";
+      case "plugin:dialog|open":
+      case "plugin:dialog|save":
+        return null; // the user cancelled
+      default:
+        throw command.startsWith("plugin:") ? `Command ${command} not allowed by ACL` : `Command ${command} not found`;
+    }
+  };
+
+  const invoke = async (command: string, args: Record<string, unknown> = {}) => {
+    calls.push({ command, args: structuredClone(args) });
+    const answer = options.answers?.[command];
+    if (answer && "error" in answer) throw answer.error;
+    if (answer) return answer.value;
+    return usual(command, args);
+  };
+
+  Object.assign(window, {
+    [bridge]: {
+      invoke,
+      transformCallback(handler: Handler) {
+        const id = nextCallback++;
+        callbacks.set(id, handler);
+        return id;
+      },
+      unregisterCallback(id: number) {
+        callbacks.delete(id);
+      },
+    },
+    [record]: {
+      calls,
+      emit(event: string, payload: unknown) {
+        for (const [id, listener] of listeners) {
+          if (listener.event === event) callbacks.get(listener.handler)?.({ event, id, payload });
+        }
+      },
+    },
+  });
+
+  class HostNotification {
+    static permission: NotificationPermission = "granted";
+    static async requestPermission() {
+      const answer = (await invoke("plugin:notification|request_permission")) as string;
+      HostNotification.permission = answer.startsWith("prompt") ? "default" : (answer as NotificationPermission);
+      return HostNotification.permission;
+    }
+    constructor(title: string, options: NotificationOptions = {}) {
+      void invoke("plugin:notification|notify", { ...options, title }).catch(() => {});
+    }
+  }
+  Object.defineProperty(window, "Notification", { value: HostNotification, configurable: true, writable: true });
+}
+
+interface FakeRecord {
+  readonly calls: HostCall[];
+  emit(event: string, payload: unknown): void;
+}
+
+export async function installFakeHost(page: Page, options: FakeHostOptions): Promise<FakeHost> {
+  await page.addInitScript(fakeBridge, { bridge: BRIDGE_GLOBAL, record: RECORD_GLOBAL, options });
+  const calls = () =>
+    page.evaluate((name) => (window as unknown as Record<string, FakeRecord>)[name]!.calls, RECORD_GLOBAL);
+  return {
+    calls,
+    callsOf: async (command) => (await calls()).filter((call) => call.command === command).map((call) => call.args),
+    emit: (event, payload = null) =>
+      page.evaluate(
+        ({ name, event, payload }) => (window as unknown as Record<string, FakeRecord>)[name]!.emit(event, payload),
+        { name: RECORD_GLOBAL, event, payload },
+      ),
+  };
+}

@@ -1,0 +1,154 @@
+import { IDBFactory } from "fake-indexeddb";
+import { openDataPackDb, readCachedFile, writeCachedFile, type DataPackDb } from "./dataPackCache";
+import { indexFingerprint, isUsableIndex } from "./dataPackIndex";
+import { createDataPackSource } from "./dataPackSource";
+import { installFakePackService, utf8 } from "./testSupport/fakePackService";
+import { indexFile, samplePackFiles } from "./testSupport/samplePack";
+
+const text = (bytes: ArrayBuffer | null) => (bytes ? new TextDecoder().decode(bytes) : null);
+
+/** Every key of the store, to see what the cache holds. */
+function cachedPaths(db: DataPackDb): Promise<string[]> {
+  return new Promise((resolve) => {
+    const request = db!.transaction("files").objectStore("files").getAllKeys();
+    request.onsuccess = () => resolve((request.result as string[]).sort());
+  });
+}
+
+/** Lets a write that the source started without waiting finish. */
+const settle = () => new Promise((resolve) => setTimeout(resolve, 10));
+
+afterEach(() => vi.unstubAllGlobals());
+
+describe("indexFingerprint and isUsableIndex", () => {
+  it.each([
+    ['{"fingerprint":"f1","regions":{},"packs":{}}', "f1", true],
+    ['{"regions":{},"packs":{}}', "", true],
+    ['{"fingerprint":7,"regions":{},"packs":{}}', "", true],
+    ['{"fingerprint":"f1","packs":{}}', "f1", false],
+    ['{"fingerprint":"f1","regions":{},"packs":[]}', "f1", false],
+    ["<html>captive portal</html>", "", false],
+    ["", "", false],
+  ])("%s has fingerprint %j and usable %s", (json, fingerprint, usable) => {
+    expect(indexFingerprint(utf8(json))).toBe(fingerprint);
+    expect(isUsableIndex(utf8(json))).toBe(usable);
+  });
+});
+
+describe("dataPackSource", () => {
+  async function setup(files = samplePackFiles("f1", "甲")) {
+    const service = installFakePackService(files);
+    const db = await openDataPackDb(new IDBFactory());
+    return { service, db, source: createDataPackSource(Promise.resolve(db)) };
+  }
+
+  it("on a first start downloads and stores the index and each file on demand, then serves files from the cache", async () => {
+    const { service, db, source } = await setup();
+    expect(text(await source.get("index.json"))).toContain('"f1"');
+    expect(text(await readCachedFile(db, "index.json"))).toContain('"f1"');
+    await source.get("tw/strings.json.gz");
+    await settle();
+    expect(await cachedPaths(db)).toEqual(["index.json", "tw/strings.json.gz"]);
+
+    await source.get("tw/strings.json.gz");
+    await source.get("index.json");
+    expect(service.requests).toEqual(["index.json", "tw/strings.json.gz", "index.json"]);
+    expect(source.generation).toBe(0);
+  });
+
+  it("offline, serves the cached index and cached files, and fails a file never cached", async () => {
+    const { service, db, source } = await setup();
+    await writeCachedFile(db, "index.json", indexFile("f1"));
+    await writeCachedFile(db, "tw/years/2025.json.gz", utf8("2025"));
+    service.offline = true;
+    expect(indexFingerprint(await source.get("index.json"))).toBe("f1");
+    expect(text(await source.get("tw/years/2025.json.gz"))).toBe("2025");
+    await expect(source.get("tw/years/2024.json.gz")).rejects.toThrow("Failed to fetch");
+  });
+
+  it("fails the index when neither the network nor the cache has it", async () => {
+    const { service, source } = await setup();
+    service.files.set("index.json", 500);
+    await expect(source.get("index.json")).rejects.toThrow("index.json → 500");
+  });
+
+  it("empties the whole cache when the fingerprint changes, before storing the new index", async () => {
+    const { service, db, source } = await setup(samplePackFiles("f2", "乙"));
+    await writeCachedFile(db, "index.json", indexFile("f1"));
+    await writeCachedFile(db, "tw/strings.json.gz", utf8("old strings"));
+    await writeCachedFile(db, "lunar-china.json.gz", utf8("old table"));
+
+    expect(indexFingerprint(await source.get("index.json"))).toBe("f2");
+    expect(await cachedPaths(db)).toEqual(["index.json"]);
+    expect(indexFingerprint((await readCachedFile(db, "index.json"))!)).toBe("f2");
+    expect(source.generation).toBe(1);
+
+    // Later requests refill the cache from the network.
+    expect(await source.get("tw/strings.json.gz")).toEqual(service.files.get("tw/strings.json.gz"));
+  });
+
+  it("counts two indexes without a fingerprint as equal", async () => {
+    const { db, source } = await setup({ "index.json": indexFile(undefined) });
+    await writeCachedFile(db, "index.json", indexFile(undefined));
+    await writeCachedFile(db, "tw/strings.json.gz", utf8("kept"));
+    await source.get("index.json");
+    expect(await cachedPaths(db)).toEqual(["index.json", "tw/strings.json.gz"]);
+    expect(source.generation).toBe(0);
+  });
+
+  it.each([
+    ["no JSON", utf8("<html>Sign in to the hotel network</html>")],
+    ["no packs object", utf8('{"fingerprint":"f9","regions":{}}')],
+    ["no regions object", utf8('{"fingerprint":"f9","packs":{}}')],
+  ])("treats a 2xx index with %s as a failed download: the cached index stands, nothing is cleared", async (_, broken) => {
+    const { db, source } = await setup({ "index.json": broken });
+    await writeCachedFile(db, "index.json", indexFile("f1"));
+    await writeCachedFile(db, "tw/strings.json.gz", utf8("kept"));
+    expect(indexFingerprint(await source.get("index.json"))).toBe("f1");
+    expect(await cachedPaths(db)).toEqual(["index.json", "tw/strings.json.gz"]);
+    expect(indexFingerprint((await readCachedFile(db, "index.json"))!)).toBe("f1");
+  });
+
+  it("fails a broken index that no cached copy can replace, storing nothing", async () => {
+    const { db, source } = await setup({ "index.json": utf8("<html>") });
+    await expect(source.get("index.json")).rejects.toThrow();
+    expect(await cachedPaths(db)).toEqual([]);
+  });
+
+  it("without a database fetches every file from the network on each request", async () => {
+    const service = installFakePackService(samplePackFiles("f1", "甲"));
+    const source = createDataPackSource(Promise.resolve(null));
+    await source.get("index.json");
+    await source.get("tw/strings.json.gz");
+    await source.get("tw/strings.json.gz");
+    expect(service.requests).toEqual(["index.json", "tw/strings.json.gz", "tw/strings.json.gz"]);
+  });
+
+  it("without a database still notices a new fingerprint within the run", async () => {
+    const service = installFakePackService(samplePackFiles("f1", "甲"));
+    const source = createDataPackSource(Promise.resolve(null));
+    await source.get("index.json");
+    service.files.set("index.json", indexFile("f2"));
+    await source.get("index.json");
+    expect(source.generation).toBe(1);
+  });
+
+  it("keeps a file whose download began before a fingerprint change out of the new cache", async () => {
+    const { service, db, source } = await setup();
+    await source.get("index.json");
+    let answer!: () => void;
+    const gate = new Promise<void>((resolve) => (answer = resolve));
+    const realFetch = globalThis.fetch;
+    vi.stubGlobal("fetch", async (url: string, init: RequestInit) => {
+      if (url.endsWith("2025.json.gz")) await gate;
+      return realFetch(url, init);
+    });
+    const slow = source.get("tw/years/2025.json.gz");
+    service.files.set("index.json", indexFile("f2"));
+    await source.get("index.json");
+    answer();
+    await slow;
+    await settle();
+    expect(await cachedPaths(db)).toEqual(["index.json"]);
+  });
+});

@@ -1,0 +1,75 @@
+/**
+ * Opens the pack of a language and region at most once per run (per index
+ * fingerprint) and starts its prefetch. A failed opening is forgotten, so the
+ * screens' retry link opens afresh.
+ */
+import type { UiLanguage } from "../settings/languages";
+import type { RegionKey } from "../settings/valueLists";
+import { DataPack, type PackFileSource } from "./dataPack";
+import { INDEX_PATH } from "./dataPackIndex";
+import type { DataPackSource } from "./dataPackSource";
+
+/** The source generation of the index a pack was opened with. */
+interface Pin {
+  generation: number;
+}
+
+interface OpenPack {
+  readonly opening: Promise<DataPack>;
+  readonly pin: Pin;
+}
+
+export interface PackOpener {
+  openDataPack(language: UiLanguage, region: RegionKey): Promise<DataPack>;
+  /** Language + "/" + region → the pending or finished opening. */
+  readonly openPacks: ReadonlyMap<string, OpenPack>;
+}
+
+/**
+ * The source as one pack sees it. Its string table belongs to the index it was
+ * opened with: once a newer fingerprint has emptied the cache, the pack takes
+ * no more files, rather than decode them against the wrong table.
+ */
+function pinnedSource(source: DataPackSource, pin: Pin): PackFileSource {
+  return {
+    async get(path) {
+      if (path === INDEX_PATH) {
+        const bytes = await source.get(path);
+        pin.generation = source.generation;
+        return bytes;
+      }
+      const stale = () => source.generation !== pin.generation;
+      if (stale()) throw new Error(`${path}: the packs changed after this one was opened`);
+      const bytes = await source.get(path);
+      if (stale()) throw new Error(`${path}: the packs changed while it was loading`);
+      return bytes;
+    },
+  };
+}
+
+export function createPackOpener(source: DataPackSource, prefetchPackYears: (pack: DataPack) => void): PackOpener {
+  const openPacks = new Map<string, OpenPack>();
+
+  function openDataPack(language: UiLanguage, region: RegionKey): Promise<DataPack> {
+    const key = `${language}/${region}`;
+    const known = openPacks.get(key);
+    if (known && known.pin.generation === source.generation) return known.opening;
+
+    const pin: Pin = { generation: source.generation };
+    const opening = DataPack.open(pinnedSource(source, pin), language, region).then(
+      (pack) => {
+        prefetchPackYears(pack);
+        return pack;
+      },
+      (error: unknown) => {
+        if (openPacks.get(key) === entry) openPacks.delete(key);
+        throw error;
+      },
+    );
+    const entry: OpenPack = { opening, pin };
+    openPacks.set(key, entry);
+    return opening;
+  }
+
+  return { openDataPack, openPacks };
+}

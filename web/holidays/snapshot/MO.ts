@@ -1,0 +1,86 @@
+/** Macao: the public holidays fixed by the Chief Executive's order for each year. */
+import type { HolidayRegionData } from "../holidayDataset";
+import { type RegionSource, rowsFor, year } from "./snapshotRows";
+
+const { day } = rowsFor({
+  new_year: ["New Year's Day", "元旦", "元旦", "元日", "신정"],
+  lunar_new_year_day: ["Lunar New Year's Day", "農曆正月初一", "农历正月初一", "旧正月元日", "음력 설날"],
+  lunar_new_year_second: ["The second day of Lunar New Year", "農曆正月初二", "农历正月初二", "旧正月二日", "음력 정월 초이틀"],
+  lunar_new_year_third: ["The third day of Lunar New Year", "農曆正月初三", "农历正月初三", "旧正月三日", "음력 정월 초사흘"],
+  good_friday: ["Good Friday", "耶穌受難日", "耶稣受难日", "聖金曜日", "성금요일"],
+  day_before_easter: ["The Day before Easter", "復活節前日", "复活节前日", "聖土曜日", "부활절 전날"],
+  ching_ming: ["Ching Ming Festival", "清明節", "清明节", "清明節", "청명절"],
+  labour_day: ["Labour Day", "勞動節", "劳动节", "労働節", "노동절"],
+  buddha_birthday: ["The Buddha's Birthday", "佛誕節", "佛诞节", "釈迦誕生日", "부처님 오신 날"],
+  dragon_boat: ["Tung Ng Festival (Dragon Boat Festival)", "端午節", "端午节", "端午節", "단오절"],
+  mid_autumn_following: ["The day following Mid-Autumn Festival", "中秋節翌日", "中秋节翌日", "中秋節の翌日", "중추절 다음 날"],
+  national_day: ["National Day of the People's Republic of China", "中華人民共和國國慶日", "中华人民共和国国庆日", "中華人民共和国国慶節", "중화인민공화국 국경절"],
+  national_day_following: ["The day following National Day", "國慶日翌日", "国庆日翌日", "国慶節の翌日", "국경절 다음 날"],
+  double_ninth: ["Chung Yeung Festival", "重陽節", "重阳节", "重陽節", "중양절"],
+  all_souls_day: ["All Souls' Day", "追思節", "追思节", "死者の日", "위령의 날"],
+  immaculate_conception: ["Feast of the Immaculate Conception", "聖母無原罪瞻禮", "圣母无原罪瞻礼", "無原罪の聖母の祭日", "원죄 없이 잉태되신 복되신 동정 마리아 대축일"],
+  msar_day: ["Macao Special Administrative Region Establishment Day", "澳門特別行政區成立紀念日", "澳门特别行政区成立纪念日", "マカオ特別行政区設立記念日", "마카오 특별행정구 수립 기념일"],
+  winter_solstice: ["Winter Solstice", "冬至", "冬至", "冬至", "동지"],
+  christmas_eve: ["Christmas Eve", "聖誕節前夕", "圣诞节前夕", "クリスマス・イブ", "크리스마스 이브"],
+  christmas_day: ["Christmas Day", "聖誕節", "圣诞节", "クリスマス", "크리스마스"],
+});
+
+const source: RegionSource = {
+  title: (y) => [
+    `Macao SAR Government: Public Holidays of ${y}`,
+    `澳門特區政府：${y}年公眾假期`,
+    `澳门特区政府：${y}年公众假期`,
+    `マカオ特別行政区政府「${y}年の公休日」`,
+    `마카오 특별행정구 정부: ${y}년 공휴일`,
+  ],
+  url: "https://www.gov.mo/en/public-holidays/",
+};
+
+export const MO: HolidayRegionData = {
+  years: {
+    "2026": year(source, 2026, 1, "2025-04-15", [
+      day("2026-01-01", "new_year"),
+      day("2026-02-17", "lunar_new_year_day"),
+      day("2026-02-18", "lunar_new_year_second"),
+      day("2026-02-19", "lunar_new_year_third"),
+      day("2026-04-03", "good_friday"),
+      day("2026-04-04", "day_before_easter"),
+      day("2026-04-05", "ching_ming"),
+      day("2026-05-01", "labour_day"),
+      day("2026-05-24", "buddha_birthday"),
+      day("2026-06-19", "dragon_boat"),
+      day("2026-09-26", "mid_autumn_following"),
+      day("2026-10-01", "national_day"),
+      day("2026-10-02", "national_day_following"),
+      day("2026-10-18", "double_ninth"),
+      day("2026-11-02", "all_souls_day"),
+      day("2026-12-08", "immaculate_conception"),
+      day("2026-12-20", "msar_day"),
+      day("2026-12-22", "winter_solstice"),
+      day("2026-12-24", "christmas_eve"),
+      day("2026-12-25", "christmas_day"),
+    ]),
+    "2027": year(source, 2027, 1, "2026-04-15", [
+      day("2027-01-01", "new_year"),
+      day("2027-02-06", "lunar_new_year_day"),
+      day("2027-02-07", "lunar_new_year_second"),
+      day("2027-02-08", "lunar_new_year_third"),
+      day("2027-03-26", "good_friday"),
+      day("2027-03-27", "day_before_easter"),
+      day("2027-04-05", "ching_ming"),
+      day("2027-05-01", "labour_day"),
+      day("2027-05-13", "buddha_birthday"),
+      day("2027-06-09", "dragon_boat"),
+      day("2027-09-16", "mid_autumn_following"),
+      day("2027-10-01", "national_day"),
+      day("2027-10-02", "national_day_following"),
+      day("2027-10-08", "double_ninth"),
+      day("2027-11-02", "all_souls_day"),
+      day("2027-12-08", "immaculate_conception"),
+      day("2027-12-20", "msar_day"),
+      day("2027-12-22", "winter_solstice"),
+      day("2027-12-24", "christmas_eve"),
+      day("2027-12-25", "christmas_day"),
+    ]),
+  },
+};

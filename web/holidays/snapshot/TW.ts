@@ -1,0 +1,87 @@
+/** Taiwan: the Directorate-General of Personnel Administration's office calendar. */
+import type { HolidayRegionData } from "../holidayDataset";
+import { type RegionSource, rowsFor, year } from "./snapshotRows";
+
+const { day, sub } = rowsFor({
+  founding_day: ["Founding Day of the Republic of China", "中華民國開國紀念日", "中华民国开国纪念日", "中華民国開国記念日", "중화민국 개국기념일"],
+  small_new_years_eve: ["Day before Lunar New Year's Eve", "小年夜", "小年夜", "旧暦大晦日の前日", "섣달그믐 전날"],
+  lunar_new_years_eve: ["Lunar New Year's Eve", "農曆除夕", "农历除夕", "旧暦大晦日", "음력 섣달그믐"],
+  spring_festival: ["Spring Festival", "春節", "春节", "春節", "춘절"],
+  substitute_holiday: ["Substitute holiday", "補假", "补假", "振替休日", "대체 공휴일"],
+  peace_memorial_day: ["Peace Memorial Day", "和平紀念日", "和平纪念日", "平和記念日", "평화기념일"],
+  childrens_day: ["Children's Day", "兒童節", "儿童节", "児童節", "어린이날"],
+  tomb_sweeping_day: ["Tomb Sweeping Day", "民族掃墓節", "民族扫墓节", "清明節", "청명절"],
+  labour_day: ["Labour Day", "勞動節", "劳动节", "労働節", "노동절"],
+  dragon_boat: ["Dragon Boat Festival", "端午節", "端午节", "端午節", "단오절"],
+  mid_autumn: ["Mid-Autumn Festival", "中秋節", "中秋节", "中秋節", "중추절"],
+  teachers_day: ["Teachers' Day", "教師節", "教师节", "教師節", "스승의 날"],
+  national_day: ["National Day", "國慶日", "国庆日", "国慶日", "국경일"],
+  retrocession_day: ["Taiwan Retrocession Day", "臺灣光復暨金門古寧頭大捷紀念日", "台湾光复暨金门古宁头大捷纪念日", "台湾光復記念日", "대만 광복절"],
+  constitution_day: ["Constitution Day", "行憲紀念日", "行宪纪念日", "憲法施行記念日", "제헌기념일"],
+});
+
+const source: RegionSource = {
+  title: (y) => [
+    `Directorate-General of Personnel Administration: ${y} Office Calendar of Government Agencies`,
+    `行政院人事行政總處：${y - 1911}年政府行政機關辦公日曆表`,
+    `行政院人事行政总处：${y - 1911}年政府行政机关办公日历表`,
+    `行政院人事行政総処「${y}年 政府機関執務カレンダー」`,
+    `행정원 인사행정총처: ${y}년 정부 행정기관 근무 달력`,
+  ],
+  url: "https://www.dgpa.gov.tw/",
+};
+
+export const TW: HolidayRegionData = {
+  years: {
+    "2026": year(source, 2026, 1, null, [
+      day("2026-01-01", "founding_day"),
+      day("2026-02-15", "small_new_years_eve"),
+      day("2026-02-16", "lunar_new_years_eve"),
+      day("2026-02-17", "spring_festival"),
+      day("2026-02-18", "spring_festival"),
+      day("2026-02-19", "spring_festival"),
+      sub("2026-02-20", "substitute_holiday"),
+      sub("2026-02-27", "substitute_holiday"),
+      day("2026-02-28", "peace_memorial_day"),
+      sub("2026-04-03", "substitute_holiday"),
+      day("2026-04-04", "childrens_day"),
+      day("2026-04-05", "tomb_sweeping_day"),
+      sub("2026-04-06", "substitute_holiday"),
+      day("2026-05-01", "labour_day"),
+      day("2026-06-19", "dragon_boat"),
+      day("2026-09-25", "mid_autumn"),
+      day("2026-09-28", "teachers_day"),
+      sub("2026-10-09", "substitute_holiday"),
+      day("2026-10-10", "national_day"),
+      day("2026-10-25", "retrocession_day"),
+      sub("2026-10-26", "substitute_holiday"),
+      day("2026-12-25", "constitution_day"),
+    ]),
+    "2027": year(source, 2027, 1, null, [
+      day("2027-01-01", "founding_day"),
+      day("2027-02-04", "small_new_years_eve"),
+      day("2027-02-05", "lunar_new_years_eve"),
+      day("2027-02-06", "spring_festival"),
+      day("2027-02-07", "spring_festival"),
+      day("2027-02-08", "spring_festival"),
+      sub("2027-02-09", "substitute_holiday"),
+      sub("2027-02-10", "substitute_holiday"),
+      day("2027-02-28", "peace_memorial_day"),
+      sub("2027-03-01", "substitute_holiday"),
+      sub("2027-04-02", "substitute_holiday"),
+      day("2027-04-04", "childrens_day"),
+      day("2027-04-05", "tomb_sweeping_day"),
+      sub("2027-04-30", "substitute_holiday"),
+      day("2027-05-01", "labour_day"),
+      day("2027-06-09", "dragon_boat"),
+      day("2027-09-15", "mid_autumn"),
+      day("2027-09-28", "teachers_day"),
+      day("2027-10-10", "national_day"),
+      sub("2027-10-11", "substitute_holiday"),
+      day("2027-10-25", "retrocession_day"),
+      sub("2027-12-24", "substitute_holiday"),
+      day("2027-12-25", "constitution_day"),
+      sub("2027-12-31", "substitute_holiday"),
+    ]),
+  },
+};
