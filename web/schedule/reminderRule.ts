@@ -1,6 +1,7 @@
 import type { DayKey } from "../calendar-core/dayKey";
 import { newRecordId } from "./recordId";
-import type { LeapFallback, ReminderKind, ShortMonthFallback } from "./valueLists";
+import type { LeapFallback, ShortMonthFallback } from "../calendar-core/lunarAnniversary";
+import type { ReminderKind } from "./valueLists";
 
 /**
  * A yearly date on the lunar or the Gregorian calendar, or a one-time

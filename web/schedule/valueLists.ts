@@ -4,6 +4,7 @@
  * reminders' lead-day choices are a settings list too and live with the
  * settings (`LEAD_DAY_OPTIONS` in settings/valueLists).
  */
+import type { LeapFallback, ShortMonthFallback } from "../calendar-core/lunarAnniversary";
 
 /** Every repeat value a stored event may carry. */
 export const RECURRENCE_VALUES = ["none", "daily", "weekly", "monthly", "yearly", "custom"] as const;
@@ -22,13 +23,11 @@ export const ALARM_OFFSET_OPTIONS = [0, 5, 15, 30, 60, 1440] as const;
 export const REMINDER_KINDS = ["lunarRecurring", "birthday", "anniversary", "countdown"] as const;
 export type ReminderKind = (typeof REMINDER_KINDS)[number];
 
-/** What a lunar year without the rule's leap month does. */
-export const LEAP_FALLBACKS = ["sameDayInNormalMonth", "skipYear"] as const;
-export type LeapFallback = (typeof LEAP_FALLBACKS)[number];
+/** What a lunar year without the rule's leap month does (the resolver defines the values). */
+export const LEAP_FALLBACKS = ["sameDayInNormalMonth", "skipYear"] as const satisfies readonly LeapFallback[];
 
 /** What a lunar month shorter than the rule's day does. */
-export const SHORT_MONTH_FALLBACKS = ["lastDayOfMonth", "skipYear"] as const;
-export type ShortMonthFallback = (typeof SHORT_MONTH_FALLBACKS)[number];
+export const SHORT_MONTH_FALLBACKS = ["lastDayOfMonth", "skipYear"] as const satisfies readonly ShortMonthFallback[];
 
 /** Editors count UTF-16 code units; sync and import count code points. */
 export const MAX_REMINDER_TITLE_LENGTH = 60;
