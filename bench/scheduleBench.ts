@@ -1,11 +1,10 @@
 /**
- * Front-end hot paths of the schedule: a month of calendar dots over 5,000
- * events (a fifth of them repeating) and the next occurrences of 2,000
- * reminders. Run with `npx vitest bench --run bench/schedule.bench.ts`; each
- * bench is one call over the whole list, so its mean is the per-call cost.
- * Lunar rules use a full table built from the platform's Chinese calendar.
+ * Per-call cost of the schedule's hot paths (speed only; nothing is asserted):
+ * a month and a day of calendar dots over 5,000 events (a fifth of them
+ * repeating), and the next dates of 2,000 reminders (3 in 8 lunar, on a full
+ * table built from the platform's Chinese calendar). Run from the repository root:
+ *   npx vite-node bench/scheduleBench.ts
  */
-import { bench, describe } from "vitest";
 import { addDays, formatDayKey, type DayKey } from "../web/calendar-core/dayKey";
 import { LunarMonthTable } from "../web/calendar-core/lunarMonthTable";
 import { eventsInRange } from "../web/schedule/eventsInRange";
@@ -13,6 +12,15 @@ import { reminderFireDates, reminderOccurrences } from "../web/schedule/reminder
 import type { ReminderRule } from "../web/schedule/reminderRule";
 import type { ScheduleEvent } from "../web/schedule/scheduleEvent";
 import { RECURRENCE_VALUES } from "../web/schedule/valueLists";
+
+function measure(name: string, callsPerRound: number, round: () => void): void {
+  round(); // warm-up: JIT
+  const rounds = 20;
+  const start = performance.now();
+  for (let i = 0; i < rounds; i++) round();
+  const ms = (performance.now() - start) / rounds;
+  console.log(`${name}: ${ms.toFixed(2)} ms per round, ${((ms * 1000) / callsPerRound).toFixed(2)} µs per call`);
+}
 
 /** A deterministic sequence, so every run measures the same lists. */
 function random(seed: number): () => number {
@@ -89,23 +97,18 @@ const events = makeEvents(5_000);
 const reminders = makeReminders(2_000);
 const table = platformLunarTable();
 
-describe("eventsInRange, 5,000 events (1,000 repeating)", () => {
-  bench("one month (calendar dots)", () => {
-    eventsInRange(events, "2025-03-01", "2025-03-31");
-  });
-  bench("one day (day page)", () => {
-    eventsInRange(events, "2025-03-15", "2025-03-15");
-  });
+measure("eventsInRange, 5,000 events, one month (calendar dots)", 1, () => {
+  eventsInRange(events, "2025-03-01", "2025-03-31");
 });
-
-describe("2,000 reminders (3 in 8 lunar)", () => {
-  bench("reminderOccurrences, first of each (schedule list)", () => {
-    for (const rule of reminders) reminderOccurrences(rule, "2025-03-15", 1, table);
-  });
-  bench("reminderOccurrences, three of each (calendar month)", () => {
-    for (const rule of reminders) reminderOccurrences(rule, "2025-03-01", 3, table);
-  });
-  bench("reminderFireDates, three of each (notification planning)", () => {
-    for (const rule of reminders) reminderFireDates(rule, "2025-03-14", 3, table);
-  });
+measure("eventsInRange, 5,000 events, one day (day page)", 1, () => {
+  eventsInRange(events, "2025-03-15", "2025-03-15");
+});
+measure("reminderOccurrences (rule, day, 1), 2,000 reminders (schedule list)", reminders.length, () => {
+  for (const rule of reminders) reminderOccurrences(rule, "2025-03-15", 1, table);
+});
+measure("reminderOccurrences (rule, day, 3), 2,000 reminders (calendar month)", reminders.length, () => {
+  for (const rule of reminders) reminderOccurrences(rule, "2025-03-01", 3, table);
+});
+measure("reminderFireDates (rule, day, 3), 2,000 reminders (notification planning)", reminders.length, () => {
+  for (const rule of reminders) reminderFireDates(rule, "2025-03-14", 3, table);
 });
