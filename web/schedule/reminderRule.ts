@@ -1,6 +1,6 @@
 import type { DayKey } from "../calendar-core/dayKey";
-import { newRecordId } from "./recordId";
 import type { LeapFallback, ShortMonthFallback } from "../calendar-core/lunarAnniversary";
+import { newRecordId } from "./recordId";
 import type { ReminderKind } from "./valueLists";
 
 /**
