@@ -62,15 +62,47 @@ def window_property(wid, name):
     return subprocess.run(["xprop", "-id", wid, name], capture_output=True, text=True).stdout
 
 
-def host_events():
-    return [r for r in reports() if r["kind"] == "host-event"]
+def host_events(kind="host-event"):
+    return [r for r in reports() if r["kind"] == kind]
+
+
+def report_of(kind):
+    return wait_for(lambda: next((r for r in reports() if r["kind"] == kind), None), f"the page's {kind} report")
+
+
+def install_url_handler(home):
+    """Makes a script the session's handler of https: addresses; it appends
+    each address it is given to a file, whose path is returned."""
+    opened = os.path.join(home, "opened.txt")
+    script = os.path.join(home, "open-url.sh")
+    with open(script, "w") as f:
+        f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{opened}"\n')
+    os.chmod(script, 0o755)
+    applications = os.path.join(home, "data", "applications")
+    os.makedirs(applications, exist_ok=True)
+    with open(os.path.join(applications, "probe-opener.desktop"), "w") as f:
+        f.write("[Desktop Entry]\nType=Application\nName=Probe opener\nNoDisplay=true\n"
+                f"Exec={script} %u\nMimeType=x-scheme-handler/https;\n")
+    config = os.path.join(home, "config")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "mimeapps.list"), "w") as f:
+        f.write("[Default Applications]\nx-scheme-handler/https=probe-opener.desktop\n")
+    return opened
+
+
+def notifications_received():
+    """The Notify calls that the mock notification daemon has seen."""
+    import dbus
+    daemon = dbus.SessionBus().get_object("org.freedesktop.Notifications", "/org/freedesktop/Notifications")
+    calls = dbus.Interface(daemon, "org.freedesktop.DBus.Mock").GetMethodCalls("Notify")
+    return [{"app": str(args[0]), "title": str(args[3]), "body": str(args[4])} for _, args in calls]
 
 
 class Host:
     """One run of the probe host with a given profile (and so one user's
     instance lock, which lives in the profile's runtime folder)."""
 
-    def __init__(self, home, *args, clear_reports=True):
+    def __init__(self, home, *args, clear_reports=True, env_overrides=None):
         self.runtime = runtime_dir(home)
         env = dict(os.environ)
         env.update({
@@ -82,6 +114,7 @@ class Host:
         })
         for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
             env.pop(name, None)
+        env.update(env_overrides or {})
         if clear_reports:
             http("DELETE", "/_test/reports")
         self.process = subprocess.Popen([ARGS.host, *args], env=env)
@@ -226,9 +259,52 @@ class HostEndToEnd(unittest.TestCase):
             wait_for(lambda: len(host_events()) >= 5, "five host events")
             time.sleep(0.5)  # a sixth would arrive late
             self.assertEqual(host_events(), [{"kind": "host-event", "event": HIDDEN_TO_TRAY, "payload": None}] * 5)
+            with self.subTest("a subscription that ended gets nothing more"):
+                once = host_events("host-event-once")
+                self.assertEqual(len(once), 1, once)
+                self.assertEqual(once[0]["event"], HIDDEN_TO_TRAY)
             self.assertIsNotNone(TRAY.item_of(host.pid), "the tray item stays")
         finally:
             host.stop()
+
+    def test_command_bridge(self):
+        home = tempfile.mkdtemp(dir=self.tmp.name)
+        opened = install_url_handler(home)
+        daemon = subprocess.Popen([sys.executable, "-m", "dbusmock", "--template", "notification_daemon"],
+                                  stdout=subprocess.DEVNULL)
+        try:
+            wait_for(lambda: _has_bus_name("org.freedesktop.Notifications"), "the notification daemon")
+            host = Host(home)
+            try:
+                bridge = report_of("bridge")
+                with self.subTest("the page's notification reaches the desktop with its title and body"):
+                    self.assertEqual(wait_for(notifications_received, "a notification"),
+                                     [{"app": IDENTIFIER, "title": "Probe title", "body": "Probe body"}])
+                    self.assertEqual(bridge["notificationPermission"], "granted")
+                with self.subTest("app version, also with several calls open at once"):
+                    self.assertEqual(bridge["version"], {"ok": "1.0.1"})
+                    self.assertEqual(bridge["concurrentVersions"], [{"ok": "1.0.1"}] * 2)
+                with self.subTest("refusals carry the host's text"):
+                    self.assertEqual(bridge["outsideSet"],
+                                     {"error": "Command plugin:dialog|message not allowed by ACL"})
+                    self.assertEqual(bridge["unknownHostCommand"], {"error": "Command no_such_command not found"})
+                    self.assertEqual(bridge["unpickedRead"], {"error": "forbidden path: /etc/hostname"})
+                    self.assertEqual(bridge["refusedUrl"],
+                                     {"error": "Not allowed to open url https://tidewell.app.evil.example/"})
+                with self.subTest("a call without this run's key is refused"):
+                    self.assertEqual(bridge["wrongKey"],
+                                     {"ok": {"error": "Command plugin:app|version not allowed by ACL"}})
+                with self.subTest("only the admitted address reached the system's handler"):
+                    self.assertEqual(bridge["admittedUrl"], {"ok": None})
+                    wait_for(lambda: os.path.exists(opened), "the URL handler")
+                    time.sleep(0.5)
+                    with open(opened) as f:
+                        self.assertEqual(f.read().split(), ["https://tidewell.app/probe"])
+            finally:
+                host.stop()
+        finally:
+            daemon.terminate()
+            daemon.wait(timeout=10)
 
     def test_second_start_hands_over_and_ends(self):
         home = tempfile.mkdtemp(dir=self.tmp.name)
@@ -277,6 +353,13 @@ class HostEndToEnd(unittest.TestCase):
                     own.tray_item()
                 finally:
                     own.stop()
+
+
+def _has_bus_name(name):
+    found = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", f"string:{name}"],
+                           capture_output=True, text=True)
+    return "boolean true" in found.stdout
 
 
 def _service_up():
