@@ -5,7 +5,8 @@
 namespace tidewell::bridge {
 namespace {
 
-// Calls go to the host as {key, command, args (JSON text), headers, body?};
+// Calls go to the host as {key, command, args (JSON text), headers, body?
+// (base64)};
 // the host answers with the JSON text of {ok: value} or {error: text}, so a
 // refusal reaches the caller as the host's text, not as an engine error.
 constexpr std::string_view kTemplate = R"JS((() => {
@@ -18,10 +19,17 @@ constexpr std::string_view kTemplate = R"JS((() => {
   if (location.origin !== ORIGIN || !channel || window.top !== window) return;
   const post = channel.postMessage.bind(channel);
 
+  // The web view's messages carry no binary data: bytes travel as base64.
+  function base64(bytes) {
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+
   async function invoke(command, args = {}, options = undefined) {
     const message = { key: KEY, command: String(command), args: "{}", headers: {} };
-    if (args instanceof Uint8Array || args instanceof ArrayBuffer || Array.isArray(args)) {
-      message.body = new Uint8Array(args);
+    if (args instanceof Uint8Array || args instanceof ArrayBuffer) {
+      message.body = base64(new Uint8Array(args));
     } else {
       message.args = JSON.stringify(args ?? {});
     }

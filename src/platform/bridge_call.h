@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -16,7 +17,7 @@ struct BridgeCall {
   nlohmann::json args = nlohmann::json::object();
   // The byte-carrying calls: the bytes, and their arguments as headers (names
   // in lower case).
-  std::vector<std::uint8_t> body;
+  std::optional<std::vector<std::uint8_t>> body;
   std::map<std::string, std::string> headers;
 };
 

@@ -20,6 +20,8 @@ GObjectPtr<JSCValue> property(JSCValue* object, const char* name) {
   return adopt(jsc_value_object_get_property(object, name));
 }
 
+using GCharPtr_u8 = std::unique_ptr<guchar, GFree>;
+
 std::optional<std::string> string_property(JSCValue* object, const char* name) {
   auto value = property(object, name);
   if (!jsc_value_is_string(value.get())) return std::nullopt;
@@ -49,11 +51,12 @@ std::optional<BridgeCall> read_call(JSCValue* message, std::string& key) {
     for (auto& [name, value] : parsed.items())
       if (value.is_string()) call.headers.emplace(name, value.get<std::string>());
   }
-  auto body = property(message, "body");
-  if (jsc_value_is_typed_array(body.get())) {
+  // The engine's message serialisation turns typed arrays into plain objects,
+  // so the page script sends the bytes as base64 text.
+  if (auto body = string_property(message, "body")) {
     gsize length = 0;
-    const auto* bytes = static_cast<const std::uint8_t*>(jsc_value_typed_array_get_data(body.get(), &length));
-    if (bytes) call.body.assign(bytes, bytes + length);
+    GCharPtr_u8 bytes(g_base64_decode(body->c_str(), &length));
+    call.body.emplace(bytes.get(), bytes.get() + length);
   }
   return call;
 }

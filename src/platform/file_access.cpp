@@ -80,7 +80,9 @@ CallOutcome FileAccessService::answer(std::string_view command, const BridgeCall
 
   if (command == "stat") return stat_file(path);
   if (command == "read_text_file") return read_bytes(path);
-  return write_bytes(path, call.body);
+  // A write without bytes is a caller's mistake, not an empty file.
+  if (!call.body) return CallError{"invalid args for command `" + std::string(command) + "`: the bytes are missing"};
+  return write_bytes(path, *call.body);
 }
 
 }  // namespace tidewell::platform

@@ -70,6 +70,39 @@ def report_of(kind):
     return wait_for(lambda: next((r for r in reports() if r["kind"] == kind), None), f"the page's {kind} report")
 
 
+def http_post_report(record):
+    req = urllib.request.Request(f"http://127.0.0.1:{ARGS.port}/_test/report", method="POST",
+                                 data=json.dumps(record).encode(), headers={"Content-Type": "text/plain"})
+    urllib.request.urlopen(req, timeout=5).read()
+
+
+def focus_dialog(host, main):
+    """The file dialog's window, with the keyboard (there is no window manager
+    to give it, and GTK ignores keys sent to a window directly)."""
+    wid = wait_for(lambda: [w for w in window_ids(host, only_visible=True) if w != main], "a file dialog")[0]
+    time.sleep(0.5)  # let the dialog finish mapping
+    subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True)
+    return wid
+
+
+def pick_in_dialog(host, main, path, select_all):
+    """Types a full path into the open dialog (its location entry) or the save
+    dialog (its name entry) and accepts it, as a user would."""
+    wid = focus_dialog(host, main)
+    subprocess.run(["xdotool", "key", "ctrl+a" if select_all else "ctrl+l"], check=True)
+    time.sleep(0.5)  # the location entry opens
+    subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
+    time.sleep(0.5)  # the entry's completion settles
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+    wait_for(lambda: wid not in window_ids(host, only_visible=True), "the dialog to close")
+
+
+def cancel_dialog(host, main):
+    wid = focus_dialog(host, main)
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    wait_for(lambda: wid not in window_ids(host, only_visible=True), "the dialog to close")
+
+
 def install_url_handler(home):
     """Makes a script the session's handler of https: addresses; it appends
     each address it is given to a file, whose path is returned."""
@@ -294,6 +327,12 @@ class HostEndToEnd(unittest.TestCase):
                 with self.subTest("a call without this run's key is refused"):
                     self.assertEqual(bridge["wrongKey"],
                                      {"ok": {"error": "Command plugin:app|version not allowed by ACL"}})
+                with self.subTest("host commands go through the bridge too"):
+                    http_post_report({"kind": "driver", "action": "tray-labels"})
+                    self.assertEqual(report_of("tray-labels")["answer"], {"ok": None})
+                    tray = host.tray_item()
+                    self.assertEqual([label for _, label in tray.menu_items()], ["潮井を開く", "終了"])
+                    self.assertEqual(tray.tooltip(), "潮井")
                 with self.subTest("only the admitted address reached the system's handler"):
                     self.assertEqual(bridge["admittedUrl"], {"ok": None})
                     wait_for(lambda: os.path.exists(opened), "the URL handler")
@@ -305,6 +344,36 @@ class HostEndToEnd(unittest.TestCase):
         finally:
             daemon.terminate()
             daemon.wait(timeout=10)
+
+    def test_files_picked_in_the_dialogs_are_admitted(self):
+        home = tempfile.mkdtemp(dir=self.tmp.name)
+        chosen = os.path.join(home, "records.json")
+        with open(chosen, "w") as f:
+            f.write('{"events":[]}')
+        saved = os.path.join(home, "export.json")
+        host = Host(home)
+        try:
+            main = host.visible_window()
+            report_of("bridge")
+            http_post_report({"kind": "driver", "action": "dialogs", "path": chosen})
+            pick_in_dialog(host, main, chosen, select_all=False)
+            opened = report_of("opened")
+            with self.subTest("a file no dialog picked is refused, then readable once picked"):
+                self.assertEqual(opened["beforePick"], {"error": f"forbidden path: {chosen}"})
+                self.assertEqual(opened["picked"], {"ok": chosen})
+                self.assertEqual(opened["text"], '{"events":[]}')
+                self.assertEqual(opened["size"], 13)
+            pick_in_dialog(host, main, saved, select_all=True)
+            cancel_dialog(host, main)
+            result = report_of("saved")
+            with self.subTest("the file named in the save dialog is written; a cancelled dialog answers null"):
+                self.assertEqual(result["saved"], {"ok": saved})
+                self.assertEqual(result["wrote"], {"ok": None})
+                with open(saved, encoding="utf-8") as f:
+                    self.assertEqual(f.read(), '{"saved":"冬至"}')
+                self.assertEqual(result["cancelled"], {"ok": None})
+        finally:
+            host.stop()
 
     def test_second_start_hands_over_and_ends(self):
         home = tempfile.mkdtemp(dir=self.tmp.name)

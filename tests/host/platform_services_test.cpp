@@ -113,6 +113,11 @@ TEST_F(FileAccessTest, WritesStatsAndReadsBackAPickedFileNamedByItsEncodedHeader
   EXPECT_EQ(std::get<json>(stat).at("isFile"), true);
   const auto read = files_.answer("read_text_file", with_path(picked));
   EXPECT_EQ(std::get<json>(read).get<std::vector<std::uint8_t>>(), bytes);
+
+  // Arguments in place of bytes: refused, and the file keeps its bytes.
+  EXPECT_EQ(error_of(files_.answer("write_text_file", with_path(picked))),
+            "invalid args for command `write_text_file`: the bytes are missing");
+  EXPECT_EQ(fs::file_size(picked), bytes.size());
 }
 
 TEST_F(FileAccessTest, PathsOutsideTheScopeAreRefusedBeforeAnythingIsTouched) {

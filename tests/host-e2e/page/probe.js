@@ -72,3 +72,52 @@ window.report({
       .then((text) => JSON.parse(text)),
   ),
 });
+
+// Journeys that change what other checks look at (the tray's texts, dialogs
+// in front of the window) run only when the driver asks for them through the
+// test service.
+const journeys = {
+  "tray-labels": async () => {
+    window.report({
+      kind: "tray-labels",
+      answer: await invoke("tray_labels", { open: "潮井を開く", quit: "終了", tooltip: "潮井" }),
+    });
+  },
+  dialogs: async ({ path: toPick }) => {
+    const beforePick = await invoke("plugin:fs|read_text_file", { path: toPick });
+    const JSON_FILTER = [{ name: "JSON", extensions: ["json"] }];
+    const picked = await invoke("plugin:dialog|open", {
+      options: { multiple: false, directory: false, filters: JSON_FILTER },
+    });
+    const afterPick = await invoke("plugin:fs|read_text_file", { path: picked.ok });
+    window.report({
+      kind: "opened",
+      beforePick,
+      picked,
+      text: afterPick.ok ? new TextDecoder().decode(new Uint8Array(afterPick.ok)) : afterPick,
+      size: await invoke("plugin:fs|stat", { path: picked.ok }).then((stat) => stat.ok?.size ?? stat),
+    });
+    const saved = await invoke("plugin:dialog|save", {
+      options: { defaultPath: "Tidewell-20260315.json", filters: JSON_FILTER },
+    });
+    const wrote = await outcome(
+      bridge.invoke("plugin:fs|write_text_file", new TextEncoder().encode('{"saved":"冬至"}'), {
+        headers: { path: encodeURIComponent(saved.ok), options: "{}" },
+      }),
+    );
+    const cancelled = await invoke("plugin:dialog|save", {
+      options: { defaultPath: "x.png", filters: [{ name: "PNG", extensions: ["png"] }] },
+    });
+    window.report({ kind: "saved", saved, wrote, cancelled });
+  },
+};
+const handled = new Set();
+for (;;) {
+  const all = (await (await fetch(SERVICE + "/_test/reports")).json()).map((text) => JSON.parse(text));
+  for (const [index, request] of all.entries()) {
+    if (request.kind !== "driver" || handled.has(index)) continue;
+    handled.add(index);
+    await journeys[request.action](request);
+  }
+  await new Promise((wait) => setTimeout(wait, 200));
+}
