@@ -123,6 +123,13 @@ def install_url_handler(home):
     return opened
 
 
+def addresses_opened(record):
+    if not os.path.exists(record):
+        return []
+    with open(record) as f:
+        return f.read().split()
+
+
 def notifications_received():
     """The Notify calls that the mock notification daemon has seen."""
     import dbus
@@ -333,12 +340,17 @@ class HostEndToEnd(unittest.TestCase):
                     tray = host.tray_item()
                     self.assertEqual([label for _, label in tray.menu_items()], ["潮井を開く", "終了"])
                     self.assertEqual(tray.tooltip(), "潮井")
-                with self.subTest("only the admitted address reached the system's handler"):
+                with self.subTest("links for a new window go to open_url; the page stays"):
+                    http_post_report({"kind": "driver", "action": "links"})
+                    links = report_of("links")
+                    self.assertEqual(links["alert"], "undefined")
+                    self.assertEqual(links["stayed"], "tidewell://localhost/index.html")
+                with self.subTest("only the admitted addresses reached the system's handler"):
                     self.assertEqual(bridge["admittedUrl"], {"ok": None})
-                    wait_for(lambda: os.path.exists(opened), "the URL handler")
-                    time.sleep(0.5)
-                    with open(opened) as f:
-                        self.assertEqual(f.read().split(), ["https://tidewell.app/probe"])
+                    expected = ["https://tidewell.app/probe", "https://tidewell.app/linked"]
+                    wait_for(lambda: len(addresses_opened(opened)) >= 2, "the URL handler")
+                    time.sleep(0.5)  # a refused address would arrive late
+                    self.assertEqual(addresses_opened(opened), expected)
             finally:
                 host.stop()
         finally:

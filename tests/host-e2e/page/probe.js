@@ -83,6 +83,17 @@ const journeys = {
       answer: await invoke("tray_labels", { open: "潮井を開く", quit: "終了", tooltip: "潮井" }),
     });
   },
+  // A link meant for a new window goes to the system's handler (the page
+  // stays); alert no longer blocks the page.
+  links: async () => {
+    const link = Object.assign(document.createElement("a"), { href: "https://tidewell.app/linked", target: "_blank" });
+    document.body.append(link);
+    link.click();
+    const refusedLink = Object.assign(document.createElement("a"), { href: "https://example.com/refused" });
+    document.body.append(refusedLink);
+    refusedLink.dispatchEvent(new MouseEvent("click", { bubbles: true, cancelable: true, ctrlKey: true }));
+    window.report({ kind: "links", alert: String(window.alert("not shown")), stayed: location.href });
+  },
   dialogs: async ({ path: toPick }) => {
     const beforePick = await invoke("plugin:fs|read_text_file", { path: toPick });
     const JSON_FILTER = [{ name: "JSON", extensions: ["json"] }];
