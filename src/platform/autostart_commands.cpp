@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "src/platform/autostart.h"
+#include "src/platform/main_thread.h"
 
 namespace tidewell::platform {
 

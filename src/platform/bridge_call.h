@@ -29,11 +29,4 @@ using CallOutcome = std::variant<nlohmann::json, CallError>;
 // Answers a call. Called exactly once, on the main thread.
 using CallReply = std::function<void(CallOutcome)>;
 
-// Runs `work` on the main thread's loop, from any thread.
-void post_to_main(std::function<void()> work);
-
-// Runs `work` on a new worker thread, then `done` with its outcome on the main
-// thread.
-void run_on_worker(std::function<CallOutcome()> work, CallReply done);
-
 }  // namespace tidewell::platform

@@ -1,9 +1,9 @@
+#include "src/platform/main_thread.h"
+
 #include <glib.h>
 
 #include <memory>
 #include <thread>
-
-#include "src/platform/bridge_call.h"
 
 namespace tidewell::platform {
 

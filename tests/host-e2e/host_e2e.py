@@ -314,7 +314,9 @@ class HostEndToEnd(unittest.TestCase):
                                   stdout=subprocess.DEVNULL)
         try:
             wait_for(lambda: _has_bus_name("org.freedesktop.Notifications"), "the notification daemon")
-            host = Host(home)
+            # The machine-wide autostart folder of this run, never the real one.
+            machine = os.path.join(home, "machine-config")
+            host = Host(home, env_overrides={"XDG_CONFIG_DIRS": machine})
             try:
                 bridge = report_of("bridge")
                 with self.subTest("the page's notification reaches the desktop with its title and body"):
@@ -340,6 +342,15 @@ class HostEndToEnd(unittest.TestCase):
                     tray = host.tray_item()
                     self.assertEqual([label for _, label in tray.menu_items()], ["潮井を開く", "終了"])
                     self.assertEqual(tray.tooltip(), "潮井")
+                with self.subTest("start with the system answers over the bridge"):
+                    http_post_report({"kind": "driver", "action": "autostart"})
+                    autostart = report_of("autostart")
+                    del autostart["kind"]
+                    # The query sent beside "enable" may run before or after it.
+                    self.assertIn(autostart.pop("during"), [{"ok": True}, {"ok": False}])
+                    self.assertEqual(autostart, {"before": {"ok": False}, "enabled": {"ok": None},
+                                                 "after": {"ok": True}, "disabled": {"ok": None},
+                                                 "end": {"ok": False}})
                 with self.subTest("links for a new window go to open_url; the page stays"):
                     http_post_report({"kind": "driver", "action": "links"})
                     links = report_of("links")

@@ -83,6 +83,18 @@ const journeys = {
       answer: await invoke("tray_labels", { open: "潮井を開く", quit: "終了", tooltip: "潮井" }),
     });
   },
+  // Start with the system: several calls open at once, answered from a worker.
+  autostart: async () => {
+    const before = await invoke("plugin:autostart|is_enabled");
+    const [enabled, during] = await Promise.all([
+      invoke("plugin:autostart|enable"),
+      invoke("plugin:autostart|is_enabled"),
+    ]);
+    const after = await invoke("plugin:autostart|is_enabled");
+    const disabled = await invoke("plugin:autostart|disable");
+    window.report({ kind: "autostart", before, enabled, during, after, disabled,
+                    end: await invoke("plugin:autostart|is_enabled") });
+  },
   // A link meant for a new window goes to the system's handler (the page
   // stays); alert no longer blocks the page.
   links: async () => {
