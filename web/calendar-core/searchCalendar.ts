@@ -3,6 +3,8 @@
  * events and reminders. Pure and synchronous: the search sheet gathers the
  * records, the lunar table and the solar-term dates into the context first.
  */
+import type { ReminderRule } from "../schedule/reminderRule";
+import type { ScheduleEvent } from "../schedule/scheduleEvent";
 import type { UiLanguage } from "../settings/languages";
 import { SUPPORTED_YEARS, daysInMonth, formatDayKey, parseDayKey, type DayKey } from "./dayKey";
 import type { LunarMonthTable } from "./lunarMonthTable";
@@ -16,18 +18,10 @@ export const SEARCH_GROUPS = ["dateJump", "solarTerm", "festival", "event", "rem
 export type SearchGroup = (typeof SEARCH_GROUPS)[number];
 
 /** The fields of an event that search reads. */
-export interface SearchEvent {
-  readonly id: string;
-  readonly title: string;
-  readonly start: DayKey;
-}
+export type SearchEvent = Pick<ScheduleEvent, "id" | "title" | "start">;
 
-/** The fields of a reminder that search reads, with its next occurrence. */
-export interface SearchReminder {
-  readonly id: string;
-  readonly title: string;
-  readonly next: DayKey | null;
-}
+/** The fields of a reminder that search reads, with its next occurrence (null: none to come). */
+export type SearchReminder = Pick<ReminderRule, "id" | "title"> & { readonly next: DayKey | null };
 
 export interface SearchContext {
   readonly language: UiLanguage;
