@@ -1,21 +1,27 @@
 #pragma once
 // The program's own handlers, registered with the platform at start-up.
-#include <optional>
+#include <nlohmann/json_fwd.hpp>
+#include <span>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "src/platform/app.h"
 
 namespace tidewell::host {
 
-// The host commands; nullopt on success, else the error's text.
-std::optional<std::string> dispatch_command(platform::App& app, std::string_view name, const nlohmann::json& args);
+// The host commands "set_app_icon" and "tray_labels"; every other name is
+// left to the bridge.
+platform::CommandResult dispatch_command(platform::App& app, std::string_view name, const nlohmann::json& args);
 
+// Close requests hide the window instead; every other event is left alone.
 void handle_window_event(platform::App& app, const platform::WindowEvent& event);
 
-// Runs once the main window exists (hidden).
+// Runs once the main window exists (hidden): menu, tray, then the window
+// unless the program was started with "--hidden".
 void setup_app(platform::App& app);
+
+// A second start handed over to this instance: bring the window forward.
+// What the second start passed is deliberately not looked at.
+void on_second_instance(platform::App& app, std::span<const std::string> args, std::string_view working_directory);
 
 }  // namespace tidewell::host

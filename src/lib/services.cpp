@@ -3,6 +3,10 @@
 #include <memory>
 #include <string_view>
 
+#include "src/host/handlers.h"
+#include "src/platform/autostart.h"
+#include "src/platform/single_instance.h"
+
 namespace tidewell {
 namespace {
 
@@ -20,9 +24,10 @@ class ReservedService final : public platform::Service {
 }  // namespace
 
 void register_services(platform::Builder& builder) {
-  for (std::string_view name :
-       {"notifications", "url-opener", "file-dialogs", "file-access", "single-instance", "autostart"})
+  for (std::string_view name : {"notifications", "url-opener", "file-dialogs", "file-access"})
     builder.service(std::make_unique<ReservedService>(name));
+  builder.service(platform::make_single_instance_service(host::on_second_instance));
+  builder.service(platform::make_autostart_service({"--hidden"}));
 }
 
 }  // namespace tidewell

@@ -5,19 +5,36 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
+#include "src/platform/gobject_ptr.h"
 #include "src/platform/web_view.h"
 
 namespace tidewell::platform {
 
-struct App::Window {
+struct App::Window final : MainWindow {
+  std::string_view window_label;
   GtkWindow* window = nullptr;  // owned by GTK's toplevel list
   WebKitWebView* view = nullptr;
   SchemeSource page_source;  // the scheme handler reads it for every request
   bool page_started = false;
+
+  std::string_view label() const override { return window_label; }
+  void show() override { gtk_widget_show(GTK_WIDGET(window)); }
+  void unminimize() override { gtk_window_deiconify(window); }
+  void set_focus() override { gtk_window_present(window); }
+  void hide() override { gtk_widget_hide(GTK_WIDGET(window)); }
+  void set_icon(const RgbaImage& icon) override {
+    GBytesPtr bytes(g_bytes_new(icon.pixels.data(), icon.pixels.size()));
+    auto pixbuf = adopt(
+        gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4));
+    gtk_window_set_icon(window, pixbuf.get());
+  }
 };
+
+std::string command_not_found(std::string_view name) { return "Command " + std::string(name) + " not found"; }
 
 Builder::Builder(std::string bridge_key, std::vector<std::string> args)
     : bridge_key_(std::move(bridge_key)), args_(std::move(args)) {}
@@ -58,17 +75,21 @@ App::App(Token, Builder&& builder, const Context& context)
 
 App::~App() = default;
 
-GtkWindow* App::main_window() const { return window_->window; }
+MainWindow* App::main_window() const { return window_->window && window_->view ? window_.get() : nullptr; }
 WebKitWebView* App::web_view() const { return window_->view; }
 
-void App::show_main_window() {
-  if (window_->window) gtk_window_present(window_->window);
+void App::emit(std::string_view event, const nlohmann::json& payload) {
+  if (!window_->view) return;
+  // Both values go in as JSON literals, so no text of theirs can end the call.
+  const std::string script = "window.__TIDEWELL_EVENTS__?.emit?.({event: " + nlohmann::json(event).dump() +
+                             ", payload: " + payload.dump() + "});";
+  webkit_web_view_evaluate_javascript(window_->view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                      nullptr, nullptr, nullptr, nullptr);
 }
 
-void App::hide_main_window() {
-  if (window_->window) gtk_widget_hide(GTK_WIDGET(window_->window));
-}
+Tray& App::add_tray(TrayOptions options) { return *trays_.emplace_back(std::make_unique<Tray>(std::move(options))); }
 
+// The bus connection and the windows go with the process; nothing is saved.
 void App::exit(int code) { std::exit(code); }
 
 void App::dispatch_window_event(WindowEventKind kind) {
@@ -80,6 +101,7 @@ void App::create_main_window() {
   GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   auto* window = GTK_WINDOW(widget);
   window_->window = window;
+  window_->window_label = config.label;
   gtk_window_set_title(window, std::string(config.title).c_str());
   gtk_window_set_default_size(window, config.width, config.height);
   GdkGeometry limits{};

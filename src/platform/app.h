@@ -3,16 +3,21 @@
 // Builder, build the App from the application context, run the event loop.
 // Everything GTK/WebKit stays behind this header.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "host-config/config.h"
+#include "src/platform/image.h"
+#include "src/platform/tray.h"
 #include "src/serve/embedded_files.h"
 
 typedef struct _GtkWindow GtkWindow;
@@ -21,6 +26,19 @@ typedef struct _WebKitWebView WebKitWebView;
 namespace tidewell::platform {
 
 class App;
+
+// The main window as the handlers see it. Every operation is best effort: the
+// windowing system gives no failure back, and callers go on regardless.
+class MainWindow {
+ public:
+  virtual ~MainWindow() = default;
+  virtual std::string_view label() const = 0;
+  virtual void show() = 0;
+  virtual void unminimize() = 0;
+  virtual void set_focus() = 0;
+  virtual void hide() = 0;
+  virtual void set_icon(const RgbaImage& icon) = 0;
+};
 
 // What the compiled-in configuration and the embedded files give the platform.
 struct Context {
@@ -38,9 +56,19 @@ struct WindowEvent {
   WindowEventKind kind;
 };
 
-// Answers a host command: nullopt on success, else the error's text.
-using CommandHandler =
-    std::function<std::optional<std::string>(App&, std::string_view name, const nlohmann::json& args)>;
+// A host command's outcome: not one of the host's commands, a null reply, or
+// a rejection with a text.
+struct NotHandled {};
+struct NullReply {};
+struct Rejection {
+  std::string text;
+};
+using CommandResult = std::variant<NotHandled, NullReply, Rejection>;
+using CommandHandler = std::function<CommandResult(App&, std::string_view name, const nlohmann::json& args)>;
+
+// The rejection for a command that no handler takes.
+std::string command_not_found(std::string_view name);
+
 using WindowEventHandler = std::function<void(App&, const WindowEvent&)>;
 // Runs once the main window exists; throws on failure.
 using SetupHook = std::function<void(App&)>;
@@ -96,12 +124,40 @@ class App {
   std::span<const std::string> args() const { return builder_.args_; }
   const Context& context() const { return context_; }
 
-  GtkWindow* main_window() const;
+  // The window with its web view, or nullptr before it exists.
+  MainWindow* main_window() const;
   WebKitWebView* web_view() const;
-  void show_main_window();
-  void hide_main_window();
 
-  // Ends the process with the given code.
+  // Sends an event to every listener of the page: evaluates a call into the
+  // handler registry that the page may define as window.__TIDEWELL_EVENTS__
+  // (an object with emit({event, payload})). Nothing happens when the page has
+  // none; failures are not reported.
+  void emit(std::string_view event, const nlohmann::json& payload);
+
+  // The registered service of type T, or nullptr.
+  template <typename T>
+  T* service() const {
+    for (const auto& service : builder_.services_)
+      if (auto* found = dynamic_cast<T*>(service.get())) return found;
+    return nullptr;
+  }
+
+  // Trays live as long as the application.
+  Tray& add_tray(TrayOptions options);
+  std::span<const std::unique_ptr<Tray>> trays() const { return trays_; }
+
+  // Application state, one value per type: the first one put stays.
+  template <typename T>
+  bool manage(T value) {
+    return managed_.try_emplace(typeid(T), std::make_shared<T>(std::move(value))).second;
+  }
+  template <typename T>
+  T* state() const {
+    auto found = managed_.find(typeid(T));
+    return found == managed_.end() ? nullptr : static_cast<T*>(found->second.get());
+  }
+
+  // Ends the event loop and the process with the given code.
   [[noreturn]] void exit(int code);
 
  private:
@@ -113,6 +169,8 @@ class App {
   Context context_;
   struct Window;
   std::unique_ptr<Window> window_;
+  std::vector<std::unique_ptr<Tray>> trays_;
+  std::map<std::type_index, std::shared_ptr<void>> managed_;
 };
 
 }  // namespace tidewell::platform

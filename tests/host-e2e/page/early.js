@@ -5,3 +5,8 @@ window.report = (record) =>
 document.addEventListener("securitypolicyviolation", (e) =>
   window.report({ kind: "violation", directive: e.effectiveDirective, blocked: e.blockedURI }),
 );
+// The host's event registry, as the bridge will install it: every event the
+// host emits is reported.
+window.__TIDEWELL_EVENTS__ = {
+  emit: ({ event, payload }) => window.report({ kind: "host-event", event, payload }),
+};

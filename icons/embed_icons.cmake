@@ -1,0 +1,15 @@
+# cmake -DOUT=<file.cpp> -DICONS=<dir> -P embed_icons.cmake
+# Writes the four designs' PNG bytes as C++ arrays behind icon_data.h.
+set(body "// Generated from icons/designs/*.png; do not edit.\n#include \"icons/icon_data.h\"\n\nnamespace tidewell::host::icon_data {\nnamespace {\n")
+set(spans "")
+foreach(pair "default;kDefault" "nightflight;kNightflight" "almanac;kAlmanac" "inkwash;kInkwash")
+  list(GET pair 0 key)
+  list(GET pair 1 name)
+  file(READ "${ICONS}/designs/${key}.png" hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "const std::uint8_t ${name}Bytes[] = {${bytes}};\n")
+  string(APPEND spans "const std::span<const std::uint8_t> ${name}{${name}Bytes};\n")
+endforeach()
+string(APPEND body "}  // namespace\n\n${spans}\n}  // namespace tidewell::host::icon_data\n")
+file(WRITE "${OUT}.tmp" "${body}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)

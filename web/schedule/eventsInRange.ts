@@ -1,0 +1,62 @@
+/** The views of events that screens and planners read: a range of days, and the schedule list. */
+import { SUPPORTED_YEARS, addDays, daysBetween, formatDayKey, type DayKey } from "../calendar-core/dayKey";
+import { eventSpan, expandOccurrences, isRepeatingLocalEvent, shiftEventToOccurrence } from "./expandOccurrences";
+import type { ScheduleEvent } from "./scheduleEvent";
+
+/** The days ahead that the schedule list shows of a repeating event. */
+export const UPCOMING_WINDOW_DAYS = 30;
+
+const LAST_SUPPORTED_DAY = formatDayKey(SUPPORTED_YEARS.upper, 12, 31);
+
+/**
+ * The events whose days touch `first` to `last` inclusive, in list order; a
+ * repeating event gives one copy per occurrence, moved to its day.
+ */
+export function eventsInRange(events: readonly ScheduleEvent[], first: DayKey, last: DayKey): ScheduleEvent[] {
+  if (first > last) return [];
+  const result: ScheduleEvent[] = [];
+  for (const event of events) {
+    if (!isRepeatingLocalEvent(event)) {
+      // Starting from `first` − span to `last` is ending on or after `first`;
+      // as text comparisons this costs no date arithmetic per event.
+      const lastDay = event.end > event.start ? event.end : event.start;
+      if (lastDay >= first && event.start <= last) result.push(event);
+      continue;
+    }
+    // A series that starts after the range has nothing in it (and costs nothing).
+    if (event.start > last) continue;
+    // An occurrence that began up to its span before `first` still touches the range.
+    const windowStart = addDays(-eventSpan(event), first);
+    const days = daysBetween(windowStart, last);
+    for (const day of expandOccurrences(event, windowStart, days, days + 1)) {
+      result.push(shiftEventToOccurrence(event, day));
+    }
+  }
+  return result;
+}
+
+/**
+ * The schedule list's entries: every one-off event, past ones included, and of
+ * each series the occurrences running today or starting within the window, or
+ * else its next occurrence; a series that has ended is left out.
+ */
+export function upcomingEventOccurrences(events: readonly ScheduleEvent[], today: DayKey): ScheduleEvent[] {
+  const result: ScheduleEvent[] = [];
+  for (const event of events) {
+    if (!isRepeatingLocalEvent(event)) {
+      result.push(event);
+      continue;
+    }
+    const span = eventSpan(event);
+    const days = UPCOMING_WINDOW_DAYS + span;
+    const near = expandOccurrences(event, addDays(-span, today), days, days + 1);
+    if (near.length > 0) {
+      for (const day of near) result.push(shiftEventToOccurrence(event, day));
+      continue;
+    }
+    // The expansion jumps straight to `today`, so a far-off next occurrence costs no walk.
+    const [next] = expandOccurrences(event, today, daysBetween(today, LAST_SUPPORTED_DAY), 1);
+    if (next !== undefined) result.push(shiftEventToOccurrence(event, next));
+  }
+  return result;
+}

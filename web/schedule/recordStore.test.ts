@@ -1,0 +1,162 @@
+import { createRecordStore, recordFingerprint, unreadableKey, type StoredRecord } from "./recordStore";
+
+const KEY = "tidewell.test.v1";
+
+interface Note extends StoredRecord {
+  readonly id: string;
+  readonly title: string;
+  readonly done?: boolean;
+  readonly _mtime?: number;
+}
+
+function storeWith(stored: unknown) {
+  localStorage.clear();
+  if (stored !== undefined) localStorage.setItem(KEY, typeof stored === "string" ? stored : JSON.stringify(stored));
+  return createRecordStore<Note>(KEY);
+}
+
+const storedText = () => localStorage.getItem(KEY);
+
+afterEach(() => {
+  vi.restoreAllMocks();
+  localStorage.clear();
+});
+
+describe("set stamps _mtime on changed records only", () => {
+  const A = { id: "A", title: "one", _mtime: 100 };
+  const B = { id: "B", title: "two", _mtime: 200 };
+
+  it.each<[string, Note[], Note[]]>([
+    ["an unchanged list stamps nothing", [A, B], [A, B]],
+    ["a changed title stamps that record alone", [A, { ...B, title: "2" }], [A, { id: "B", title: "2", _mtime: 999 }]],
+    ["a new record is stamped, its _mtime added last", [A, B, { id: "C", title: "c" }], [A, B, { id: "C", title: "c", _mtime: 999 }]],
+    ["an unchanged record without _mtime is stamped", [{ id: "A", title: "one" }, B], [{ id: "A", title: "one", _mtime: 999 }, B]],
+    ["a record with its fields reordered counts as changed", [{ title: "one", id: "A", _mtime: 100 }, B], [{ title: "one", id: "A", _mtime: 999 }, B]],
+    ["an unchanged record keeps the _mtime it brings", [{ ...A, _mtime: 50 }], [{ ...A, _mtime: 50 }]],
+  ])("%s", (_, next, expected) => {
+    const store = storeWith([A, B]);
+    expect(store.set(next, 999)).toBe(true);
+    expect(store.get()).toEqual(expected);
+    // Field order is part of the stored text, _mtime keeping its place.
+    expect(storedText()).toBe(JSON.stringify(expected));
+  });
+
+  it("writes the same text back for an unchanged list", () => {
+    const text = JSON.stringify([A, B]);
+    const store = storeWith(text);
+    store.set(store.get(), 999);
+    expect(storedText()).toBe(text);
+  });
+
+  it("fingerprints ignore _mtime but not field order", () => {
+    expect(recordFingerprint({ id: "A", _mtime: 1 })).toBe(recordFingerprint({ id: "A", _mtime: 2 }));
+    expect(recordFingerprint({ id: "A", title: "x" } as Note)).not.toBe(recordFingerprint({ title: "x", id: "A" } as Note));
+  });
+});
+
+describe("set and its listeners", () => {
+  it("makes the list current before calling each listener once per successful set", () => {
+    const store = storeWith([]);
+    const seen: number[] = [];
+    store.subscribe(() => seen.push(store.get().length));
+    store.set([{ id: "A", title: "a" }], 1);
+    store.set([], 2);
+    expect(seen).toEqual([1, 0]);
+  });
+
+  it("answers false and changes nothing when the write fails", () => {
+    const store = storeWith([{ id: "A", title: "a", _mtime: 1 }]);
+    const listener = vi.fn();
+    store.subscribe(listener);
+    vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
+      throw new DOMException("full", "QuotaExceededError");
+    });
+    expect(store.set([], 2)).toBe(false);
+    expect(store.get()).toEqual([{ id: "A", title: "a", _mtime: 1 }]);
+    expect(listener).not.toHaveBeenCalled();
+  });
+
+  it("does not hide a listener's own error as a failed write", () => {
+    const store = storeWith([]);
+    store.subscribe(() => {
+      throw new Error("listener bug");
+    });
+    expect(() => store.set([{ id: "A", title: "a" }], 1)).toThrow("listener bug");
+  });
+});
+
+describe("loading", () => {
+  it("upper-cases stored ids and keeps every other field in place", () => {
+    const store = storeWith([{ title: "x", id: "ab-c1", done: true, _mtime: 5 }]);
+    expect(JSON.stringify(store.get())).toBe('[{"title":"x","id":"AB-C1","done":true,"_mtime":5}]');
+    expect(store.degraded).toBe(false);
+  });
+
+  it("keeps one record per id after upper-casing: the later _mtime, else the later position", () => {
+    const store = storeWith([
+      { id: "a", title: "newer", _mtime: 9 },
+      { id: "A", title: "older", _mtime: 3 },
+      { id: "b", title: "first" },
+      { id: "B", title: "second" },
+    ]);
+    expect(store.get().map((r) => r.title)).toEqual(["newer", "second"]);
+    expect(store.degraded).toBe(false);
+  });
+
+  it.each([
+    ["nothing stored", undefined],
+    ["an empty text", ""],
+  ])("%s gives an empty list, not degraded", (_, stored) => {
+    const store = storeWith(stored);
+    expect(store.get()).toEqual([]);
+    expect(store.degraded).toBe(false);
+  });
+
+  it.each<[string, unknown, Note[]]>([
+    ["text that is not JSON", "[{oops", []],
+    ["an object instead of a list", { id: "A", title: "a" }, []],
+    ["a list holding a number among good records", [{ id: "A", title: "a" }, 7, { id: "B", title: "b" }], [{ id: "A", title: "a" }, { id: "B", title: "b" }]],
+    ["records without a text id, a null and a list", [{ title: "no id" }, { id: 4 }, null, [], { id: "C", title: "c" }], [{ id: "C", title: "c" }]],
+  ])("%s keeps every readable record and marks the store degraded", (_, stored, readable) => {
+    const store = storeWith(stored);
+    expect(store.get()).toEqual(readable);
+    expect(store.degraded).toBe(true);
+  });
+
+  it("counts storage that cannot be read as degraded", () => {
+    vi.spyOn(Storage.prototype, "getItem").mockImplementation(() => {
+      throw new DOMException("denied", "SecurityError");
+    });
+    const store = createRecordStore<Note>(KEY);
+    expect(store.get()).toEqual([]);
+    expect(store.degraded).toBe(true);
+  });
+
+  it("copies unreadable stored text aside before the first write replaces it", () => {
+    const original = '[{"id":"A","title":"a"},{broken';
+    const store = storeWith(original);
+    expect(localStorage.getItem(unreadableKey(KEY))).toBeNull();
+
+    expect(store.set([{ id: "B", title: "b" }], 1)).toBe(true);
+    expect(localStorage.getItem(unreadableKey(KEY))).toBe(original);
+    expect(storedText()).toBe('[{"id":"B","title":"b","_mtime":1}]');
+
+    // Later writes leave the copy alone; the store stays degraded for the run.
+    store.set([], 2);
+    expect(localStorage.getItem(unreadableKey(KEY))).toBe(original);
+    expect(store.degraded).toBe(true);
+  });
+
+  it("answers false and overwrites nothing when the copy cannot be made", () => {
+    const original = "not json";
+    const store = storeWith(original);
+    vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
+      throw new DOMException("full", "QuotaExceededError");
+    });
+    expect(store.set([{ id: "B", title: "b" }], 1)).toBe(false);
+    vi.restoreAllMocks();
+    expect(storedText()).toBe(original);
+    expect(store.set([{ id: "B", title: "b" }], 1)).toBe(true);
+    expect(localStorage.getItem(unreadableKey(KEY))).toBe(original);
+  });
+});

@@ -1,0 +1,143 @@
+/**
+ * A list of records of one kind, kept in local storage as one JSON array and
+ * held as one current value on the shared store. Callers hand `set` a whole
+ * new list; the store stamps `_mtime` on every record whose content changed,
+ * which is what sync compares.
+ */
+import { createStore, useStore } from "../shared/store";
+
+/** What every stored record has: an id and, once stored, its change time. */
+export interface StoredRecord {
+  readonly id: string;
+  readonly _mtime?: number;
+}
+
+export interface RecordStore<T extends StoredRecord> {
+  /** The current list. */
+  get(): readonly T[];
+  /** The current list for a component, drawn again after every successful `set`. */
+  use(): readonly T[];
+  /** Adds a listener, called once (no arguments) after every successful `set`; returns the removal. */
+  subscribe(listener: () => void): () => void;
+  /**
+   * Stamps changed records with `now`, writes the whole list, makes it current
+   * and tells every listener. A failed write answers false and changes nothing.
+   */
+  set(list: readonly T[], now?: number): boolean;
+  /**
+   * True when some of the stored text could not be read at load, so the list
+   * lacks records the user had. Sync must not take their absence for deletions.
+   */
+  readonly degraded: boolean;
+}
+
+/** A record's JSON text without `_mtime`, every other field in the order the record holds it. */
+export function recordFingerprint(record: StoredRecord): string {
+  const { _mtime, ...content } = record;
+  return JSON.stringify(content);
+}
+
+/** Where the last stored text that could not be read in full is copied before it is overwritten. */
+export const unreadableKey = (key: string) => `${key}.unreadable`;
+
+interface LoadedList<T> {
+  readonly list: readonly T[];
+  /** The stored text, when any of it could not be read. */
+  readonly unreadableText: string | null;
+}
+
+const isRecordLike = (value: unknown): value is StoredRecord =>
+  typeof value === "object" &&
+  value !== null &&
+  !Array.isArray(value) &&
+  typeof (value as { id?: unknown }).id === "string";
+
+/**
+ * Reads the stored list record by record: every readable record is kept, ids
+ * are upper-cased (other fields keep their order), and of records whose ids
+ * now coincide the one with the later `_mtime` stays (the later one on a tie).
+ */
+function readStoredList<T extends StoredRecord>(text: string | null): LoadedList<T> {
+  if (text === null || text === "") return { list: [], unreadableText: null };
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(text);
+  } catch {
+    return { list: [], unreadableText: text };
+  }
+  if (!Array.isArray(parsed)) return { list: [], unreadableText: text };
+
+  const kept = new Map<string, { record: T; position: number }>();
+  let unreadable = false;
+  parsed.forEach((value: unknown, position) => {
+    if (!isRecordLike(value)) {
+      unreadable = true;
+      return;
+    }
+    const id = value.id.toUpperCase();
+    const record = (id === value.id ? value : { ...value, id }) as T;
+    const earlier = kept.get(id);
+    if (!earlier || (record._mtime ?? -Infinity) >= (earlier.record._mtime ?? -Infinity)) {
+      kept.set(id, { record, position });
+    }
+  });
+  const list = [...kept.values()].sort((a, b) => a.position - b.position).map((entry) => entry.record);
+  return { list, unreadableText: unreadable ? text : null };
+}
+
+/** The stored text; undefined when storage could not be read at all. */
+function readStorage(key: string): string | null | undefined {
+  try {
+    return localStorage.getItem(key);
+  } catch {
+    return undefined;
+  }
+}
+
+/** Stamps every record that is new, lacks `_mtime`, or differs in content from the current one of its id. */
+function stamp<T extends StoredRecord>(current: readonly T[], next: readonly T[], now: number): T[] {
+  const fingerprints = new Map(current.map((record) => [record.id, recordFingerprint(record)]));
+  return next.map((record) =>
+    record._mtime !== undefined && fingerprints.get(record.id) === recordFingerprint(record)
+      ? record
+      : // An existing _mtime keeps its place; a missing one is added last.
+        { ...record, _mtime: now },
+  );
+}
+
+/** The store of the list under `key`, read from storage once, now. */
+export function createRecordStore<T extends StoredRecord>(key: string): RecordStore<T> {
+  const stored = readStorage(key);
+  const loaded = readStoredList<T>(stored ?? null);
+  // Copied aside before the first write replaces it; cleared once the copy is made.
+  let pendingCopy = loaded.unreadableText;
+  let written = false;
+
+  const store = createStore<readonly T[]>(loaded.list, (list) => {
+    written = false;
+    if (pendingCopy !== null) {
+      localStorage.setItem(unreadableKey(key), pendingCopy);
+      pendingCopy = null;
+    }
+    localStorage.setItem(key, JSON.stringify(list));
+    written = true;
+  });
+
+  return {
+    get: store.get,
+    use: () => useStore(store),
+    subscribe: store.subscribe,
+    set(list, now = Date.now()) {
+      try {
+        store.set(stamp(store.get(), list, now));
+        return true;
+      } catch (error) {
+        // Only a failed write answers false; a listener's own fault is not hidden.
+        if (written) throw error;
+        return false;
+      }
+    },
+    // Unreadable storage may still hold records: nothing here says they were deleted.
+    degraded: stored === undefined || loaded.unreadableText !== null,
+  };
+}
