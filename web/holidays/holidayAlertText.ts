@@ -46,7 +46,10 @@ export function holidayAlertText(
       const { region } = alert.mark;
       const place = region === primary ? "" : `${isHolidayRegion(region) ? regionName(language, region) : region} · `;
       const name = pickLocalizedName(alert.mark.name, language, region);
-      return { title: place + HOLIDAY_TITLE_WORD[texts] + name, body: holidayLine(language, alert.mark, alert.targetDate) };
+      return {
+        title: place + HOLIDAY_TITLE_WORD[texts] + name,
+        body: holidayLine(language, alert.mark, alert.targetDate),
+      };
     }
     case "work": {
       const title = WORK_TITLE[texts];

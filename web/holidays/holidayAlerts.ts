@@ -80,7 +80,8 @@ export function planHolidayAlerts(
     }
     if (!showEthnicFestivals) continue;
     for (const festival of regionalFestivalsOn(day, lunarDayOf?.(day))) {
-      add({ kind: "ethnic", festival, fireDate: day, targetDate: day, id: `${HOLIDAY_ALERT_PREFIX}ethnic-${festival.id}-${day}` });
+      const id = `${HOLIDAY_ALERT_PREFIX}ethnic-${festival.id}-${day}`;
+      add({ kind: "ethnic", festival, fireDate: day, targetDate: day, id });
     }
   }
   const byText = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);

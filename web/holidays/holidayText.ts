@@ -29,9 +29,8 @@ export function holidayPrefix(language: UiLanguage, mark: HolidayMark): string {
     const prefix = TRADITIONAL_PREFIXES[mark.region];
     if (prefix !== undefined) return prefix;
   }
-  if (language === "ja" && mark.region === "JP" && pickLocalizedName(mark.name, "ja", "JP").endsWith(JAPANESE_HOLIDAY_SUFFIX)) {
-    return "";
-  }
+  const japaneseName = () => pickLocalizedName(mark.name, "ja", "JP");
+  if (language === "ja" && mark.region === "JP" && japaneseName().endsWith(JAPANESE_HOLIDAY_SUFFIX)) return "";
   return translate(language, "HolidayStrings.prefix");
 }
 
