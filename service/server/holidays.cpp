@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <set>
 
+#include "service/common/civil_days.hpp"
 #include "service/common/hash.hpp"
 
 namespace tidewell::service {
@@ -36,26 +37,13 @@ bool valid_day_key(const Json& v) {
 
 // Day number of a day key (days past the end of a month roll over).
 long day_number_of(const std::string& key) {
-  int y = std::stoi(key.substr(0, 4)), m = std::stoi(key.substr(5, 2));
-  const int d = std::stoi(key.substr(8, 2));
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+  return days_from_civil(std::stoi(key.substr(0, 4)), std::stoi(key.substr(5, 2)), std::stoi(key.substr(8, 2)));
 }
 
 std::string key_of_day(long z) {
-  z += 719468;
-  const long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long doe = z - era * 146097;
-  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long mp = (5 * doy + 2) / 153;
-  const long d = doy - (153 * mp + 2) / 5 + 1;
-  const long m = mp < 10 ? mp + 3 : mp - 9;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%04ld-%02ld-%02ld", yoe + era * 400 + (m <= 2), m, d);
+  const CivilDate c = civil_from_days(z);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", c.year, c.month, c.day);
   return buf;
 }
 
