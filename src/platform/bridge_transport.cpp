@@ -20,8 +20,6 @@ GObjectPtr<JSCValue> property(JSCValue* object, const char* name) {
   return adopt(jsc_value_object_get_property(object, name));
 }
 
-using GCharPtr_u8 = std::unique_ptr<guchar, GFree>;
-
 std::optional<std::string> string_property(JSCValue* object, const char* name) {
   auto value = property(object, name);
   if (!jsc_value_is_string(value.get())) return std::nullopt;
@@ -55,15 +53,19 @@ std::optional<BridgeCall> read_call(JSCValue* message, std::string& key) {
   // so the page script sends the bytes as base64 text.
   if (auto body = string_property(message, "body")) {
     gsize length = 0;
-    GCharPtr_u8 bytes(g_base64_decode(body->c_str(), &length));
+    GBytePtr bytes(g_base64_decode(body->c_str(), &length));
     call.body.emplace(bytes.get(), bytes.get() + length);
   }
   return call;
 }
 
 std::string envelope(const CallOutcome& outcome) {
-  if (const auto* error = std::get_if<CallError>(&outcome)) return nlohmann::json{{"error", error->text}}.dump();
-  return nlohmann::json{{"ok", std::get<nlohmann::json>(outcome)}}.dump();
+  const auto wrapped = std::holds_alternative<CallError>(outcome)
+                           ? nlohmann::json{{"error", std::get<CallError>(outcome).text}}
+                           : nlohmann::json{{"ok", std::get<nlohmann::json>(outcome)}};
+  // A path or a system message need not be UTF-8; the page gets U+FFFD for
+  // what is not, rather than no answer at all.
+  return wrapped.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
