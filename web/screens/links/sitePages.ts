@@ -1,0 +1,12 @@
+/** Addresses of the web site and the support mail. */
+import type { UiLanguage } from "../../settings/languages";
+import { SITE_ORIGIN, SUPPORT_ADDRESS } from "./hostSeam";
+
+export { SUPPORT_ADDRESS };
+
+export type SitePage = "privacy" | "accessibility";
+
+/** A page of the web site in the UI language: origin/language/page/. */
+export function sitePageUrl(language: UiLanguage, page: SitePage): string {
+  return `${SITE_ORIGIN}/${language}/${page}/`;
+}
