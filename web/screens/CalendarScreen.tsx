@@ -3,25 +3,15 @@
  * grid, week list or year overview, one selected day and its day page.
  */
 import { useCallback, useMemo, useState } from "react";
-import { SUPPORTED_YEARS, type DayKey } from "../calendar-core/dayKey";
+import type { DayKey } from "../calendar-core/dayKey";
 import { useLunarLookup } from "../calendar-core/useLunarLookup";
 import { useHolidays } from "../holidays/holidayStore";
 import { eventStore, reminderStore } from "../schedule/stores";
 import { useSettings } from "../settings/settingsStore";
 import { translate } from "../settings/translate";
 import { CalendarBar } from "./calendar/CalendarBar";
-import {
-  calendarDateKey,
-  inSupportedRange,
-  isExistingDate,
-  shiftMonth,
-  splitDateText,
-  todayCalendarDate,
-  toDayKey,
-  type CalendarDate,
-  type CalendarMonth,
-} from "./calendar/calendarDate";
-import type { CalendarView } from "./calendar/calendarView";
+import { calendarDateKey, inSupportedRange, todayCalendarDate, toDayKey, type CalendarDate } from "./calendar/calendarDate";
+import { applyFocus, initialPlace, moveMonth, moveYear, select, type Place } from "./calendar/calendarPlace";
 import { daysWithItems } from "./calendar/daysWithItems";
 import { firstWeekdayFor, systemLanguageTag } from "./calendar/firstWeekday";
 import { holidayMarkFor } from "./calendar/holidayMarkFor";
@@ -38,33 +28,6 @@ import { holidayRegionFor } from "./holidaySeam";
 export interface CalendarScreenProps {
   /** The day the shell last asked for; applied on start and whenever its counter changes. */
   readonly focus: FocusRequest | null;
-}
-
-interface Place {
-  readonly view: CalendarView;
-  readonly selected: CalendarDate;
-  readonly shown: CalendarMonth;
-}
-
-/** Whether a day may be selected: it exists and lies within the supported years. */
-const selectable = (date: CalendarDate) => isExistingDate(date) && inSupportedRange(date);
-
-/** Selecting moves the shown month to the day's; a day no grid could show is refused. */
-function select(place: Place, date: CalendarDate): Place {
-  if (!selectable(date)) return place;
-  return { ...place, selected: date, shown: { year: date.year, month: date.month } };
-}
-
-/** A focus request shows the month view in any case, and its day when it can be selected. */
-function applyFocus(place: Place, focus: FocusRequest): Place {
-  const date = splitDateText(focus.date);
-  return { ...(date ? select(place, date) : place), view: "month" };
-}
-
-function initialPlace(focus: FocusRequest | null): Place {
-  const today = todayCalendarDate();
-  const place: Place = { view: "month", selected: today, shown: { year: today.year, month: today.month } };
-  return focus ? applyFocus(place, focus) : place;
 }
 
 export function CalendarScreen({ focus }: CalendarScreenProps) {
@@ -116,22 +79,8 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
   );
 
   const onSelect = useCallback((date: CalendarDate) => setPlace((p) => select(p, date)), []);
-  const onMoveMonth = useCallback(
-    (count: number) =>
-      setPlace((p) => {
-        const next = shiftMonth(p.shown, count);
-        return inSupportedRange(next) ? { ...p, shown: next } : p;
-      }),
-    [],
-  );
-  const onMoveYear = useCallback(
-    (count: number) =>
-      setPlace((p) => {
-        const year = Math.min(SUPPORTED_YEARS.upper, Math.max(SUPPORTED_YEARS.lower, p.shown.year + count));
-        return { ...p, shown: { ...p.shown, year } };
-      }),
-    [],
-  );
+  const onMoveMonth = useCallback((count: number) => setPlace((p) => moveMonth(p, count)), []);
+  const onMoveYear = useCallback((count: number) => setPlace((p) => moveYear(p, count)), []);
 
   if (failed) {
     return (
