@@ -5,6 +5,7 @@
 import { useCallback, useMemo, useState } from "react";
 import type { DayKey } from "../calendar-core/dayKey";
 import { useLunarLookup } from "../calendar-core/useLunarLookup";
+import { holidayRegionFor } from "../holidays/holidayRegionNames";
 import { useHolidays } from "../holidays/holidayStore";
 import { eventStore, reminderStore } from "../schedule/stores";
 import { useSettings } from "../settings/settingsStore";
@@ -23,7 +24,6 @@ import { WeekView } from "./calendar/WeekView";
 import { YearView } from "./calendar/YearView";
 import { DayDetail } from "./day/DayDetail";
 import type { FocusRequest } from "./focusRequest";
-import { holidayRegionFor } from "./holidaySeam";
 
 export interface CalendarScreenProps {
   /** The day the shell last asked for; applied on start and whenever its counter changes. */

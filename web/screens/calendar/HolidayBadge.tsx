@@ -1,6 +1,6 @@
 import type { HolidayMark } from "../../holidays/holidayIndex";
 import type { UiLanguage } from "../../settings/languages";
-import { holidayBadge } from "../holidaySeam";
+import { holidayBadge } from "../../holidays/holidayText";
 
 /** "Off" or "Work" on a marked day of the grid or the week list. */
 export function HolidayBadge({ language, mark }: { language: UiLanguage; mark: HolidayMark | undefined }) {

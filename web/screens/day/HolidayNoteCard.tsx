@@ -8,16 +8,14 @@ import { isHolidayRegion } from "../../holidays/holidayRegions";
 import type { UiLanguage } from "../../settings/languages";
 import { useSettings } from "../../settings/settingsStore";
 import { translate } from "../../settings/translate";
+import { holidayRegionFor, regionName } from "../../holidays/holidayRegionNames";
+import { holidayLine, holidaySourceLine } from "../../holidays/holidayText";
 import {
-  holidayLine,
-  holidayRegionFor,
-  holidaySourceLine,
   regionalFestivalGroup,
   regionalFestivalName,
   regionalFestivalsOn,
-  regionName,
   type FestivalLunarDay,
-} from "../holidaySeam";
+} from "../../holidays/regionalFestivals";
 import { openExternal } from "../links/openExternal";
 
 /** Only an https source is offered as a link. */
