@@ -113,8 +113,9 @@ test.describe("navigation", () => {
   });
 });
 
-test.describe("holidays of the mainland", () => {
-  test.use({ storedSettings: settingsFor("en", "mainland") });
+test.describe("holidays of the mainland, with Hong Kong as an extra region", () => {
+  // The primary region among the extras is skipped.
+  test.use({ storedSettings: settingsFor("en", "mainland", { extraHolidayRegions: ["CN", "HK"] }) });
 
   test("show the make-up Saturday and the Spring Festival run from the built-in holidays", async ({ page }) => {
     await page.goto("/");
@@ -124,7 +125,28 @@ test.describe("holidays of the mainland", () => {
     await expect(dayCell(page, 14).locator(".hol.work")).toHaveText("Work");
     for (let day = 15; day <= 23; day++) await expect(dayCell(page, day).locator(".hol.off")).toHaveText("Off");
     await expect(dayCell(page, 24).locator(".hol")).toHaveCount(0);
-    await expect(page.locator(".detail .holiday-note .holiday-line")).not.toHaveText("");
+    const note = page.locator(".detail .holiday-note");
+    await expect(note.locator(".holiday-line")).toHaveText(["Make-up workday (Saturday) for Spring Festival"]);
+    // An https source is a link.
+    await expect(note.locator("button.holiday-src")).toHaveText(/^Source: /);
+
+    await dayCell(page, 17).click();
+    await expect(note.locator(".holiday-line")).toHaveText([
+      "Spring Festival holiday, day 3 of 9",
+      "Hong Kong · Public holiday: Lunar New Year's Day",
+      "Tibetan · Losar (Tibetan New Year)",
+    ]);
+  });
+
+  test("badge a day off in the extra region only, and name the region on the day page", async ({ page }) => {
+    await page.goto("/");
+    await jumpTo(page, "2026-04-03");
+    await expect(dayCell(page, 3).locator(".hol.off")).toHaveText("Off");
+    await expect(page.locator(".detail .holiday-note")).toHaveText("Hong Kong · Public holiday: Good Friday");
+    await dayCell(page, 13).click();
+    await expect(page.locator(".detail .holiday-note")).toHaveText("Dai · Water-Splashing Festival");
+    await page.evaluate(() => window.tidewellTest!.updateSettings({ showEthnicFestivals: false }));
+    await expect(page.locator(".detail .holiday-note")).toHaveCount(0);
   });
 });
 
