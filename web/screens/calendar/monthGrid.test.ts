@@ -70,3 +70,24 @@ describe("first weekday", () => {
     expect(localeFirstWeekday("not a tag!")).toBe(0);
   });
 });
+
+describe("across a daylight-saving change at midnight", () => {
+  const saved = process.env.TZ;
+  beforeAll(() => {
+    // São Paulo skipped 2018-11-04 00:00–01:00: that local midnight never happened.
+    process.env.TZ = "America/Sao_Paulo";
+  });
+  afterAll(() => {
+    process.env.TZ = saved;
+  });
+
+  it("neither skips nor doubles a day", () => {
+    expect(new Date(2018, 10, 4).getHours()).toBe(1);
+    const days = keys(monthGridDays({ year: 2018, month: 11 }, 0));
+    expect(days.filter((key) => key.startsWith("2018-11-"))).toEqual(Array.from({ length: 30 }, (_, i) => `2018-11-${i + 1}`));
+    expect(keys(weekDays({ year: 2018, month: 11, day: 4 }, 1))).toEqual([
+      "2018-10-29", "2018-10-30", "2018-10-31", "2018-11-1", "2018-11-2", "2018-11-3", "2018-11-4",
+    ]);
+    expect(calendarDateKey(shiftCalendarDate({ year: 2018, month: 11, day: 3 }, 1))).toBe("2018-11-4");
+  });
+});
