@@ -1,5 +1,6 @@
 import { SUPPORTED_YEARS, formatDayKey } from "../../calendar-core/dayKey";
 import type { UiLanguage } from "../../settings/languages";
+import type { CatalogKey } from "../../settings/catalog";
 import { translate } from "../../settings/translate";
 import { splitDateText, toDayKey, type CalendarDate } from "./calendarDate";
 import { CALENDAR_VIEWS, type CalendarView } from "./calendarView";
@@ -19,7 +20,7 @@ export interface CalendarBarProps {
 
 /** The view switch, "Today", the search button and the date jump. */
 export function CalendarBar({ language, view, selected, onView, onToday, onSearch, onSelect }: CalendarBarProps) {
-  const t = (key: Parameters<typeof translate>[1]) => translate(language, key);
+  const t = (key: CatalogKey) => translate(language, key);
   const searchLabel = t("SearchStrings.title");
   const jumpLabel = t("JumpStrings.title");
   return (

@@ -6,6 +6,7 @@ import { dayDistance, todayString } from "../../calendar-core/dayKey";
 import { dayHeaderFor, visibleAstronomicalItems } from "../../calendar-core/displayPrefs";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import { useSettings } from "../../settings/settingsStore";
+import type { CatalogKey } from "../../settings/catalog";
 import { translate } from "../../settings/translate";
 import { toDayKey, type CalendarDate } from "../calendar/calendarDate";
 import { DayScheduleCard } from "./DayScheduleCard";
@@ -23,7 +24,7 @@ export interface DayDetailProps {
 export function DayDetail({ record, date, lunar }: DayDetailProps) {
   const { language, prefs } = useSettings();
   const [expanded, setExpanded] = useState(false);
-  const t = (key: Parameters<typeof translate>[1]) => translate(language, key);
+  const t = (key: CatalogKey) => translate(language, key);
 
   const day = toDayKey(date);
   // Taken at each drawing; the page keeps no clock of its own.
