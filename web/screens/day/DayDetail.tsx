@@ -45,7 +45,7 @@ export function DayDetail({ record, date, lunar }: DayDetailProps) {
         ))}
       </div>
       {record.localTitle && <div className="local">{record.localTitle}</div>}
-      <HolidayNoteCard day={day} lunar={lunar} />
+      <HolidayNoteCard date={day} lunar={lunar} />
       {/* SEAM — sky card (later issue): the day's moon and sun times go here. */}
       <div className="card">
         <div className="grade">
@@ -104,7 +104,7 @@ export function DayDetail({ record, date, lunar }: DayDetailProps) {
           })}
         </ol>
       </div>
-      <DayScheduleCard day={day} lunar={lunar} />
+      <DayScheduleCard date={day} lunar={lunar} />
       {record.localNotes.map((note, i) => (
         <p key={i} className="footnote">
           {note}

@@ -8,7 +8,7 @@ import { useSettings } from "../../settings/settingsStore";
 import { translate } from "../../settings/translate";
 
 export interface DayScheduleCardProps {
-  readonly day: DayKey;
+  readonly date: DayKey;
   readonly lunar: LunarMonthTable | null;
 }
 
@@ -16,7 +16,7 @@ export interface DayScheduleCardProps {
  * The day's events (each day of a span lists it) and the reminders whose next
  * occurrence is this day, enabled or not; nothing when there are none.
  */
-export function DayScheduleCard({ day, lunar }: DayScheduleCardProps) {
+export function DayScheduleCard({ date: day, lunar }: DayScheduleCardProps) {
   const { language } = useSettings();
   const events = eventsInRange(eventStore.use(), day, day);
   const reminders = reminderStore.use().filter((rule) => reminderOccurrences(rule, day, 1, lunar)[0] === day);

@@ -59,12 +59,12 @@ function festivalLunarDay(lunar: LunarMonthTable | null, day: DayKey): FestivalL
 }
 
 export interface HolidayNoteCardProps {
-  readonly day: DayKey;
+  readonly date: DayKey;
   readonly lunar: LunarMonthTable | null;
 }
 
 /** The day's holidays of the primary and extra regions and its regional festivals; nothing when there are none. */
-export function HolidayNoteCard({ day, lunar }: HolidayNoteCardProps) {
+export function HolidayNoteCard({ date: day, lunar }: HolidayNoteCardProps) {
   const { language, region, overseasCountry, extraHolidayRegions, showEthnicFestivals } = useSettings();
   const index = useHolidays();
   const primary = holidayRegionFor(region, overseasCountry);
