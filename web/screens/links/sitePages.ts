@@ -1,8 +1,11 @@
 /** Addresses of the web site and the support mail. */
 import type { UiLanguage } from "../../settings/languages";
-import { SITE_ORIGIN, SUPPORT_ADDRESS } from "./hostSeam";
+import { SITE_HOST, SUPPORT_ADDRESS } from "./hostSeam";
 
 export { SUPPORT_ADDRESS };
+
+/** The web site's origin; its host is the one the host's opener admits. */
+export const SITE_ORIGIN = `https://${SITE_HOST}`;
 
 export type SitePage = "privacy" | "accessibility";
 
