@@ -5,7 +5,7 @@ import { deviceTimeZone } from "../../astronomy/timeZones";
 import type { UiLanguage } from "../../settings/languages";
 import { translate } from "../../settings/translate";
 import type { RegionKey } from "../../settings/valueLists";
-import { callHost } from "./hostSeam";
+import { callHost } from "../../desktop/callHost";
 import { openExternal } from "./openExternal";
 import { SUPPORT_ADDRESS } from "./sitePages";
 

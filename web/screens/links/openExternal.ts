@@ -1,4 +1,4 @@
-import { callHost } from "./hostSeam";
+import { callHost } from "../../desktop/callHost";
 
 /**
  * Hands an outside address (https page, mailto link) to the system through the

@@ -1,6 +1,6 @@
 /** Addresses of the web site and the support mail. */
 import type { UiLanguage } from "../../settings/languages";
-import { SITE_HOST, SUPPORT_ADDRESS } from "./hostSeam";
+import { SITE_HOST, SUPPORT_ADDRESS } from "../../desktop/hostLinks";
 
 export { SUPPORT_ADDRESS };
 
