@@ -35,7 +35,6 @@ export function useDayRecords(pack: DataPack | null, dates: readonly CalendarDat
       current = false;
     };
     // `dates` is read through `datesKey`: the same days in a new array are no new request.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [pack, datesKey]);
 
   return records;
