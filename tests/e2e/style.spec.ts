@@ -109,6 +109,8 @@ test.describe("layout", () => {
   /** Gives the placeholder calendar its two parts, as the calendar screen lays them out. */
   const fillCalendar = (page: Page, detailHeight = 200) =>
     page.locator(".cal").evaluate((cal, detailHeight) => {
+      // Boxes of known height in place of the calendar's own content.
+      cal.replaceChildren();
       for (const [name, height] of [["cal-main", 200], ["cal-detail", detailHeight]] as const) {
         const part = cal.appendChild(document.createElement("div"));
         part.className = name;
@@ -196,10 +198,11 @@ test.describe("text size", () => {
 
 test("keyboard focus shows a 2 px accent outline 2 px outside the element", async ({ page }) => {
   await settle(page, { region: "taiwan" });
-  await page.keyboard.press("Tab");
+  // Backwards from the page's start: the last tab, the tab bar following the main area.
+  await page.keyboard.press("Shift+Tab");
   const outline = await page.evaluate(() => {
     const style = getComputedStyle(document.activeElement!);
     return [document.activeElement!.className, style.outlineStyle, style.outlineWidth, style.outlineColor, style.outlineOffset];
   });
-  expect(outline).toEqual(["tab on", "solid", "2px", rgb("#A82A22"), "2px"]);
+  expect(outline).toEqual(["tab", "solid", "2px", rgb("#A82A22"), "2px"]);
 });

@@ -1,3 +1,28 @@
+/**
+ * The calendar tab: the almanac pack of the UI language and region, a month
+ * grid, week list or year overview, one selected day and its day page.
+ */
+import { useCallback, useMemo, useState } from "react";
+import type { DayKey } from "../calendar-core/dayKey";
+import { useLunarLookup } from "../calendar-core/useLunarLookup";
+import { holidayRegionFor } from "../holidays/holidayRegionNames";
+import { useHolidays } from "../holidays/holidayStore";
+import { eventStore, reminderStore } from "../schedule/stores";
+import { useSettings } from "../settings/settingsStore";
+import { translate } from "../settings/translate";
+import { CalendarBar } from "./calendar/CalendarBar";
+import { calendarDateKey, inSupportedRange, todayCalendarDate, toDayKey, type CalendarDate } from "./calendar/calendarDate";
+import { applyFocus, initialPlace, moveMonth, moveYear, select, type Place } from "./calendar/calendarPlace";
+import { daysWithItems } from "./calendar/daysWithItems";
+import { firstWeekdayFor, systemLanguageTag } from "./calendar/firstWeekday";
+import { holidayMarkFor } from "./calendar/holidayMarkFor";
+import { monthGridDays, weekDays } from "./calendar/monthGrid";
+import { MonthView } from "./calendar/MonthView";
+import { useDataPack } from "./calendar/useDataPack";
+import { useDayRecords } from "./calendar/useDayRecords";
+import { WeekView } from "./calendar/WeekView";
+import { YearView } from "./calendar/YearView";
+import { DayDetail } from "./day/DayDetail";
 import type { FocusRequest } from "./focusRequest";
 
 export interface CalendarScreenProps {
@@ -5,7 +30,137 @@ export interface CalendarScreenProps {
   readonly focus: FocusRequest | null;
 }
 
-/** The calendar tab; its month, week and year views come with the calendar screen itself. */
-export function CalendarScreen(_props: CalendarScreenProps) {
-  return <section className="cal" />;
+export function CalendarScreen({ focus }: CalendarScreenProps) {
+  const settings = useSettings();
+  const { language, region, prefs } = settings;
+  const holidays = useHolidays();
+  const events = eventStore.use();
+  const reminders = reminderStore.use();
+  const lunar = useLunarLookup(region);
+  const { pack, failed, retry } = useDataPack(language, region);
+
+  const [place, setPlace] = useState<Place>(() => initialPlace(focus));
+  const [appliedFocus, setAppliedFocus] = useState(focus?.counter ?? null);
+  const [, setSearchOpen] = useState(false);
+  // A new request from the shell is applied while drawing, not after it.
+  if (focus && focus.counter !== appliedFocus) {
+    setAppliedFocus(focus.counter);
+    setPlace((p) => applyFocus(p, focus));
+  }
+  const { view, selected, shown } = place;
+  const today = todayCalendarDate();
+
+  const firstWeekday = useMemo(
+    () => firstWeekdayFor(settings.firstWeekday, systemLanguageTag(), language),
+    [settings.firstWeekday, language],
+  );
+  const gridDays = useMemo(() => monthGridDays(shown, firstWeekday), [shown, firstWeekday]);
+  const week = useMemo(() => weekDays(selected, firstWeekday), [selected, firstWeekday]);
+  const range = view === "week" ? week : gridDays;
+  const first = toDayKey(range[0]!);
+  const last = toDayKey(range[range.length - 1]!);
+  const itemDays = useMemo(
+    () => daysWithItems(events, reminders, lunar, first, last),
+    [events, reminders, lunar, first, last],
+  );
+
+  const datesInView = useMemo(() => {
+    if (view === "week") return week;
+    if (view === "year") return [selected];
+    const inGrid = gridDays.some((d) => calendarDateKey(d) === calendarDateKey(selected));
+    return inGrid ? gridDays : [...gridDays, selected];
+  }, [view, week, gridDays, selected]);
+  const records = useDayRecords(pack, datesInView);
+
+  const primaryRegion = holidayRegionFor(region, settings.overseasCountry);
+  const markOf = useCallback(
+    (day: DayKey) => holidayMarkFor(holidays, day, primaryRegion, settings.extraHolidayRegions),
+    [holidays, primaryRegion, settings.extraHolidayRegions],
+  );
+
+  const onSelect = useCallback((date: CalendarDate) => setPlace((p) => select(p, date)), []);
+  const onMoveMonth = useCallback((count: number) => setPlace((p) => moveMonth(p, count)), []);
+  const onMoveYear = useCallback((count: number) => setPlace((p) => moveYear(p, count)), []);
+
+  if (failed) {
+    return (
+      <section className="page">
+        <p className="meta">
+          <button type="button" className="link" onClick={retry}>
+            {translate(language, "DayUnavailableStrings.retry")}
+          </button>
+        </p>
+      </section>
+    );
+  }
+
+  const record = records.get(calendarDateKey(selected));
+  return (
+    <section className="cal">
+      <div className="cal-main">
+        <CalendarBar
+          language={language}
+          view={view}
+          selected={selected}
+          onView={(next) => setPlace((p) => ({ ...p, view: next }))}
+          onToday={() => onSelect(todayCalendarDate())}
+          onSearch={() => setSearchOpen(true)}
+          onSelect={onSelect}
+        />
+        {view === "month" && (
+          <MonthView
+            language={language}
+            prefs={prefs}
+            shown={shown}
+            days={gridDays}
+            firstWeekday={firstWeekday}
+            today={today}
+            selected={selected}
+            records={records}
+            itemDays={itemDays}
+            markOf={markOf}
+            onSelect={onSelect}
+            onMoveMonth={onMoveMonth}
+          />
+        )}
+        {view === "week" && (
+          <WeekView
+            language={language}
+            prefs={prefs}
+            days={week}
+            today={today}
+            selected={selected}
+            records={records}
+            itemDays={itemDays}
+            markOf={markOf}
+            onSelect={onSelect}
+          />
+        )}
+        {view === "year" && (
+          <YearView
+            language={language}
+            year={shown.year}
+            firstWeekday={firstWeekday}
+            today={today}
+            selected={selected}
+            onPickMonth={(month) => setPlace((p) => ({ ...p, view: "month", shown: { year: p.shown.year, month } }))}
+            onMoveYear={onMoveYear}
+          />
+        )}
+      </div>
+      <div className="cal-detail">
+        {!pack ? (
+          <p className="meta">…</p>
+        ) : !inSupportedRange(selected) ? (
+          <p className="meta">{translate(language, "Labels.outOfRange")}</p>
+        ) : !record ? (
+          <p className="meta">…</p>
+        ) : (
+          // A fresh page for each day: its expanded lists start closed.
+          <DayDetail key={calendarDateKey(selected)} record={record} date={selected} lunar={lunar} />
+        )}
+      </div>
+      {/* SEAM — search (issue 14): the search sheet goes here while it is open. */}
+    </section>
+  );
 }

@@ -1,0 +1,93 @@
+import { gunzipSync, gzipSync } from "node:zlib";
+import { MARCH_1_2025, cellLabel, dayCell, jumpTo, settingsFor } from "./calendarJourney";
+import { expect, test } from "./fixtures";
+
+test.use({ now: MARCH_1_2025, storedSettings: settingsFor("en", "taiwan") });
+
+const detail = (page: import("@playwright/test").Page) => page.locator(".cal-detail");
+
+test("the page of 2025-04-04 shows its solar term, rating, activities, double-hours and holiday note", async ({ page }) => {
+  await page.goto("/");
+  await jumpTo(page, "2025-04-04");
+  const day = page.locator(".detail");
+  await expect(day.locator(".day-number")).toHaveText("4");
+  await expect(day.locator("> .meta")).toHaveText("Friday · Week 14");
+  await expect(day.locator(".distance")).toHaveText("In 34 days");
+  await expect(day.locator(".facts > *")).toContainText(["Lunar month 3, day 7", /^Clear and Bright at \d\d:\d\d/]);
+  // Taiwan's holidays are built in from 2026 on.
+  await expect(day.locator(".holiday-note")).toHaveText("Holiday schedules are included from 2026 onwards.");
+  await expect(day.locator(".grade .grade-k")).toHaveText("Today's rating");
+  await expect(day.locator(".grade")).not.toHaveText("Today's rating");
+
+  // Seven or more unfavourable activities: both lists collapse to six and open together.
+  const yi = day.locator(".yiji-col").nth(0).locator(".terms > li");
+  const ji = day.locator(".yiji-col").nth(1).locator(".terms > li");
+  await expect(day.locator(".yiji-col .badge")).toHaveText(["Favourable", "Unfavourable"]);
+  await expect(ji).toHaveCount(6);
+  const shownYi = await yi.count();
+  await day.getByRole("button", { name: "Show all" }).click();
+  expect(await ji.count()).toBeGreaterThan(6);
+  await expect(yi).toHaveCount(shownYi);
+  await expect(day.getByRole("button", { name: "Show less" })).toHaveAttribute("aria-expanded", "true");
+
+  await expect(day.locator(".hours > li")).toHaveCount(12);
+  await expect(day.locator(".hours > li").first()).toContainText(/^Zi/);
+  await expect(day.locator(".hours > .now")).toHaveCount(0);
+  await expect(day.locator(".hours > li.good")).not.toHaveCount(0);
+  await expect(day.locator(".block-title")).toContainText(["Clash", "Advanced almanac", "Twelve double-hours"]);
+  await expect(day.locator(".disclaimer")).toContainText("sample data");
+
+  // A new day gets a fresh page: the lists are collapsed again.
+  await dayCell(page, 5).click();
+  await dayCell(page, 4).click();
+  await expect(ji).toHaveCount(6);
+});
+
+test("a day the pack leaves out has no label and only an ellipsis for its page", async ({ page }) => {
+  await page.route("**/datapack/en-utc8/years/2025.json.gz", async (route) => {
+    const original = await route.fetch();
+    const year = JSON.parse(gunzipSync(await original.body()).toString("utf8"));
+    delete year["04-04"];
+    await route.fulfill({ body: gzipSync(JSON.stringify(year)), contentType: "application/octet-stream" });
+  });
+  await page.goto("/");
+  await jumpTo(page, "2025-04-04");
+  await expect(cellLabel(page, 3)).not.toHaveText("");
+  await expect(cellLabel(page, 4)).toHaveText("");
+  await expect(detail(page)).toHaveText("…");
+  await dayCell(page, 5).click();
+  await expect(page.locator(".detail .day-number")).toHaveText("5");
+});
+
+test("with the service down and nothing cached only the retry link shows, until a retry succeeds", async ({ page }) => {
+  let indexRequests = 0;
+  await page.route("**/datapack/**", (route) => {
+    if (route.request().url().endsWith("/index.json")) indexRequests++;
+    return route.abort();
+  });
+  await page.goto("/");
+  const retry = page.getByRole("button", { name: "Try again" });
+  await expect(retry).toBeVisible();
+  await expect(page.locator(".content > .page")).toHaveText("Try again");
+  await expect(page.locator(".cal, .cal-bar")).toHaveCount(0);
+  // Still down: the retry asks again and fails again.
+  const before = indexRequests;
+  await retry.click();
+  await expect.poll(() => indexRequests).toBeGreaterThan(before);
+  await expect(retry).toBeVisible();
+
+  await page.unroute("**/datapack/**");
+  await retry.click();
+  await expect(page.locator(".cal .grid > .cell")).toHaveCount(42);
+  await expect(page.locator(".detail .day-number")).toHaveText("1");
+});
+
+test("a language change after a failed opening opens the pack again", async ({ page }) => {
+  await page.route("**/datapack/**", (route) => route.abort());
+  await page.goto("/");
+  await expect(page.getByRole("button", { name: "Try again" })).toBeVisible();
+  await page.unroute("**/datapack/**");
+  await page.evaluate(() => window.tidewellTest!.updateSettings({ language: "zh-Hant" }));
+  await expect(page.locator(".cal-head h2")).toHaveText("2025年3月");
+  await expect(cellLabel(page, 5)).toHaveText("驚蟄");
+});

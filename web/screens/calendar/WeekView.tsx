@@ -1,0 +1,65 @@
+import type { DayKey } from "../../calendar-core/dayKey";
+import { gridCellText, type DisplayPrefs } from "../../calendar-core/displayPrefs";
+import type { HolidayMark } from "../../holidays/holidayIndex";
+import type { UiLanguage } from "../../settings/languages";
+import { translate } from "../../settings/translate";
+import { calendarDateKey, sameCalendarDate, toDayKey, type CalendarDate } from "./calendarDate";
+import { shortWeekdayName } from "./calendarNames";
+import { HolidayBadge } from "./HolidayBadge";
+import type { DayRecords } from "./useDayRecords";
+
+/** How many favourable activities a week row names. */
+const WEEK_ROW_ACTIVITIES = 3;
+
+export interface WeekViewProps {
+  readonly language: UiLanguage;
+  readonly prefs: DisplayPrefs;
+  readonly days: readonly CalendarDate[];
+  readonly today: CalendarDate;
+  readonly selected: CalendarDate;
+  readonly records: DayRecords;
+  readonly itemDays: ReadonlySet<DayKey>;
+  readonly markOf: (day: DayKey) => HolidayMark | undefined;
+  readonly onSelect: (date: CalendarDate) => void;
+}
+
+export function WeekView({ language, prefs, days, today, selected, records, itemDays, markOf, onSelect }: WeekViewProps) {
+  return (
+    <ol className="week">
+      {days.map((date) => {
+        const key = toDayKey(date);
+        const record = records.get(calendarDateKey(date));
+        const label = record ? gridCellText(record, prefs) : null;
+        const classes = [
+          "wk-row",
+          sameCalendarDate(date, selected) && "sel",
+          sameCalendarDate(date, today) && "today",
+          itemDays.has(key) && "has-items",
+        ];
+        return (
+          <li key={calendarDateKey(date)}>
+            <button type="button" className={classes.filter(Boolean).join(" ")} onClick={() => onSelect(date)}>
+              <span className="wk-date">
+                <strong>{date.day}</strong>
+                <span>{shortWeekdayName(language, date)}</span>
+                <HolidayBadge language={language} mark={markOf(key)} />
+              </span>
+              <span className="wk-body">
+                <span className={label?.isTerm ? "term" : undefined}>{label?.text ?? ""}</span>
+                {record && record.yi.length > 0 && (
+                  <span className="wk-yi">
+                    <span className="badge auspicious">{translate(language, "Labels.auspicious")}</span>{" "}
+                    {record.yi
+                      .slice(0, WEEK_ROW_ACTIVITIES)
+                      .map((item) => item.text)
+                      .join("\u3000")}
+                  </span>
+                )}
+              </span>
+            </button>
+          </li>
+        );
+      })}
+    </ol>
+  );
+}

@@ -1,0 +1,145 @@
+import { act } from "react";
+import { createRoot, type Root } from "react-dom/client";
+import type { AlmanacDay, AlmanacItem } from "../../calendar-core/almanacDay";
+import { newEvent } from "../../schedule/newEvent";
+import { newReminderRule } from "../../schedule/reminderRule";
+import { eventStore, reminderStore } from "../../schedule/stores";
+import type { CalendarDate } from "../calendar/calendarDate";
+import { DayDetail } from "./DayDetail";
+import { doubleHourIndex } from "./doubleHours";
+import { shareTitleForDate } from "./shareTitleForDate";
+
+declare global {
+  var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
+}
+globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+
+const item = (text: string): AlmanacItem => ({
+  text, provenance: null, sources: [], termKey: null, kind: "", editorialTranslation: false, uncertainTranslation: false,
+});
+const items = (prefix: string, n: number) => Array.from({ length: n }, (_, i) => item(`${prefix}${i + 1}`));
+const BRANCHES = ["子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥"];
+
+function record(yi: number, ji: number): AlmanacDay {
+  return {
+    headers: { iso: "Monday · Week 23", us: "Monday · Week 23", hidden: "Monday" },
+    astronomical: [item("Bing-Wu year"), item("Lunar month 4, day 16")],
+    monthCommandIndex: null,
+    termWithoutMoment: null,
+    grade: item("Good"),
+    tier: "good",
+    rawGrade: null,
+    clash: item("Clashes with the Rat"),
+    officer: null,
+    yi: items("yi", yi),
+    ji: items("ji", ji),
+    hours: BRANCHES.map((branch, i) => ({ branch, auspicious: i % 2 === 0 })),
+    hourItems: [],
+    advanced: [],
+    spirits: [],
+    localTitle: null,
+    localNotes: [],
+    verificationNote: "",
+    disclaimer: "Sample data.",
+    provenanceFooter: null,
+    grid: [],
+    gridIsTerm: 0,
+    gridBadge: null,
+  };
+}
+
+let root: Root;
+let container: HTMLElement;
+beforeEach(() => {
+  container = document.createElement("div");
+  document.body.append(container);
+  root = createRoot(container);
+});
+afterEach(() => {
+  act(() => root.unmount());
+  container.remove();
+  vi.useRealTimers();
+  eventStore.set([]);
+  reminderStore.set([]);
+});
+
+const JUNE_1: CalendarDate = { year: 2026, month: 6, day: 1 };
+const show = (day: AlmanacDay, date: CalendarDate = JUNE_1) =>
+  act(() => root.render(<DayDetail record={day} date={date} lunar={null} />));
+const texts = (selector: string) => [...container.querySelectorAll(selector)].map((e) => e.textContent);
+const toggle = () => container.querySelector<HTMLButtonElement>(".yiji-more");
+
+describe("favourable and unfavourable lists", () => {
+  it("collapse to six when the longer list has more, and expand together", () => {
+    show(record(7, 3));
+    expect(texts(".yiji-col")).toHaveLength(2);
+    expect(container.querySelectorAll(".yiji-col:first-child .terms > li")).toHaveLength(6);
+    expect(container.querySelectorAll(".yiji-col:nth-child(2) .terms > li")).toHaveLength(3);
+    expect(toggle()?.textContent).toBe("Show all");
+    expect(toggle()?.getAttribute("aria-expanded")).toBe("false");
+    act(() => toggle()!.click());
+    expect(container.querySelectorAll(".yiji-col:first-child .terms > li")).toHaveLength(7);
+    expect(toggle()?.textContent).toBe("Show less");
+    expect(toggle()?.getAttribute("aria-expanded")).toBe("true");
+  });
+
+  it("need no toggle at six and six, and show a dash for an empty list", () => {
+    show(record(6, 6));
+    expect(toggle()).toBeNull();
+    show(record(2, 0));
+    expect(texts(".yiji-col:nth-child(2)")).toEqual(["Unfavourable—"]);
+  });
+});
+
+describe("double-hours and distance", () => {
+  it.each([
+    [23, 0], [0, 0], [1, 1], [2, 1], [12, 6], [21, 11], [22, 11],
+  ])("hour %i lies in double-hour %i", (hour, index) => {
+    expect(doubleHourIndex(hour)).toBe(index);
+  });
+
+  it("marks the current double-hour on today's page only", () => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    vi.setSystemTime(new Date(2026, 5, 1, 23, 30));
+    show(record(1, 1));
+    expect(texts(".hours > .now")).toEqual(["子Now"]);
+    expect(container.querySelector(".distance")).toBeNull();
+    vi.setSystemTime(new Date(2026, 5, 1, 1, 0));
+    show(record(1, 1));
+    expect(texts(".hours > .now")).toEqual(["丑Now"]);
+    vi.setSystemTime(new Date(2026, 4, 31, 12, 0));
+    show(record(1, 1));
+    expect(container.querySelector(".hours > .now")).toBeNull();
+    expect(texts(".distance")).toEqual(["In 1 day"]);
+  });
+});
+
+describe("schedule card", () => {
+  it("lists a span on each of its days and reminders whose next occurrence is the day", () => {
+    const trip = { ...newEvent("2026-05-31"), end: "2026-06-02" as const, title: "Trip", isAllDay: true };
+    const meeting = { ...newEvent("2026-06-01"), title: "Meeting" };
+    const birthday = {
+      ...newReminderRule(0, 540), kind: "birthday" as const, title: "Mum", usesLunarCalendar: false,
+      gregorianAnchor: "1960-06-01" as const, isEnabled: false,
+    };
+    act(() => {
+      eventStore.set([trip, meeting]);
+      reminderStore.set([birthday]);
+    });
+    show(record(1, 1));
+    expect(texts(".day-items > li")).toEqual(["TripNever", "Meeting09:00 · Never", "MumBirthday"]);
+    show(record(1, 1), { year: 2026, month: 6, day: 2 });
+    expect(texts(".day-items > li")).toEqual(["TripNever"]);
+    show(record(1, 1), { year: 2026, month: 6, day: 3 });
+    expect(container.querySelector(".day-items")).toBeNull();
+  });
+});
+
+test.each([
+  ["ko", "3월 1일"],
+  ["en", "March 1"],
+  ["zh-Hant", "3月1日"],
+  ["ja", "3月1日"],
+] as const)("share title in %s: %s", (language, title) => {
+  expect(shareTitleForDate(language, { year: 2025, month: 3, day: 1 })).toBe(title);
+});

@@ -1,0 +1,117 @@
+/** The page of one day: the almanac's record in a fixed order of blocks. */
+import { useState } from "react";
+import type { AlmanacDay } from "../../calendar-core/almanacDay";
+import { dayDistanceText } from "../../calendar-core/dayDistanceText";
+import { dayDistance, todayString } from "../../calendar-core/dayKey";
+import { dayHeaderFor, visibleAstronomicalItems } from "../../calendar-core/displayPrefs";
+import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
+import { useSettings } from "../../settings/settingsStore";
+import type { CatalogKey } from "../../settings/catalog";
+import { translate } from "../../settings/translate";
+import { toDayKey, type CalendarDate } from "../calendar/calendarDate";
+import { DayScheduleCard } from "./DayScheduleCard";
+import { doubleHourIndex } from "./doubleHours";
+import { HolidayNoteCard } from "./HolidayNoteCard";
+import { YIJI_COLLAPSED_LIMIT, YiJiColumn } from "./YiJiColumn";
+
+export interface DayDetailProps {
+  readonly record: AlmanacDay;
+  readonly date: CalendarDate;
+  /** The region's lunar month table, or null until it has loaded. */
+  readonly lunar: LunarMonthTable | null;
+}
+
+export function DayDetail({ record, date, lunar }: DayDetailProps) {
+  const { language, prefs } = useSettings();
+  const [expanded, setExpanded] = useState(false);
+  const t = (key: CatalogKey) => translate(language, key);
+
+  const day = toDayKey(date);
+  // Taken at each drawing; the page keeps no clock of its own.
+  const distance = dayDistanceText(language, dayDistance(todayString(), day));
+  const currentHour = day === todayString() ? doubleHourIndex(new Date().getHours()) : null;
+  const collapsible = Math.max(record.yi.length, record.ji.length) > YIJI_COLLAPSED_LIMIT;
+  const limit = collapsible && !expanded ? YIJI_COLLAPSED_LIMIT : undefined;
+
+  return (
+    <article className="detail">
+      <div className="day-number">{date.day}</div>
+      <div className="meta">{dayHeaderFor(record, prefs)}</div>
+      {distance !== null && <div className="distance">{distance}</div>}
+      {/* SEAM — share image (later issue): the "Share this day" link and its saved-file line go here. */}
+      <div className="facts">
+        {visibleAstronomicalItems(record, prefs).map((item, i) => (
+          <span key={i}>{item.text}</span>
+        ))}
+      </div>
+      {record.localTitle && <div className="local">{record.localTitle}</div>}
+      <HolidayNoteCard date={day} lunar={lunar} />
+      {/* SEAM — sky card (later issue): the day's moon and sun times go here. */}
+      <div className="card">
+        <div className="grade">
+          <span className="grade-k">{t("Labels.grade")}</span>
+          {record.grade.text}
+        </div>
+        <div className="yiji">
+          <YiJiColumn label={t("Labels.auspicious")} items={record.yi} tone="auspicious" limit={limit} />
+          <YiJiColumn label={t("Labels.inauspicious")} items={record.ji} tone="inauspicious" limit={limit} />
+          {collapsible && (
+            <button
+              type="button"
+              className="link yiji-more"
+              aria-expanded={expanded}
+              onClick={() => setExpanded((open) => !open)}
+            >
+              {t(expanded ? "Labels.showLess" : "Labels.showAll")}
+            </button>
+          )}
+        </div>
+      </div>
+      <div className="card">
+        <div className="block-title">{t("Labels.clash")}</div>
+        <div className="block-body">{record.clash.text}</div>
+      </div>
+      <div className="card">
+        <div className="block-title">{t("Labels.advanced")}</div>
+        {record.advanced.length > 0 && (
+          <ul className="items">
+            {record.advanced.map((item, i) => (
+              <li key={i}>{item.text}</li>
+            ))}
+          </ul>
+        )}
+        {record.spirits.length > 0 && (
+          <ul className="chips">
+            {record.spirits.map((item, i) => (
+              <li key={i}>{item.text}</li>
+            ))}
+          </ul>
+        )}
+        {record.rawGrade && <div className="footnote">{record.rawGrade}</div>}
+      </div>
+      <div className="card">
+        <div className="block-title">{t("Labels.hours")}</div>
+        <ol className="hours">
+          {record.hours.map((hour, i) => {
+            const now = i === currentHour;
+            const word = now ? "Labels.nowShort" : hour.auspicious ? "Labels.auspiciousShort" : "Labels.inauspiciousShort";
+            return (
+              <li key={i} className={`${hour.auspicious ? "good" : "bad"}${now ? " now" : ""}`}>
+                {hour.branch}
+                <small>{t(word)}</small>
+              </li>
+            );
+          })}
+        </ol>
+      </div>
+      <DayScheduleCard date={day} lunar={lunar} />
+      {record.localNotes.map((note, i) => (
+        <p key={i} className="footnote">
+          {note}
+        </p>
+      ))}
+      <p className="footnote">{record.verificationNote}</p>
+      <p className="disclaimer">{record.disclaimer}</p>
+    </article>
+  );
+}

@@ -1,0 +1,31 @@
+import type { AlmanacItem } from "../../calendar-core/almanacDay";
+
+/** Both activity lists show at most this many while collapsed. */
+export const YIJI_COLLAPSED_LIMIT = 6;
+
+export interface YiJiColumnProps {
+  readonly label: string;
+  readonly items: readonly AlmanacItem[];
+  readonly tone: "auspicious" | "inauspicious";
+  /** Absent: all items. */
+  readonly limit?: number;
+}
+
+/** One activity list under its badge, or "—" when it is empty. */
+export function YiJiColumn({ label, items, tone, limit }: YiJiColumnProps) {
+  const shown = limit === undefined ? items : items.slice(0, limit);
+  return (
+    <div className="yiji-col">
+      <span className={`badge ${tone}`}>{label}</span>
+      {shown.length === 0 ? (
+        <span>—</span>
+      ) : (
+        <ul className="terms">
+          {shown.map((item, i) => (
+            <li key={i}>{item.text}</li>
+          ))}
+        </ul>
+      )}
+    </div>
+  );
+}

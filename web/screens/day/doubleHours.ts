@@ -1,0 +1,7 @@
+/**
+ * The double-hour that holds a local hour: the first runs from 23:00 to 00:59,
+ * so 23:30 and 00:59 are hour 0 and 21:00–22:59 hour 11.
+ */
+export function doubleHourIndex(hour: number): number {
+  return Math.floor(((hour + 1) % 24) / 2);
+}
