@@ -4,9 +4,13 @@ import { App } from "./App";
 // Start-up order: the stores load at the top level before the shell mounts
 // (the settings store reads its record as its module loads).
 import { getSettings, updateSettings } from "./settings/settingsStore";
+// Loading this builds the holiday index from the stored or the built-in dataset.
+import { startHolidayRefresh } from "./holidays/holidayRefresh";
 
 // Journeys drive the stores directly; only the journeys' build (mode "e2e") carries this.
 if (import.meta.env.MODE === "e2e") window.tidewellTest = { getSettings, updateSettings };
+
+startHolidayRefresh();
 
 const root = document.getElementById("root");
 if (root) createRoot(root).render(<App />);

@@ -2,28 +2,15 @@
 
 #include <cstdio>
 
+#include "service/common/civil_days.hpp"
+
 namespace tidewell::datagen {
 
-// Days from civil, after H. Hinnant's public-domain algorithm.
-long day_number(int y, int m, int d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
+long day_number(int y, int m, int d) { return days_from_civil(y, m, d); }
 
 Date date_of(long z) {
-  z += 719468;
-  const long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long doe = z - era * 146097;
-  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long mp = (5 * doy + 2) / 153;
-  const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  return {static_cast<int>(yoe + era * 400 + (m <= 2)), m, d};
+  const CivilDate c = civil_from_days(z);
+  return {c.year, c.month, c.day};
 }
 
 std::string day_key(const Date& d) {

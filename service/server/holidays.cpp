@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <set>
 
+#include "service/common/civil_days.hpp"
 #include "service/common/hash.hpp"
 
 namespace tidewell::service {
@@ -15,91 +16,6 @@ HolidayDataset HolidayDataset::from_body(std::string body) {
   d.etag = "\"" + hex64(fnv1a64(body)) + "\"";
   d.body = std::move(body);
   return d;
-}
-
-std::string sample_holiday_dataset() {
-  return R"json({
-  "schema": 1,
-  "version": 2,
-  "generated_at": "2026-12-01T00:00:00Z",
-  "coverage": {"from": 2026},
-  "regions": {
-    "CN": {"years": {"2026": {
-      "rev": 1,
-      "source": {
-        "title": {"en": "General Office of the State Council: 2026 public holiday arrangements",
-                  "zh-Hant": "國務院辦公廳關於2026年部分節假日安排的通知",
-                  "zh-Hans": "国务院办公厅关于2026年部分节假日安排的通知",
-                  "ja": "国務院弁公庁 2026年の祝日配置に関する通知",
-                  "ko": "국무원 판공청 2026년 공휴일 배정 통지"},
-        "url": "https://www.gov.cn/",
-        "published_on": "2025-11-04",
-        "checked_at": "2026-12-01"
-      },
-      "items": [
-        {"k": "off", "from": "2026-01-01", "to": "2026-01-03", "key": "new_year",
-         "name": {"en": "New Year's Day", "zh-Hant": "元旦", "zh-Hans": "元旦", "ja": "元日", "ko": "신정"}},
-        {"k": "work", "from": "2026-01-04", "to": "2026-01-04", "key": "new_year_work", "for": "new_year",
-         "name": {"en": "Make-up working day", "zh-Hant": "元旦補班", "zh-Hans": "元旦补班", "ja": "元日の振替出勤日", "ko": "신정 대체 근무일"}},
-        {"k": "work", "from": "2026-02-14", "to": "2026-02-14", "key": "spring_festival_work", "for": "spring_festival",
-         "name": {"en": "Make-up working day", "zh-Hant": "春節補班", "zh-Hans": "春节补班", "ja": "春節の振替出勤日", "ko": "춘절 대체 근무일"}},
-        {"k": "off", "from": "2026-02-15", "to": "2026-02-23", "key": "spring_festival",
-         "name": {"en": "Spring Festival", "zh-Hant": "春節", "zh-Hans": "春节", "ja": "春節", "ko": "춘절"}},
-        {"k": "work", "from": "2026-02-28", "to": "2026-02-28", "key": "spring_festival_work", "for": "spring_festival",
-         "name": {"en": "Make-up working day", "zh-Hant": "春節補班", "zh-Hans": "春节补班", "ja": "春節の振替出勤日", "ko": "춘절 대체 근무일"}}
-      ]
-    }}},
-    "JP": {"years": {"2026": {
-      "rev": 1,
-      "source": {
-        "title": {"en": "Cabinet Office: National Holidays", "zh-Hant": "內閣府：國民節日",
-                  "zh-Hans": "内阁府：国民节日", "ja": "内閣府「国民の祝日について」", "ko": "내각부: 국민의 축일"},
-        "url": "https://www8.cao.go.jp/chosei/shukujitsu/gaiyou.html",
-        "published_on": null,
-        "checked_at": "2026-12-01"
-      },
-      "items": [
-        {"k": "off", "from": "2026-01-01", "to": "2026-01-01", "key": "new_years_day",
-         "name": {"en": "New Year's Day", "zh-Hant": "元日", "zh-Hans": "元日", "ja": "元日", "ko": "설날(양력)"}},
-        {"k": "off", "from": "2026-01-12", "to": "2026-01-12", "key": "coming_of_age_day",
-         "name": {"en": "Coming of Age Day", "zh-Hant": "成人之日", "zh-Hans": "成人之日", "ja": "成人の日", "ko": "성인의 날"}},
-        {"k": "off", "from": "2026-02-11", "to": "2026-02-11", "key": "national_foundation_day",
-         "name": {"en": "National Foundation Day", "zh-Hant": "建國紀念之日", "zh-Hans": "建国纪念之日", "ja": "建国記念の日", "ko": "건국기념일"}},
-        {"k": "off", "from": "2026-02-23", "to": "2026-02-23", "key": "emperors_birthday",
-         "name": {"en": "The Emperor's Birthday", "zh-Hant": "天皇誕生日", "zh-Hans": "天皇诞生日", "ja": "天皇誕生日", "ko": "천황 탄생일"}},
-        {"k": "off", "from": "2026-05-03", "to": "2026-05-03", "key": "constitution_day",
-         "name": {"en": "Constitution Memorial Day", "zh-Hant": "憲法紀念日", "zh-Hans": "宪法纪念日", "ja": "憲法記念日", "ko": "헌법기념일"}},
-        {"k": "off", "from": "2026-05-04", "to": "2026-05-04", "key": "greenery_day",
-         "name": {"en": "Greenery Day", "zh-Hant": "綠之日", "zh-Hans": "绿之日", "ja": "みどりの日", "ko": "녹색의 날"}},
-        {"k": "off", "from": "2026-05-05", "to": "2026-05-05", "key": "childrens_day",
-         "name": {"en": "Children's Day", "zh-Hant": "兒童節", "zh-Hans": "儿童节", "ja": "こどもの日", "ko": "어린이날"}},
-        {"k": "off", "from": "2026-05-06", "to": "2026-05-06", "key": "substitute_holiday", "substitute": true, "for": "constitution_day",
-         "name": {"en": "Substitute holiday", "zh-Hant": "補假", "zh-Hans": "补休", "ja": "振替休日", "ko": "대체 휴일"}}
-      ]
-    }}},
-    "US": {"years": {"2026": {
-      "rev": 1,
-      "source": {
-        "title": {"en": "U.S. Office of Personnel Management: Federal Holidays", "zh-Hant": "美國人事管理局：聯邦假日",
-                  "zh-Hans": "美国人事管理局：联邦假日", "ja": "米国人事管理局：連邦祝日", "ko": "미국 인사관리처: 연방 공휴일"},
-        "url": "https://www.opm.gov/policy-data-oversight/pay-leave/federal-holidays/",
-        "published_on": "2025-01-01",
-        "checked_at": "2026-12-01"
-      },
-      "items": [
-        {"k": "off", "from": "2026-01-01", "to": "2026-01-01", "key": "new_years_day",
-         "name": {"en": "New Year's Day", "zh-Hant": "元旦", "zh-Hans": "元旦", "ja": "元日", "ko": "새해 첫날"}},
-        {"k": "off", "from": "2026-07-03", "to": "2026-07-03", "key": "substitute_holiday", "substitute": true, "for": "independence_day",
-         "name": {"en": "Independence Day (observed)", "zh-Hant": "獨立紀念日補假", "zh-Hans": "独立日补休", "ja": "独立記念日の振替休日", "ko": "독립기념일 대체 휴일"}},
-        {"k": "off", "from": "2026-07-04", "to": "2026-07-04", "key": "independence_day",
-         "name": {"en": "Independence Day", "zh-Hant": "獨立紀念日", "zh-Hans": "独立日", "ja": "独立記念日", "ko": "독립기념일"}},
-        {"k": "off", "from": "2026-12-25", "to": "2026-12-25", "key": "christmas_day",
-         "name": {"en": "Christmas Day", "zh-Hant": "聖誕節", "zh-Hans": "圣诞节", "ja": "クリスマス", "ko": "성탄절"}}
-      ]
-    }}}
-  }
-}
-)json";
 }
 
 namespace {
@@ -121,26 +37,13 @@ bool valid_day_key(const Json& v) {
 
 // Day number of a day key (days past the end of a month roll over).
 long day_number_of(const std::string& key) {
-  int y = std::stoi(key.substr(0, 4)), m = std::stoi(key.substr(5, 2));
-  const int d = std::stoi(key.substr(8, 2));
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+  return days_from_civil(std::stoi(key.substr(0, 4)), std::stoi(key.substr(5, 2)), std::stoi(key.substr(8, 2)));
 }
 
 std::string key_of_day(long z) {
-  z += 719468;
-  const long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long doe = z - era * 146097;
-  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long mp = (5 * doy + 2) / 153;
-  const long d = doy - (153 * mp + 2) / 5 + 1;
-  const long m = mp < 10 ? mp + 3 : mp - 9;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%04ld-%02ld-%02ld", yoe + era * 400 + (m <= 2), m, d);
+  const CivilDate c = civil_from_days(z);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", c.year, c.month, c.day);
   return buf;
 }
 

@@ -16,11 +16,11 @@ struct HolidayDataset {
   static HolidayDataset from_body(std::string body);
 };
 
-// The built-in dataset, served until the front end's snapshot exists to be
-// copied with a higher version: a small schema-1 dataset (CN, JP and US,
-// 2026) of version 2, below the snapshot's 3, so a program that has the
-// snapshot keeps it.
-std::string sample_holiday_dataset();
+// The dataset served when no --holidays file is given: a copy of the front
+// end's built-in snapshot with a higher version (4 against 3), so a program
+// that has only the snapshot downloads, stores and installs it. Compiled in
+// from service/data/holidays.json.
+std::string default_holiday_dataset();
 
 // The dataset's validation rules, written independently of the front end's: the
 // list of problem texts (empty when sound). Throws on a structure the walk

@@ -18,7 +18,7 @@ struct ServiceOptions {
   // A built front end (a directory like dist/) served at "/", when given.
   std::optional<std::filesystem::path> web_dir;
   // The schema-1 holiday dataset served at "/api/v1/holidays"; the built-in
-  // sample dataset when not given.
+  // copy of the front end's snapshot (version 4) when not given.
   std::optional<std::filesystem::path> holidays_file;
   // The "/_test/" hooks exist only when this is set.
   bool test_hooks = false;

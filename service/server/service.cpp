@@ -65,15 +65,13 @@ struct Route {
 
 namespace {
 
-HolidayDataset load_holidays(const ServiceOptions& options) {
-  if (!options.holidays_file) return HolidayDataset::from_body(sample_holiday_dataset());
-  auto body = read_file(*options.holidays_file);
-  if (!body) throw std::runtime_error("cannot read " + options.holidays_file->string());
+// Parses and accepts a dataset's text; `origin` names it in the error.
+HolidayDataset accepted_holidays(std::string body, const std::string& origin) {
   nlohmann::ordered_json dataset;
   try {
-    dataset = nlohmann::ordered_json::parse(*body);
+    dataset = nlohmann::ordered_json::parse(body);
   } catch (const std::exception& e) {
-    throw std::runtime_error(options.holidays_file->string() + " is no JSON: " + e.what());
+    throw std::runtime_error(origin + " is no JSON: " + e.what());
   }
   if (!accept_holiday_dataset(dataset)) {
     std::string why;
@@ -82,9 +80,17 @@ HolidayDataset load_holidays(const ServiceOptions& options) {
     } catch (const std::exception& e) {
       why = std::string("\n  ") + e.what();
     }
-    throw std::runtime_error(options.holidays_file->string() + " is no accepted schema-1 dataset" + why);
+    throw std::runtime_error(origin + " is no accepted schema-1 dataset" + why);
   }
-  return HolidayDataset::from_body(std::move(*body));
+  return HolidayDataset::from_body(std::move(body));
+}
+
+// The --holidays file, or the built-in copy; either must pass acceptance.
+HolidayDataset load_holidays(const ServiceOptions& options) {
+  if (!options.holidays_file) return accepted_holidays(default_holiday_dataset(), "the built-in holiday dataset");
+  auto body = read_file(*options.holidays_file);
+  if (!body) throw std::runtime_error("cannot read " + options.holidays_file->string());
+  return accepted_holidays(std::move(*body), options.holidays_file->string());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The holiday dataset: the built-in sample passes the dataset's acceptance,
+// The holiday dataset: the built-in default passes the dataset's acceptance,
 // and the validation catches what it should.
 #include "service/server/holidays.hpp"
 
@@ -8,13 +8,13 @@ namespace tidewell::service {
 namespace {
 using Json = nlohmann::ordered_json;
 
-Json sample() { return Json::parse(sample_holiday_dataset()); }
+Json default_dataset() { return Json::parse(default_holiday_dataset()); }
 
 // A dataset with one region and year holding the given items.
 Json with_items(const std::string& region, Json items) {
-  Json d = sample();
+  Json d = default_dataset();
   d["regions"] = Json::object();
-  d["regions"][region]["years"]["2026"] = sample()["regions"]["CN"]["years"]["2026"];
+  d["regions"][region]["years"]["2026"] = default_dataset()["regions"]["CN"]["years"]["2026"];
   d["regions"][region]["years"]["2026"]["items"] = std::move(items);
   return d;
 }
@@ -30,12 +30,13 @@ bool has_problem(const Json& d, const std::string& text) {
   return false;
 }
 
-TEST(HolidayDataset, SampleIsAccepted) {
-  const Json d = sample();
+TEST(HolidayDataset, DefaultIsAccepted) {
+  const Json d = default_dataset();
   EXPECT_TRUE(holiday_dataset_problems(d).empty());
   EXPECT_TRUE(accept_holiday_dataset(d));
   EXPECT_EQ(d["schema"], 1);
-  EXPECT_EQ(d["version"], 2);  // below the built-in snapshot's 3
+  EXPECT_EQ(d["version"], 4);  // above the front end's built-in snapshot's 3
+  EXPECT_EQ(d["regions"].size(), 15u);
   for (const auto& [region, r] : d["regions"].items()) {
     for (const auto& [year, y] : r["years"].items()) {
       EXPECT_TRUE(y["source"]["url"].get<std::string>().starts_with("https://")) << region;
@@ -46,18 +47,18 @@ TEST(HolidayDataset, SampleIsAccepted) {
 }
 
 TEST(HolidayDataset, AcceptanceRules) {
-  Json d = sample();
+  Json d = default_dataset();
   d["schema"] = "1";
   EXPECT_FALSE(accept_holiday_dataset(d));
-  d = sample();
+  d = default_dataset();
   d["version"] = "4";
   EXPECT_FALSE(accept_holiday_dataset(d));
-  d = sample();
+  d = default_dataset();
   d.erase("coverage");
   EXPECT_FALSE(accept_holiday_dataset(d));
   EXPECT_FALSE(accept_holiday_dataset(Json(nullptr)));
   EXPECT_FALSE(accept_holiday_dataset(Json::array()));
-  d = sample();
+  d = default_dataset();
   d["regions"]["CN"]["years"]["2026"]["items"][0]["name"]["en"] = 5;  // the walk fails
   EXPECT_FALSE(accept_holiday_dataset(d));
 }
@@ -81,7 +82,7 @@ TEST(HolidayDataset, ValidationProblems) {
   Json blank = with_items("CN", {item("off", "2026-02-03", "2026-02-03")});
   blank["regions"]["CN"]["years"]["2026"]["items"][0]["name"] = {{"en", "  "}, {"ja", ""}};
   EXPECT_TRUE(has_problem(blank, "CN 2026 #0 无名称"));
-  Json bad_year = sample();
+  Json bad_year = default_dataset();
   bad_year["regions"]["JP"]["years"]["2026a"] = bad_year["regions"]["JP"]["years"]["2026"];
   EXPECT_TRUE(has_problem(bad_year, "JP 年份 2026a"));
 }

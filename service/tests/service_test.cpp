@@ -237,10 +237,10 @@ TEST_F(HolidayEndpointTest, ServesTheDatasetWithAStrongEtag) {
   auto res = client.Get("/api/v1/holidays?schema=1");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
-  EXPECT_EQ(res->body, sample_holiday_dataset());
+  EXPECT_EQ(res->body, default_holiday_dataset());
   EXPECT_EQ(res->get_header_value("Content-Type"), "application/json; charset=utf-8");
   const std::string etag = res->get_header_value("ETag");
-  EXPECT_EQ(etag, HolidayDataset::from_body(sample_holiday_dataset()).etag);
+  EXPECT_EQ(etag, HolidayDataset::from_body(default_holiday_dataset()).etag);
   EXPECT_FALSE(etag.starts_with("W/"));
   EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), "*");
   EXPECT_NE(res->get_header_value("Access-Control-Expose-Headers").find("ETag"), std::string::npos);
@@ -291,7 +291,7 @@ TEST_F(HolidayEndpointTest, OnlySchemaOne) {
 }
 
 TEST_F(HolidayEndpointTest, StartUpOptionChoosesTheDataset) {
-  nlohmann::ordered_json d = nlohmann::ordered_json::parse(sample_holiday_dataset());
+  nlohmann::ordered_json d = nlohmann::ordered_json::parse(default_holiday_dataset());
   d["version"] = 7;
   const auto file = data.write("holidays-v7.json", d.dump());
   ServiceOptions o = options();
@@ -325,7 +325,7 @@ TEST_F(HooksTest, NoHookExistsWithoutTheFlag) {
   expect_absent(client.Post("/_test/reset", "", "text/plain"), "reset");
   // And nothing changed: the index and the dataset are as generated.
   EXPECT_EQ(nlohmann::json::parse(client.Get("/datapack/index.json")->body)["fingerprint"], "f1");
-  EXPECT_EQ(client.Get("/api/v1/holidays?schema=1")->body, sample_holiday_dataset());
+  EXPECT_EQ(client.Get("/api/v1/holidays?schema=1")->body, default_holiday_dataset());
 }
 
 TEST_F(HooksTest, FingerprintChange) {
@@ -427,13 +427,13 @@ TEST_F(HooksTest, SwapsTheHolidayDataset) {
   RunningService service(options(true));
   auto client = service.client();
   const std::string before = client.Get("/api/v1/holidays?schema=1")->get_header_value("ETag");
-  nlohmann::ordered_json newer = nlohmann::ordered_json::parse(sample_holiday_dataset());
-  newer["version"] = 4;
+  nlohmann::ordered_json newer = nlohmann::ordered_json::parse(default_holiday_dataset());
+  newer["version"] = 5;
   ASSERT_EQ(client.Put("/_test/holidays", newer.dump(), "application/json")->status, 204);
   auto res = client.Get("/api/v1/holidays?schema=1", {{"If-None-Match", before}});
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);  // a new dataset, a new tag
-  EXPECT_EQ(nlohmann::json::parse(res->body)["version"], 4);
+  EXPECT_EQ(nlohmann::json::parse(res->body)["version"], 5);
   const std::string after = res->get_header_value("ETag");
   EXPECT_NE(after, before);
   EXPECT_EQ(client.Get("/api/v1/holidays?schema=1", {{"If-None-Match", after}})->status, 304);
@@ -455,7 +455,7 @@ TEST_F(HooksTest, ResetRestoresTheStartUpState) {
   ASSERT_EQ(client.Post("/_test/reset", "", "text/plain")->status, 204);
   EXPECT_EQ(nlohmann::json::parse(client.Get("/_test/reports")->body), nlohmann::json::array());
   EXPECT_EQ(nlohmann::json::parse(client.Get("/datapack/index.json")->body)["fingerprint"], "f1");
-  EXPECT_EQ(client.Get("/api/v1/holidays?schema=1")->body, sample_holiday_dataset());
+  EXPECT_EQ(client.Get("/api/v1/holidays?schema=1")->body, default_holiday_dataset());
   EXPECT_EQ(client.Get("/datapack/lunar-china.json.gz")->status, 200);
 }
 

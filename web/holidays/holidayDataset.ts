@@ -4,6 +4,7 @@
  * names. An accepted dataset is never modified.
  */
 import type { DayKey } from "../calendar-core/dayKey";
+import type { UiLanguage } from "../settings/languages";
 
 /** The languages that localized names inside data are written in ("zh-HK" reads "zh-Hant"). */
 export const DATA_LANGUAGES = ["en", "zh-Hant", "zh-Hans", "ja", "ko"] as const;
@@ -54,4 +55,9 @@ export interface HolidayDataset {
   generated_at: string;
   coverage: { from: number };
   regions: Record<string, HolidayRegionData>;
+}
+
+/** The data language whose entry a UI language reads: "zh-HK" reads "zh-Hant". */
+export function dataLanguageOf(language: UiLanguage): DataLanguage {
+  return language === "zh-HK" ? "zh-Hant" : language;
 }

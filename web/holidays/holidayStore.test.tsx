@@ -3,6 +3,7 @@ import { createRoot } from "react-dom/client";
 import { HOLIDAY_SNAPSHOT } from "./builtInHolidays";
 import { type HolidayIndex, buildHolidayIndex } from "./holidayIndex";
 import { holidayIndex, useHolidays } from "./holidayStore";
+import { HOLIDAYS_KEY } from "./storedHolidays";
 
 declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
@@ -15,6 +16,14 @@ describe("the holiday index in use", () => {
   it("starts as the index of the built-in snapshot", () => {
     expect(holidayIndex.get().version).toBe(3);
     expect(holidayIndex.get().mark("2026-02-17", "CN")).toMatchObject({ key: "spring_festival" });
+  });
+
+  it("starts from a newer accepted dataset found in storage", async () => {
+    localStorage.setItem(HOLIDAYS_KEY, JSON.stringify({ ...HOLIDAY_SNAPSHOT, version: 4 }));
+    vi.resetModules();
+    const { holidayIndex: atNextStart } = await import("./holidayStore");
+    localStorage.clear();
+    expect(atNextStart.get().version).toBe(4);
   });
 
   it("tells every listener of a replacement even when one of them throws", () => {

@@ -3,8 +3,8 @@
  * when newer holiday data is installed. Screens follow it with `useHolidays`.
  */
 import { type Store, createStore, useStore } from "../shared/store";
-import { builtInHolidays } from "./builtInHolidays";
 import { type HolidayIndex, buildHolidayIndex } from "./holidayIndex";
+import { loadStoredHolidays } from "./storedHolidays";
 
 function reportListenerError(error: unknown): void {
   if (typeof reportError === "function") reportError(error);
@@ -29,8 +29,11 @@ function createHolidayStore(initial: HolidayIndex): Store<HolidayIndex> {
   };
 }
 
-/** The index in use; `set` replaces it and tells every listener. */
-export const holidayIndex = createHolidayStore(buildHolidayIndex(builtInHolidays));
+/**
+ * The index in use, built once as the script loads from the stored or the
+ * built-in dataset; `set` replaces it and tells every listener.
+ */
+export const holidayIndex = createHolidayStore(buildHolidayIndex(loadStoredHolidays()));
 
 /** A screen's subscription to the index in use. */
 export function useHolidays(): HolidayIndex {

@@ -2,13 +2,15 @@
  * Per-operation cost of the calendar core's hot paths (speed only; nothing is
  * asserted). The month grid and the day finder read days one after another
  * from a loaded year; reminders and search convert every day they touch to a
- * lunar date. Run from the repository root:
+ * lunar date; search runs on every keystroke over all of the user's events and
+ * reminders. Run from the repository root:
  *   npx vite-node web/calendar-core/bench/calendarCoreBench.ts
  */
 import { gzipSync } from "node:zlib";
 import { DataPack, type PackFileSource } from "../dataPack";
 import { addDays, daysInMonth, formatDayKey, type DayKey } from "../dayKey";
 import { LunarMonthTable, type LunarMonth } from "../lunarMonthTable";
+import { searchCalendar, type SearchContext } from "../searchCalendar";
 
 async function measure(name: string, callsPerRound: number, round: () => unknown): Promise<void> {
   await round(); // warm-up: JIT
@@ -79,3 +81,22 @@ await measure("DataPack.day, 365 days of a loaded year", 365, async () => {
 await measure(`lunarEquivalent, every day of 1901–2100 (${allDays.length} days, ${months.length} months)`, allDays.length, () => {
   for (const key of allDays) table.lunarEquivalent(key);
 });
+
+// A heavy user's records: 5,000 events and 2,000 reminders with titles in
+// several scripts, searched with each prefix of what one types.
+const TITLES = ["Team meeting", "牙醫複診", "家长会", "歯医者", "치과 예약", "Mid-Autumn dinner", "Pay rent"];
+const searchContext: SearchContext = {
+  language: "en",
+  today: "2025-06-15",
+  lunar: table,
+  events: Array.from({ length: 5000 }, (_, i) => ({ id: `E${i}`, title: `${TITLES[i % TITLES.length]} ${i}`, start: addDays(i % 3000, "2024-01-01") })),
+  reminders: Array.from({ length: 2000 }, (_, i) => ({ id: `R${i}`, title: `${TITLES[(i + 3) % TITLES.length]} ${i}`, next: i % 5 === 0 ? null : addDays(i, "2025-01-01") })),
+  termDate: (year, term) => formatDayKey(year, Math.floor(term / 2) + 1, term % 2 === 0 ? 6 : 21),
+};
+const typed = (line: string) => Array.from({ length: line.length }, (_, i) => line.slice(0, i + 1));
+for (const line of ["Mid-Autumn", "2025 年 清明", "winter solstice", "2025/10/6"]) {
+  const queries = typed(line);
+  await measure(`searchCalendar, ${queries.length} keystrokes of "${line}" over 5,000 events and 2,000 reminders`, queries.length, () => {
+    for (const query of queries) searchCalendar(query, searchContext);
+  });
+}

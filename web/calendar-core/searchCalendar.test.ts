@@ -1,0 +1,101 @@
+import type { UiLanguage } from "../settings/languages";
+import { formatDayKey, type DayKey } from "./dayKey";
+import { LunarMonthTable } from "./lunarMonthTable";
+import { searchCalendar, type SearchContext, type SearchResult } from "./searchCalendar";
+import type { SolarTermIndex } from "./solarTermNames";
+import { LUNAR_CHINA_2019_2026 } from "./testSupport/lunarChina2019to2026";
+import { pinDefaultLocale } from "./testSupport/pinDefaultLocale";
+
+pinDefaultLocale("en-US");
+
+// Lunar years 2024–2026; 2025 has a leap 6th month.
+const lunar = LunarMonthTable.fromRows(LUNAR_CHINA_2019_2026.filter(([year]) => year >= 2024 && year <= 2026));
+
+// Pure Brightness and Winter Solstice in any year, except that the pack gave no
+// Winter Solstice for 2026.
+function termDate(year: number, term: SolarTermIndex): DayKey | null {
+  if (term === 6) return formatDayKey(year, 4, 5);
+  if (term === 23 && year !== 2026) return formatDayKey(year, 12, 21);
+  return null;
+}
+
+const context = (language: UiLanguage, more: Partial<SearchContext> = {}): SearchContext => ({
+  language,
+  today: "2025-06-15",
+  lunar,
+  events: [
+    { id: "E1", title: "  2025 budget review ", start: "2025-03-03" },
+    { id: "E2", title: "Town founded 1800", start: "2025-09-01" },
+    { id: "E3", title: "Dentist", start: "2025-07-01" },
+  ],
+  reminders: [
+    { id: "R1", title: "Dragon Boat race", next: null },
+    { id: "R2", title: "Founders' day 1800", next: "2025-11-02" },
+  ],
+  termDate,
+  ...more,
+});
+
+const jump = (date: DayKey): SearchResult => ({ group: "dateJump", title: date, date });
+const term = (title: string, date: DayKey): SearchResult => ({ group: "solarTerm", title, date });
+const festival = (title: string, date: DayKey): SearchResult => ({ group: "festival", title, date });
+
+describe("searchCalendar", () => {
+  it.each<[string, string, SearchContext, SearchResult[], number | null]>([
+    ["nothing typed", "", context("en"), [], null],
+    ["only blanks", " \u3000 ", context("en"), [], null],
+    [
+      "a year alone: its first day, and own records naming it",
+      "2025",
+      context("en"),
+      [jump("2025-01-01"), { group: "event", title: "2025 budget review", date: "2025-03-03", eventId: "E1" }],
+      null,
+    ],
+    ["a year with 年 and a term", "2025 年 清明", context("zh-Hant"), [jump("2025-01-01"), term("清明", "2025-04-05")], null],
+    ["a term without a year: this year's and next year's", "清明", context("zh-Hant"), [term("清明", "2025-04-05"), term("清明", "2026-04-05")], null],
+    ["a year the term has no date for is skipped", "冬至", context("zh-Hant"), [term("冬至", "2025-12-21")], null],
+    ["a term typed in another script, titled in the UI's", "winter solstice", context("zh-Hans"), [term("冬至", "2025-12-21")], null],
+    ["next year beyond 2100 is not searched", "Winter Solstice", context("en", { today: "2100-03-01" }), [term("Winter Solstice", "2100-12-21")], null],
+    [
+      "festivals by part of their name, festival by festival, then own records",
+      "dragon",
+      context("en"),
+      [
+        festival("Dragon Head", "2025-03-01"),
+        festival("Dragon Head", "2026-03-20"),
+        festival("Dragon Boat", "2025-05-31"),
+        festival("Dragon Boat", "2026-06-19"),
+        { group: "reminder", title: "Dragon Boat race", date: null, reminderId: "R1" },
+      ],
+      null,
+    ],
+    [
+      "festivals in Traditional Chinese",
+      "中",
+      context("zh-Hant"),
+      [festival("中元", "2025-09-06"), festival("中元", "2026-08-27"), festival("中秋", "2025-10-06"), festival("中秋", "2026-09-25")],
+      null,
+    ],
+    ["New Year's Eve of a lunar year falls in the next Gregorian year", "2024 eve", context("en"), [jump("2024-01-01"), festival("New Year's Eve", "2025-01-28")], null],
+    ["no festivals without the lunar table", "dragon", context("en", { lunar: null }), [{ group: "reminder", title: "Dragon Boat race", date: null, reminderId: "R1" }], null],
+    [
+      "a year before 1901: own records only",
+      "1800",
+      context("en"),
+      [
+        { group: "event", title: "Town founded 1800", date: "2025-09-01", eventId: "E2" },
+        { group: "reminder", title: "Founders' day 1800", date: "2025-11-02", reminderId: "R2" },
+      ],
+      1800,
+    ],
+    ["a year after 2100", "2101 中秋", context("zh-Hant"), [], 2101],
+    ["a loose date", "2024/2/29", context("en"), [jump("2024-02-29")], null],
+    ["a loose date with ASCII spaces", "2025 3 1", context("en"), [jump("2025-03-01")], null],
+    ["ideographic spaces: only the year's first day", "2025\u30003\u30001", context("en"), [jump("2025-01-01")], null],
+    ["a month out of range: the typed year remains", "2025.13.1", context("en"), [jump("2025-01-01")], null],
+    ["a day its month lacks: no jump at all", "2025/2/31", context("en"), [], null],
+    ["a loose date in a year out of range", "19010/1/1", context("en"), [], null],
+  ])("%s", (_, text, ctx, results, outOfRangeYear) => {
+    expect(searchCalendar(text, ctx)).toEqual({ results, outOfRangeYear });
+  });
+});

@@ -1,0 +1,108 @@
+/**
+ * One search over dates, solar terms, traditional festivals and the user's own
+ * events and reminders. Pure and synchronous: the search sheet gathers the
+ * records, the lunar table and the solar-term dates into the context first.
+ */
+import type { ReminderRule } from "../schedule/reminderRule";
+import type { ScheduleEvent } from "../schedule/scheduleEvent";
+import type { UiLanguage } from "../settings/languages";
+import { SUPPORTED_YEARS, daysInMonth, formatDayKey, parseDayKey, type DayKey } from "./dayKey";
+import type { LunarMonthTable } from "./lunarMonthTable";
+import { parseLooseDate, parseSearchQuery, type SearchQuery } from "./searchQuery";
+import { containsIgnoringCase } from "./searchText";
+import { solarTermName, type SolarTermIndex } from "./solarTermNames";
+import { TRADITIONAL_FESTIVALS, festivalDate, festivalName, type FestivalIndex } from "./traditionalFestivals";
+
+/** Result groups in display order. */
+export const SEARCH_GROUPS = ["dateJump", "solarTerm", "festival", "event", "reminder"] as const;
+export type SearchGroup = (typeof SEARCH_GROUPS)[number];
+
+/** The fields of an event that search reads. */
+export type SearchEvent = Pick<ScheduleEvent, "id" | "title" | "start">;
+
+/** The fields of a reminder that search reads, with its next occurrence (null: none to come). */
+export type SearchReminder = Pick<ReminderRule, "id" | "title"> & { readonly next: DayKey | null };
+
+export interface SearchContext {
+  readonly language: UiLanguage;
+  readonly today: DayKey;
+  /** The region's lunar month table; null while it is not loaded. */
+  readonly lunar: LunarMonthTable | null;
+  readonly events: readonly SearchEvent[];
+  readonly reminders: readonly SearchReminder[];
+  /** The day of a solar term in a Gregorian year, or null when it is not known. */
+  readonly termDate: (year: number, term: SolarTermIndex) => DayKey | null;
+}
+
+export type SearchResult =
+  | { readonly group: "dateJump" | "solarTerm" | "festival"; readonly title: string; readonly date: DayKey }
+  | { readonly group: "event"; readonly title: string; readonly date: DayKey; readonly eventId: string }
+  | { readonly group: "reminder"; readonly title: string; readonly date: DayKey | null; readonly reminderId: string };
+
+export interface SearchAnswer {
+  readonly results: readonly SearchResult[];
+  /** The typed year when it lies outside the supported years, else null. */
+  readonly outOfRangeYear: number | null;
+}
+
+export function inSupportedYears(year: number): boolean {
+  return SUPPORTED_YEARS.lower <= year && year <= SUPPORTED_YEARS.upper;
+}
+
+export function searchCalendar(text: string, context: SearchContext): SearchAnswer {
+  const typed = text.trim();
+  if (typed === "") return { results: [], outOfRangeYear: null };
+  const query = parseSearchQuery(typed);
+
+  // Own records match the whole line, year included.
+  const ownHits: SearchResult[] = [
+    ...context.events
+      .filter((event) => containsIgnoringCase(event.title.trim(), typed))
+      .map((event): SearchResult => ({ group: "event", title: event.title.trim(), date: event.start, eventId: event.id })),
+    ...context.reminders
+      .filter((reminder) => containsIgnoringCase(reminder.title.trim(), typed))
+      .map((reminder): SearchResult => ({ group: "reminder", title: reminder.title.trim(), date: reminder.next, reminderId: reminder.id })),
+  ];
+  if (query.year !== null && !inSupportedYears(query.year)) return { results: ownHits, outOfRangeYear: query.year };
+
+  const thisYear = parseDayKey(context.today)[0];
+  const years = (query.year !== null ? [query.year] : [thisYear, thisYear + 1]).filter(inSupportedYears);
+  return {
+    results: [...dateJump(typed, query), ...termHits(query, years, context), ...festivalHits(query, years, context), ...ownHits],
+    outOfRangeYear: null,
+  };
+}
+
+function dateJump(typed: string, query: SearchQuery): SearchResult[] {
+  const jump = (date: DayKey): SearchResult[] => [{ group: "dateJump", title: date, date }];
+  const loose = parseLooseDate(typed);
+  if (loose !== null) {
+    // Split rather than read fixed positions: the typed year may have any number of digits.
+    const [year, month, day] = loose.split("-").map(Number) as [number, number, number];
+    // A date its month lacks (2025/2/31) leads nowhere: no calendar has that day.
+    return inSupportedYears(year) && day <= daysInMonth(year, month) ? jump(loose) : [];
+  }
+  return query.year !== null ? jump(formatDayKey(query.year, 1, 1)) : [];
+}
+
+function termHits({ term }: SearchQuery, years: readonly number[], context: SearchContext): SearchResult[] {
+  if (term === null) return [];
+  const title = solarTermName(term, context.language);
+  return years.flatMap((year): SearchResult[] => {
+    const date = context.termDate(year, term);
+    return date === null ? [] : [{ group: "solarTerm", title, date }];
+  });
+}
+
+/** A festival's year is a lunar year: New Year's Eve and Laba of year Y fall early in Y + 1. */
+function festivalHits({ keyword }: SearchQuery, years: readonly number[], { lunar, language }: SearchContext): SearchResult[] {
+  if (keyword === "" || lunar === null) return [];
+  return TRADITIONAL_FESTIVALS.flatMap((festival, index): SearchResult[] => {
+    const title = festivalName(festival, language);
+    if (!containsIgnoringCase(title, keyword)) return [];
+    return years.flatMap((year): SearchResult[] => {
+      const date = festivalDate(index as FestivalIndex, year, lunar);
+      return date === null ? [] : [{ group: "festival", title, date }];
+    });
+  });
+}

@@ -1,0 +1,50 @@
+/**
+ * Reading the one line typed into search: a year, a solar-term name and the
+ * rest as a keyword, or a whole date written loosely ("2025/1/29").
+ */
+import { formatDayKey, type DayKey } from "./dayKey";
+import { SOLAR_TERM_INDEXES, SOLAR_TERM_NAMES, type SolarTermIndex } from "./solarTermNames";
+import { NAME_COLUMNS } from "./searchNames";
+import { sameIgnoringCase } from "./searchText";
+
+export interface SearchQuery {
+  /** A typed four-digit year; not checked against the supported range. */
+  readonly year: number | null;
+  /** The solar term that the keyword names in any script. */
+  readonly term: SolarTermIndex | null;
+  /** The trimmed text without the year. */
+  readonly keyword: string;
+}
+
+// Four ASCII digits standing alone (so neither "20250" nor "２０２５"), with any
+// space, the ideographic one included, and a year sign after them.
+const YEAR_PATTERN = /(?<!\d)\d{4}(?!\d)\s*[年년]?/;
+
+export function parseSearchQuery(text: string): SearchQuery {
+  const t = text.trim();
+  const match = YEAR_PATTERN.exec(t);
+  const year = match ? Number(match[0].slice(0, 4)) : null;
+  const keyword = match ? (t.slice(0, match.index) + t.slice(match.index + match[0].length)).trim() : t;
+  const term =
+    SOLAR_TERM_INDEXES.find((index) => NAME_COLUMNS.some((column) => sameIgnoringCase(keyword, SOLAR_TERM_NAMES[column][index]))) ??
+    null;
+  return { year, term, keyword };
+}
+
+// Only the ASCII space separates: "2025　1　1" with ideographic spaces is no date.
+const LOOSE_DATE_SEPARATORS = /[-/. ]+/;
+
+/**
+ * Three whole numbers read as year, month and day, with the month 1–12 and the
+ * day 1–31. Neither the year nor the day against its month is checked: the
+ * caller decides what a usable date is.
+ */
+export function parseLooseDate(text: string): DayKey | null {
+  const numbers = text
+    .split(LOOSE_DATE_SEPARATORS)
+    .filter((piece) => piece !== "")
+    .map(Number);
+  if (numbers.length !== 3 || !numbers.every(Number.isInteger)) return null;
+  const [year, month, day] = numbers as [number, number, number];
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31 ? formatDayKey(year, month, day) : null;
+}
