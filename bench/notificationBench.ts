@@ -1,13 +1,16 @@
 /**
  * Per-planning cost of notification planning (speed only; nothing is
  * asserted): `scheduleNotifications` over 2,000 reminders (3 in 8 lunar) and
- * 5,000 events (a fifth repeating), with solar terms and sky events, inside a
- * fake desktop that grants notifications; then the planning alone and one
- * 30-second check over 200 remembered keys. Run from the repository root:
+ * 5,000 events (a fifth repeating), with solar terms, sky events and the
+ * holidays of four regions, inside a fake desktop that grants notifications;
+ * then the planning alone and one 30-second check over 200 remembered keys. Run from the repository root:
  *   npx vite-node bench/notificationBench.ts
  */
 import { formatDateWithWeekday } from "../web/schedule/formatDateWithWeekday";
 import { astroAlertText } from "../web/astronomy/astroAlertText";
+import { builtInHolidays } from "../web/holidays/builtInHolidays";
+import { holidayAlertText } from "../web/holidays/holidayAlertText";
+import { buildHolidayIndex } from "../web/holidays/holidayIndex";
 import { eventAlarmText } from "../web/schedule/notifications/eventAlarmText";
 import { createFiredKeyMemory, FIRED_NOTIFICATIONS_KEY } from "../web/schedule/notifications/firedKeys";
 import { notificationCandidates, type NotificationInputs } from "../web/schedule/notifications/notificationCandidates";
@@ -38,6 +41,15 @@ const inputs: NotificationInputs = {
     text: (name) => solarTermText("en", name),
   },
   astroInput: { settings: { kinds: ["solsticesAndEquinoxes", "supermoon", "newAndFullMoon"], lead: 1 }, triggerTime: 540, text: (alert) => astroAlertText("en", alert) },
+  holidayInput: {
+    enabled: true,
+    primary: "CN",
+    extras: ["TW", "JP", "US"],
+    calendar: buildHolidayIndex(builtInHolidays),
+    showEthnicFestivals: true,
+    triggerTime: 540,
+    text: (alert) => holidayAlertText("en", alert, "CN"),
+  },
 };
 
 const schedule = createNotificationScheduler({
@@ -47,10 +59,10 @@ const schedule = createNotificationScheduler({
   requestPermission: async () => "granted",
   show: () => {},
 });
-const { reminders, lunarTable, dateText, eventInput, solarTermInput, astroInput } = inputs;
+const { reminders, lunarTable, dateText, eventInput, solarTermInput, astroInput, holidayInput } = inputs;
 
-await measureAsync("scheduleNotifications, 2,000 reminders + 5,000 events + terms + sky (per planning)", 1, () =>
-  schedule(reminders, lunarTable, dateText, eventInput, solarTermInput, astroInput),
+await measureAsync("scheduleNotifications, 2,000 reminders + 5,000 events + terms, sky, holidays (per planning)", 1, () =>
+  schedule(reminders, lunarTable, dateText, eventInput, solarTermInput, astroInput, holidayInput),
 );
 const now = Date.now();
 measure("notificationCandidates alone (per planning)", 1, () => {

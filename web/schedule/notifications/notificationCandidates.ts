@@ -3,6 +3,7 @@ import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import type { ReminderRule } from "../reminderRule";
 import { astroNotifications, type AstroInput } from "./astroNotifications";
 import { eventAlarmNotifications, type EventAlarmInput, type IsShown } from "./eventAlarms";
+import { holidayNotifications, type HolidayInput } from "./holidayNotifications";
 import { sortByDueTime, type NotificationCandidate } from "./notificationCandidate";
 import { NOTIFICATION_CATCH_UP_MS } from "./notificationCheck";
 import { planReminderNotifications, type DateText } from "./reminderNotifications";
@@ -18,12 +19,13 @@ export interface NotificationInputs {
   readonly eventInput?: EventAlarmInput;
   readonly solarTermInput?: SolarTermInput;
   readonly astroInput?: AstroInput;
+  readonly holidayInput?: HolidayInput;
 }
 
 /**
  * Reminders, event alarms (from the start of the catch-up window), solar
- * terms, sky events, in that order, then sorted stably by due time so equal
- * times keep the source order.
+ * terms, sky events and holidays, in that order, then sorted stably by due
+ * time so equal times keep the source order.
  */
 export function notificationCandidates(inputs: NotificationInputs, now: number, isShown: IsShown): NotificationCandidate[] {
   const today = localDateOf(now);
@@ -32,5 +34,6 @@ export function notificationCandidates(inputs: NotificationInputs, now: number, 
     ...(inputs.eventInput ? eventAlarmNotifications(inputs.eventInput, now - NOTIFICATION_CATCH_UP_MS, isShown) : []),
     ...(inputs.solarTermInput ? solarTermNotifications(inputs.solarTermInput, today) : []),
     ...(inputs.astroInput ? astroNotifications(inputs.astroInput, today) : []),
+    ...(inputs.holidayInput ? holidayNotifications(inputs.holidayInput, today) : []),
   ]);
 }

@@ -6,6 +6,7 @@ import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import type { ReminderRule } from "../reminderRule";
 import type { AstroInput } from "./astroNotifications";
 import type { EventAlarmInput } from "./eventAlarms";
+import type { HolidayInput } from "./holidayNotifications";
 import { createFiredKeyMemory } from "./firedKeys";
 import { notificationCandidates } from "./notificationCandidates";
 import { NOTIFICATION_CHECK_INTERVAL_MS, runNotificationCheck } from "./notificationCheck";
@@ -21,6 +22,7 @@ export type ScheduleNotifications = (
   eventInput?: EventAlarmInput,
   solarTermInput?: SolarTermInput,
   astroInput?: AstroInput,
+  holidayInput?: HolidayInput,
 ) => Promise<void>;
 
 /**
@@ -34,12 +36,12 @@ export function createNotificationScheduler(platform: NotificationPlatform): Sch
   let generation = 0;
   let checkTimer: ReturnType<typeof setInterval> | undefined;
 
-  return async (reminders, lunarTable, dateText, eventInput, solarTermInput, astroInput) => {
+  return async (reminders, lunarTable, dateText, eventInput, solarTermInput, astroInput, holidayInput) => {
     const planning = ++generation;
     if ((await readNotificationPermission(platform, false)) !== "granted" || planning !== generation) return;
     const shown = memory.shownKeys();
     const candidates = notificationCandidates(
-      { reminders, lunarTable, dateText, eventInput, solarTermInput, astroInput },
+      { reminders, lunarTable, dateText, eventInput, solarTermInput, astroInput, holidayInput },
       Date.now(),
       (key) => shown.has(key),
     );

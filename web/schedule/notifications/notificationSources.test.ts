@@ -3,9 +3,13 @@ import { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import { LUNAR_CHINA_2019_2026 } from "../../calendar-core/testSupport/lunarChina2019to2026";
 import type { ReminderRule } from "../reminderRule";
 import type { ScheduleEvent } from "../scheduleEvent";
+import { builtInHolidays } from "../../holidays/builtInHolidays";
+import { holidayAlertText } from "../../holidays/holidayAlertText";
+import { buildHolidayIndex } from "../../holidays/holidayIndex";
 import { astroNotifications } from "./astroNotifications";
 import { eventAlarmText } from "./eventAlarmText";
 import { planEventAlarms, type EventAlarm } from "./eventAlarms";
+import { holidayNotifications, type HolidayInput } from "./holidayNotifications";
 import { notificationCandidates } from "./notificationCandidates";
 import { planReminderNotifications } from "./reminderNotifications";
 import { planSolarTermNotices, solarTermNotifications, solarTermText } from "./solarTermNotices";
@@ -190,6 +194,37 @@ describe("sky-event notices", () => {
       "astro-supermoon-2026-12-24-supermoon-lead2026-12-23",
     ]);
     expect(candidates[0]).toMatchObject({ at: local("2025-10-06", "09:00"), title: "supermoon", body: "2025-10-06" });
+  });
+});
+
+describe("holiday notices", () => {
+  const input = (fields: Partial<HolidayInput>): HolidayInput => ({
+    enabled: true,
+    primary: "CN",
+    extras: [],
+    calendar: buildHolidayIndex(builtInHolidays),
+    showEthnicFestivals: true,
+    triggerTime: 540,
+    text: (alert) => holidayAlertText("en", alert, "CN"),
+    ...fields,
+  });
+
+  it("announces a make-up day on its eve and a holiday on its first day, at the trigger time", () => {
+    const candidates = holidayNotifications(input({}), "2026-02-02");
+    expect(candidates.slice(0, 2)).toEqual([
+      expect.objectContaining({ key: "holiday-work-CN-2026-02-14", at: local("2026-02-13", "09:00"), title: "Make-up workday tomorrow" }),
+      expect.objectContaining({ key: "holiday-off-CN-spring_festival-2026-02-15", at: local("2026-02-15", "09:00") }),
+    ]);
+  });
+
+  it.each<[string, Partial<HolidayInput>, string[]]>([
+    ["a festival of yesterday is still planned", {}, ["holiday-ethnic-daiWaterSplashing-2026-04-13"]],
+    ["no festivals while they are hidden", { showEthnicFestivals: false }, []],
+    ["nothing while the alerts are off", { enabled: false }, []],
+  ])("%s", (_, fields, keys) => {
+    const planned = holidayNotifications(input(fields), "2026-04-14").map((c) => c.key);
+    expect(planned.filter((key) => key.startsWith("holiday-ethnic-") && key.endsWith("2026-04-13"))).toEqual(keys);
+    if (fields.enabled === false) expect(planned).toEqual([]);
   });
 });
 
