@@ -1,31 +1,27 @@
 #include "src/lib/services.h"
 
 #include <memory>
-#include <string_view>
+#include <string>
 
+#include "host-config/config.h"
+#include "src/bridge/url_allow_list.h"
 #include "src/host/handlers.h"
 #include "src/platform/autostart.h"
+#include "src/platform/file_access.h"
+#include "src/platform/file_dialogs.h"
+#include "src/platform/notifications.h"
+#include "src/platform/opener.h"
 #include "src/platform/single_instance.h"
 
 namespace tidewell {
-namespace {
-
-// Holds a service's place in the order until its implementation lands.
-class ReservedService final : public platform::Service {
- public:
-  explicit ReservedService(std::string_view name) : name_(name) {}
-  std::string_view name() const override { return name_; }
-  void initialise(platform::App&) override {}
-
- private:
-  std::string_view name_;
-};
-
-}  // namespace
 
 void register_services(platform::Builder& builder) {
-  for (std::string_view name : {"notifications", "url-opener", "file-dialogs", "file-access"})
-    builder.service(std::make_unique<ReservedService>(name));
+  builder.service(std::make_unique<platform::NotificationService>(
+      platform::make_freedesktop_notification_sink(std::string(config::kIdentifier))));
+  builder.service(
+      std::make_unique<platform::OpenerService>(bridge::opener_allow_list(), platform::make_gio_url_launcher()));
+  builder.service(std::make_unique<platform::FileDialogService>());
+  builder.service(std::make_unique<platform::FileAccessService>());
   builder.service(platform::make_single_instance_service(host::on_second_instance));
   builder.service(platform::make_autostart_service({"--hidden"}));
 }

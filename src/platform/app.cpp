@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "src/bridge/page_script.h"
+#include "src/platform/bridge_transport.h"
 #include "src/platform/gobject_ptr.h"
 #include "src/platform/web_view.h"
 
@@ -19,6 +21,7 @@ struct App::Window final : MainWindow {
   GtkWindow* window = nullptr;  // owned by GTK's toplevel list
   WebKitWebView* view = nullptr;
   SchemeSource page_source;  // the scheme handler reads it for every request
+  std::unique_ptr<BridgeTransport> bridge;
   bool page_started = false;
 
   std::string_view label() const override { return window_label; }
@@ -35,6 +38,10 @@ struct App::Window final : MainWindow {
 };
 
 std::string command_not_found(std::string_view name) { return "Command " + std::string(name) + " not found"; }
+
+void Service::handle_command(App&, std::string_view, BridgeCall call, CallReply reply) {
+  reply(CallError{command_not_found(call.command)});
+}
 
 Builder::Builder(std::string bridge_key, std::vector<std::string> args)
     : bridge_key_(std::move(bridge_key)), args_(std::move(args)) {}
@@ -80,11 +87,59 @@ WebKitWebView* App::web_view() const { return window_->view; }
 
 void App::emit(std::string_view event, const nlohmann::json& payload) {
   if (!window_->view) return;
-  // Both values go in as JSON literals, so no text of theirs can end the call.
-  const std::string script = "window.__TIDEWELL_EVENTS__?.emit?.({event: " + nlohmann::json(event).dump() +
-                             ", payload: " + payload.dump() + "});";
+  const std::string payload_json = payload.dump();
+  std::string script;
+  for (const auto& listener : listeners_.of(event))
+    script += bridge::deliver_event_script(listener.handler, event, listener.id, payload_json);
+  if (script.empty()) return;
   webkit_web_view_evaluate_javascript(window_->view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
                                       nullptr, nullptr, nullptr, nullptr);
+}
+
+void App::handle_call(BridgeCall call, const bridge::Caller& caller, CallReply reply) {
+  const auto admission = bridge::admit(call.command, caller);
+  if (const auto* refused = std::get_if<bridge::Refused>(&admission)) return reply(CallError{refused->text});
+
+  if (std::holds_alternative<bridge::HostCommand>(admission)) {
+    CommandResult result =
+        builder_.command_handler_ ? builder_.command_handler_(*this, call.command, call.args) : NotHandled{};
+    if (std::holds_alternative<NotHandled>(result)) return reply(CallError{command_not_found(call.command)});
+    if (const auto* rejection = std::get_if<Rejection>(&result)) return reply(CallError{rejection->text});
+    return reply(nlohmann::json(nullptr));
+  }
+
+  // The views point into call.command, which moves on below.
+  const auto admitted = std::get<bridge::ServiceCommand>(admission);
+  const std::string family(admitted.family), command(admitted.command);
+  if (family == "app" || family == "event") return reply(handle_builtin(family, command, call.args));
+  for (const auto& service : builder_.services_)
+    if (service->command_family() == family) return service->handle_command(*this, command, std::move(call), reply);
+  reply(CallError{command_not_found(call.command)});
+}
+
+CallOutcome App::handle_builtin(std::string_view family, std::string_view command, const nlohmann::json& args) {
+  const std::string name = "plugin:" + std::string(family) + "|" + std::string(command);
+  if (family == "app" && command == "version") return nlohmann::json(config::kVersion);
+  if (family == "event" && command == "listen") {
+    const auto event = args.find("event");
+    const auto handler = args.find("handler");
+    if (event == args.end() || !event->is_string() || !bridge::valid_event_name(event->get<std::string>()))
+      return CallError{"invalid args `event` for command `listen`: not a valid event name"};
+    if (handler == args.end() || !handler->is_number_unsigned())
+      return CallError{"invalid args `handler` for command `listen`: not a callback id"};
+    return nlohmann::json(listeners_.listen(event->get<std::string>(), handler->get<std::uint64_t>()));
+  }
+  if (family == "event" && command == "unlisten") {
+    const auto event = args.find("event");
+    const auto id = args.find("eventId");
+    if (event == args.end() || !event->is_string())
+      return CallError{"invalid args `event` for command `unlisten`: not a text"};
+    if (id == args.end() || !id->is_number_unsigned())
+      return CallError{"invalid args `eventId` for command `unlisten`: not an event id"};
+    listeners_.unlisten(event->get<std::string>(), id->get<std::uint64_t>());
+    return nlohmann::json(nullptr);
+  }
+  return CallError{command_not_found(name)};
 }
 
 Tray& App::add_tray(TrayOptions options) { return *trays_.emplace_back(std::make_unique<Tray>(std::move(options))); }
@@ -117,6 +172,19 @@ void App::create_main_window() {
       .source = &window_->page_source,
   });
   window_->view = view;
+  window_->bridge = std::make_unique<BridgeTransport>(
+      view, BridgeOptions{
+                .key = builder_.bridge_key_,
+                .origin = std::string(context_.page_origin),
+                .window_label = std::string(config.label),
+                .on_call = [this](BridgeCall call, const bridge::Caller& caller,
+                                  CallReply reply) { handle_call(std::move(call), caller, std::move(reply)); },
+            });
+  // A page that goes away takes its subscriptions with it.
+  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+                     if (event == WEBKIT_LOAD_STARTED) static_cast<App*>(self)->listeners_.clear();
+                   }),
+                   this);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   gtk_widget_show(GTK_WIDGET(view));
 

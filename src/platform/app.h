@@ -16,6 +16,9 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "host-config/config.h"
+#include "src/bridge/admission.h"
+#include "src/bridge/event_listeners.h"
+#include "src/platform/bridge_call.h"
 #include "src/platform/image.h"
 #include "src/platform/tray.h"
 #include "src/serve/embedded_files.h"
@@ -80,6 +83,13 @@ class Service {
   virtual ~Service() = default;
   virtual std::string_view name() const = 0;
   virtual void initialise(App& app) = 0;
+
+  // The family of service commands it answers ("fs" for "plugin:fs|stat"), or
+  // empty for none.
+  virtual std::string_view command_family() const { return {}; }
+  // One command of its family that the permission set admitted. The default
+  // knows none.
+  virtual void handle_command(App& app, std::string_view command, BridgeCall call, CallReply reply);
 };
 
 class Builder {
@@ -128,11 +138,15 @@ class App {
   MainWindow* main_window() const;
   WebKitWebView* web_view() const;
 
-  // Sends an event to every listener of the page: evaluates a call into the
-  // handler registry that the page may define as window.__TIDEWELL_EVENTS__
-  // (an object with emit({event, payload})). Nothing happens when the page has
-  // none; failures are not reported.
+  // Sends an event to every subscription of the page ("plugin:event|listen"):
+  // each subscribed callback receives {event, id, payload}. Nothing happens
+  // when there is none; failures are not reported.
   void emit(std::string_view event, const nlohmann::json& payload);
+
+  // A call that came over the bridge: admitted or refused, then routed to the
+  // host's command handler, the built-in "app" and "event" families or the
+  // service of its family. `reply` runs once, on the main thread.
+  void handle_call(BridgeCall call, const bridge::Caller& caller, CallReply reply);
 
   // The registered service of type T, or nullptr.
   template <typename T>
@@ -164,6 +178,7 @@ class App {
   friend class Builder;
   void create_main_window();
   void dispatch_window_event(WindowEventKind kind);
+  CallOutcome handle_builtin(std::string_view family, std::string_view command, const nlohmann::json& args);
 
   Builder builder_;
   Context context_;
@@ -171,6 +186,7 @@ class App {
   std::unique_ptr<Window> window_;
   std::vector<std::unique_ptr<Tray>> trays_;
   std::map<std::type_index, std::shared_ptr<void>> managed_;
+  bridge::EventListeners listeners_;
 };
 
 }  // namespace tidewell::platform

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -74,12 +75,21 @@ class Autostart {
 // XDG autostart files "<name>.desktop" in <machine_dir> and <user_dir>.
 std::unique_ptr<AutostartStore> make_xdg_autostart_store(std::string machine_dir, std::string user_dir);
 
-// The platform service, named "autostart".
+// The platform service, named "autostart". Its three commands run on a worker
+// thread, one at a time, and answer on the main thread.
 class AutostartService : public Service {
  public:
   virtual std::optional<std::string> enable() = 0;
   virtual std::optional<std::string> disable() = 0;
   virtual std::variant<bool, std::string> is_enabled() = 0;
+
+  std::string_view command_family() const override { return "autostart"; }
+  void handle_command(App& app, std::string_view command, BridgeCall call, CallReply reply) override;
+  // The answer to one command, on the calling thread.
+  CallOutcome run_command(std::string_view command);
+
+ private:
+  std::mutex serial_;
 };
 
 // The entry is named after the product and launches the running executable

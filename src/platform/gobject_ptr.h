@@ -36,6 +36,7 @@ struct GFree {
   void operator()(gpointer p) const { g_free(p); }
 };
 using GCharPtr = std::unique_ptr<gchar, GFree>;
+using GBytePtr = std::unique_ptr<guchar, GFree>;
 
 inline std::string error_text(const GError* error) { return error ? error->message : "unknown error"; }
 

@@ -38,7 +38,7 @@ test.describe("the fake desktop host", () => {
     expect(await page.evaluate(() => (window as unknown as { seenEvents: unknown[] }).seenEvents)).toEqual([
       { event: "tidewell://hidden-to-tray", id: 1, payload: null },
     ]);
-    expect(await host!.callsOf("plugin:notification|notify")).toEqual([{ body: "Body", title: "Title" }]);
+    expect(await host!.callsOf("plugin:notification|notify")).toEqual([{ options: { body: "Body", title: "Title" } }]);
     expect((await host!.calls()).map((call) => call.command)).toEqual([
       "plugin:event|listen",
       "set_app_icon",

@@ -3,17 +3,19 @@
  * object into the page before the front end's script runs, records every call,
  * answers as the host would, and emits host events to the page's listeners.
  *
- * The bridge's shape is the contract with the real page script of the host:
+ * The bridge has the shape of the host's own (web/desktop/hostBridge.ts):
  * `invoke(command, args, options)` → a promise of the JSON reply (rejected with
  * the host's error text); `transformCallback(handler)` → a numeric callback id
- * that "plugin:event|listen" names; `unregisterCallback(id)`. An event reaches
- * its handler as { event, id, payload }. The page's notification object is
- * replaced as the host's notification script does, with permission "granted".
+ * that "plugin:event|listen" names; `unregisterCallback(id)`; and
+ * `runCallback(id, message)`, through which an event reaches its handler as
+ * { event, id, payload }. The page's notification object is replaced as the
+ * host's page script does: permission "default", then "granted" once the page
+ * has loaded.
  */
 import type { Page } from "@playwright/test";
+import { BRIDGE_GLOBAL } from "../../web/desktop/hostBridge";
 
-/** The global under which the host injects its bridge. */
-export const BRIDGE_GLOBAL = "__TIDEWELL_BRIDGE__";
+export { BRIDGE_GLOBAL };
 /** Where the fake keeps its record, for the journey to read. */
 const RECORD_GLOBAL = "__fakeHost";
 
@@ -85,7 +87,7 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
     }
   };
 
-  const invoke = async (command: string, args: Record<string, unknown> = {}) => {
+  const invoke = async (command: string, args: Record<string, unknown> = {}, _options?: unknown) => {
     calls.push({ command, args: structuredClone(args) });
     const answer = options.answers?.[command];
     if (answer && "error" in answer) throw answer.error;
@@ -93,40 +95,46 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
     return usual(command, args);
   };
 
-  Object.assign(window, {
-    [bridge]: {
-      invoke,
-      transformCallback(handler: Handler) {
-        const id = nextCallback++;
-        callbacks.set(id, handler);
-        return id;
-      },
-      unregisterCallback(id: number) {
-        callbacks.delete(id);
-      },
+  const hostBridge = {
+    invoke,
+    transformCallback(handler: Handler) {
+      const id = nextCallback++;
+      callbacks.set(id, handler);
+      return id;
     },
+    unregisterCallback(id: number) {
+      callbacks.delete(id);
+    },
+    runCallback(id: number, message: { event: string; id: number; payload: unknown }) {
+      callbacks.get(id)?.(message);
+    },
+  };
+  Object.assign(window, {
+    [bridge]: hostBridge,
     [record]: {
       calls,
       emit(event: string, payload: unknown) {
         for (const [id, listener] of listeners) {
-          if (listener.event === event) callbacks.get(listener.handler)?.({ event, id, payload });
+          if (listener.event === event) hostBridge.runCallback(listener.handler, { event, id, payload });
         }
       },
     },
   });
 
   class HostNotification {
-    static permission: NotificationPermission = "granted";
+    static permission: NotificationPermission = "default";
     static async requestPermission() {
       const answer = (await invoke("plugin:notification|request_permission")) as string;
-      HostNotification.permission = answer.startsWith("prompt") ? "default" : (answer as NotificationPermission);
-      return HostNotification.permission;
+      HostNotification.permission =
+        answer === "prompt" || answer === "prompt-with-rationale" ? "default" : (answer as NotificationPermission);
+      return answer;
     }
     constructor(title: string, options: NotificationOptions = {}) {
-      void invoke("plugin:notification|notify", { ...options, title }).catch(() => {});
+      void invoke("plugin:notification|notify", { options: { ...options, title } }).catch(() => {});
     }
   }
   Object.defineProperty(window, "Notification", { value: HostNotification, configurable: true, writable: true });
+  document.addEventListener("DOMContentLoaded", () => (HostNotification.permission = "granted"), { once: true });
 }
 
 interface FakeRecord {

@@ -62,15 +62,87 @@ def window_property(wid, name):
     return subprocess.run(["xprop", "-id", wid, name], capture_output=True, text=True).stdout
 
 
-def host_events():
-    return [r for r in reports() if r["kind"] == "host-event"]
+def host_events(kind="host-event"):
+    return [r for r in reports() if r["kind"] == kind]
+
+
+def report_of(kind):
+    return wait_for(lambda: next((r for r in reports() if r["kind"] == kind), None), f"the page's {kind} report")
+
+
+def http_post_report(record):
+    req = urllib.request.Request(f"http://127.0.0.1:{ARGS.port}/_test/report", method="POST",
+                                 data=json.dumps(record).encode(), headers={"Content-Type": "text/plain"})
+    urllib.request.urlopen(req, timeout=5).read()
+
+
+def focus_dialog(host, main):
+    """The file dialog's window, with the keyboard (there is no window manager
+    to give it, and GTK ignores keys sent to a window directly)."""
+    wid = wait_for(lambda: [w for w in window_ids(host, only_visible=True) if w != main], "a file dialog")[0]
+    time.sleep(0.5)  # let the dialog finish mapping
+    subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True)
+    return wid
+
+
+def pick_in_dialog(host, main, path, select_all):
+    """Types a full path into the open dialog (its location entry) or the save
+    dialog (its name entry) and accepts it, as a user would."""
+    wid = focus_dialog(host, main)
+    subprocess.run(["xdotool", "key", "ctrl+a" if select_all else "ctrl+l"], check=True)
+    time.sleep(0.5)  # the location entry opens
+    subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
+    time.sleep(0.5)  # the entry's completion settles
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+    wait_for(lambda: wid not in window_ids(host, only_visible=True), "the dialog to close")
+
+
+def cancel_dialog(host, main):
+    wid = focus_dialog(host, main)
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    wait_for(lambda: wid not in window_ids(host, only_visible=True), "the dialog to close")
+
+
+def install_url_handler(home):
+    """Makes a script the session's handler of https: addresses; it appends
+    each address it is given to a file, whose path is returned."""
+    opened = os.path.join(home, "opened.txt")
+    script = os.path.join(home, "open-url.sh")
+    with open(script, "w") as f:
+        f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{opened}"\n')
+    os.chmod(script, 0o755)
+    applications = os.path.join(home, "data", "applications")
+    os.makedirs(applications, exist_ok=True)
+    with open(os.path.join(applications, "probe-opener.desktop"), "w") as f:
+        f.write("[Desktop Entry]\nType=Application\nName=Probe opener\nNoDisplay=true\n"
+                f"Exec={script} %u\nMimeType=x-scheme-handler/https;\n")
+    config = os.path.join(home, "config")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "mimeapps.list"), "w") as f:
+        f.write("[Default Applications]\nx-scheme-handler/https=probe-opener.desktop\n")
+    return opened
+
+
+def addresses_opened(record):
+    if not os.path.exists(record):
+        return []
+    with open(record) as f:
+        return f.read().split()
+
+
+def notifications_received():
+    """The Notify calls that the mock notification daemon has seen."""
+    import dbus
+    daemon = dbus.SessionBus().get_object("org.freedesktop.Notifications", "/org/freedesktop/Notifications")
+    calls = dbus.Interface(daemon, "org.freedesktop.DBus.Mock").GetMethodCalls("Notify")
+    return [{"app": str(args[0]), "title": str(args[3]), "body": str(args[4])} for _, args in calls]
 
 
 class Host:
     """One run of the probe host with a given profile (and so one user's
     instance lock, which lives in the profile's runtime folder)."""
 
-    def __init__(self, home, *args, clear_reports=True):
+    def __init__(self, home, *args, clear_reports=True, env_overrides=None):
         self.runtime = runtime_dir(home)
         env = dict(os.environ)
         env.update({
@@ -82,6 +154,7 @@ class Host:
         })
         for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
             env.pop(name, None)
+        env.update(env_overrides or {})
         if clear_reports:
             http("DELETE", "/_test/reports")
         self.process = subprocess.Popen([ARGS.host, *args], env=env)
@@ -226,7 +299,102 @@ class HostEndToEnd(unittest.TestCase):
             wait_for(lambda: len(host_events()) >= 5, "five host events")
             time.sleep(0.5)  # a sixth would arrive late
             self.assertEqual(host_events(), [{"kind": "host-event", "event": HIDDEN_TO_TRAY, "payload": None}] * 5)
+            with self.subTest("a subscription that ended gets nothing more"):
+                once = host_events("host-event-once")
+                self.assertEqual(len(once), 1, once)
+                self.assertEqual(once[0]["event"], HIDDEN_TO_TRAY)
             self.assertIsNotNone(TRAY.item_of(host.pid), "the tray item stays")
+        finally:
+            host.stop()
+
+    def test_command_bridge(self):
+        home = tempfile.mkdtemp(dir=self.tmp.name)
+        opened = install_url_handler(home)
+        daemon = subprocess.Popen([sys.executable, "-m", "dbusmock", "--template", "notification_daemon"],
+                                  stdout=subprocess.DEVNULL)
+        try:
+            wait_for(lambda: _has_bus_name("org.freedesktop.Notifications"), "the notification daemon")
+            # The machine-wide autostart folder of this run, never the real one.
+            machine = os.path.join(home, "machine-config")
+            host = Host(home, env_overrides={"XDG_CONFIG_DIRS": machine})
+            try:
+                bridge = report_of("bridge")
+                with self.subTest("the page's notification reaches the desktop with its title and body"):
+                    self.assertEqual(wait_for(notifications_received, "a notification"),
+                                     [{"app": IDENTIFIER, "title": "Probe title", "body": "Probe body"}])
+                    self.assertEqual(bridge["notificationPermission"], "granted")
+                with self.subTest("app version, also with several calls open at once"):
+                    self.assertEqual(bridge["version"], {"ok": "1.0.1"})
+                    self.assertEqual(bridge["concurrentVersions"], [{"ok": "1.0.1"}] * 2)
+                with self.subTest("refusals carry the host's text"):
+                    self.assertEqual(bridge["outsideSet"],
+                                     {"error": "Command plugin:dialog|message not allowed by ACL"})
+                    self.assertEqual(bridge["unknownHostCommand"], {"error": "Command no_such_command not found"})
+                    self.assertEqual(bridge["unpickedRead"], {"error": "forbidden path: /etc/hostname"})
+                    self.assertEqual(bridge["refusedUrl"],
+                                     {"error": "Not allowed to open url https://tidewell.app.evil.example/"})
+                with self.subTest("a call without this run's key is refused"):
+                    self.assertEqual(bridge["wrongKey"],
+                                     {"ok": {"error": "Command plugin:app|version not allowed by ACL"}})
+                with self.subTest("host commands go through the bridge too"):
+                    http_post_report({"kind": "driver", "action": "tray-labels"})
+                    self.assertEqual(report_of("tray-labels")["answer"], {"ok": None})
+                    tray = host.tray_item()
+                    self.assertEqual([label for _, label in tray.menu_items()], ["潮井を開く", "終了"])
+                    self.assertEqual(tray.tooltip(), "潮井")
+                with self.subTest("start with the system answers over the bridge"):
+                    http_post_report({"kind": "driver", "action": "autostart"})
+                    autostart = report_of("autostart")
+                    del autostart["kind"]
+                    # The query sent beside "enable" may run before or after it.
+                    self.assertIn(autostart.pop("during"), [{"ok": True}, {"ok": False}])
+                    self.assertEqual(autostart, {"before": {"ok": False}, "enabled": {"ok": None},
+                                                 "after": {"ok": True}, "disabled": {"ok": None},
+                                                 "end": {"ok": False}})
+                with self.subTest("links for a new window go to open_url; the page stays"):
+                    http_post_report({"kind": "driver", "action": "links"})
+                    links = report_of("links")
+                    self.assertEqual(links["alert"], "undefined")
+                    self.assertEqual(links["stayed"], "tidewell://localhost/index.html")
+                with self.subTest("only the admitted addresses reached the system's handler"):
+                    self.assertEqual(bridge["admittedUrl"], {"ok": None})
+                    expected = ["https://tidewell.app/probe", "https://tidewell.app/linked"]
+                    wait_for(lambda: len(addresses_opened(opened)) >= 2, "the URL handler")
+                    time.sleep(0.5)  # a refused address would arrive late
+                    self.assertEqual(addresses_opened(opened), expected)
+            finally:
+                host.stop()
+        finally:
+            daemon.terminate()
+            daemon.wait(timeout=10)
+
+    def test_files_picked_in_the_dialogs_are_admitted(self):
+        home = tempfile.mkdtemp(dir=self.tmp.name)
+        chosen = os.path.join(home, "records.json")
+        with open(chosen, "w") as f:
+            f.write('{"events":[]}')
+        saved = os.path.join(home, "export.json")
+        host = Host(home)
+        try:
+            main = host.visible_window()
+            report_of("bridge")
+            http_post_report({"kind": "driver", "action": "dialogs", "path": chosen})
+            pick_in_dialog(host, main, chosen, select_all=False)
+            opened = report_of("opened")
+            with self.subTest("a file no dialog picked is refused, then readable once picked"):
+                self.assertEqual(opened["beforePick"], {"error": f"forbidden path: {chosen}"})
+                self.assertEqual(opened["picked"], {"ok": chosen})
+                self.assertEqual(opened["text"], '{"events":[]}')
+                self.assertEqual(opened["size"], 13)
+            pick_in_dialog(host, main, saved, select_all=True)
+            cancel_dialog(host, main)
+            result = report_of("saved")
+            with self.subTest("the file named in the save dialog is written; a cancelled dialog answers null"):
+                self.assertEqual(result["saved"], {"ok": saved})
+                self.assertEqual(result["wrote"], {"ok": None})
+                with open(saved, encoding="utf-8") as f:
+                    self.assertEqual(f.read(), '{"saved":"冬至"}')
+                self.assertEqual(result["cancelled"], {"ok": None})
         finally:
             host.stop()
 
@@ -277,6 +445,13 @@ class HostEndToEnd(unittest.TestCase):
                     own.tray_item()
                 finally:
                     own.stop()
+
+
+def _has_bus_name(name):
+    found = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", f"string:{name}"],
+                           capture_output=True, text=True)
+    return "boolean true" in found.stdout
 
 
 def _service_up():

@@ -5,8 +5,23 @@ window.report = (record) =>
 document.addEventListener("securitypolicyviolation", (e) =>
   window.report({ kind: "violation", directive: e.effectiveDirective, blocked: e.blockedURI }),
 );
-// The host's event registry, as the bridge will install it: every event the
-// host emits is reported.
-window.__TIDEWELL_EVENTS__ = {
-  emit: ({ event, payload }) => window.report({ kind: "host-event", event, payload }),
-};
+
+// Two subscriptions to the host's close-to-tray event through the bridge, as
+// the front end makes them. The first reports every event; the second ends its
+// subscription after its first event but keeps its callback, so any later
+// delivery to it would show that the host kept sending.
+const HIDDEN_TO_TRAY = "tidewell://hidden-to-tray";
+const bridge = window.__TIDEWELL_BRIDGE__;
+async function listen(onEvent) {
+  const handler = bridge.transformCallback(onEvent);
+  return bridge.invoke("plugin:event|listen", { event: HIDDEN_TO_TRAY, target: { kind: "Any" }, handler });
+}
+window.listening = bridge
+  ? (async () => {
+      await listen(({ event, payload }) => window.report({ kind: "host-event", event, payload }));
+      const onceId = await listen(async ({ event, id }) => {
+        window.report({ kind: "host-event-once", event, id });
+        await bridge.invoke("plugin:event|unlisten", { event: HIDDEN_TO_TRAY, eventId: onceId });
+      });
+    })()
+  : Promise.resolve();

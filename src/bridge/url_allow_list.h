@@ -1,0 +1,21 @@
+#pragma once
+// The opener's allow-list: whole-address patterns in which "*" stands for any
+// run of characters, "/" included.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tidewell::bridge {
+
+bool glob_match(std::string_view pattern, std::string_view text);
+
+// The web site, the support mailbox with any subject and body, then each
+// region's holiday source site, in the order of host-config/links.h.
+std::vector<std::string> opener_allow_list();
+
+bool url_admitted(std::string_view url, std::span<const std::string> allow_list);
+
+std::string not_allowed_to_open(std::string_view url);
+
+}  // namespace tidewell::bridge
