@@ -26,16 +26,19 @@ export function zonedWallTimeToEpoch(day: DayKey, minutes: number, zone?: string
   const [year, month, date] = parseDayKey(day);
   const hours = Math.floor(minutes / 60);
   const wanted = Date.UTC(year, month - 1, date, hours, minutes - hours * 60);
-  let offsetAt = deviceOffsetMinutes;
   if (zone) {
     try {
-      zoneOffsetMinutes(zone, wanted);
-      offsetAt = (epochMs) => zoneOffsetMinutes(zone, epochMs);
+      return correctTwice(wanted, (epochMs) => zoneOffsetMinutes(zone, epochMs));
     } catch {
       // A zone the platform's database does not know counts as the device's.
     }
   }
+  return correctTwice(wanted, deviceOffsetMinutes);
+}
+
+/** `wanted` is the wall time read as UTC; each pass moves the guess by the zone's offset there. */
+function correctTwice(wanted: number, offsetMinutesAt: (epochMs: number) => number): number {
   let guess = wanted;
-  for (let i = 0; i < 2; i++) guess = wanted - offsetAt(guess) * 60_000;
+  for (let pass = 0; pass < 2; pass++) guess = wanted - offsetMinutesAt(guess) * 60_000;
   return guess;
 }
