@@ -119,6 +119,13 @@ describe("planning and delivery", () => {
     expect(restarted.shown).toEqual([]);
   });
 
+  it("catches up a reminder due late yesterday after a restart past midnight", async () => {
+    vi.setSystemTime(Date.parse("2026-03-15T01:00:00+08:00"));
+    const { platform, shown } = fakePlatform();
+    await createNotificationScheduler(platform)([reminder("A", 22 * 60, "2000-03-14")], null, dateText);
+    expect(shown).toEqual([{ title: "Reminder A", body: "on 2026-03-14" }]);
+  });
+
   it("shows a candidate at the first 30-second check after it falls due", async () => {
     const { platform, shown } = fakePlatform();
     await createNotificationScheduler(platform)([reminder("A", 601)], null, dateText);
