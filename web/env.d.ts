@@ -6,5 +6,8 @@ interface Window {
   tidewellTest?: {
     getSettings: typeof import("./settings/settingsStore").getSettings;
     updateSettings: typeof import("./settings/settingsStore").updateSettings;
+    reminderStore: typeof import("./schedule/stores").reminderStore;
+    scheduleNotifications: typeof import("./schedule/notifications/desktopNotifications").scheduleNotifications;
+    formatDateWithWeekday: typeof import("./schedule/formatDateWithWeekday").formatDateWithWeekday;
   };
 }

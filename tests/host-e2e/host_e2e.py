@@ -319,9 +319,10 @@ class HostEndToEnd(unittest.TestCase):
             host = Host(home, env_overrides={"XDG_CONFIG_DIRS": machine})
             try:
                 bridge = report_of("bridge")
-                with self.subTest("the page's notification reaches the desktop with its title and body"):
+                with self.subTest("the page's notification reaches the desktop with its title and body, markup escaped"):
                     self.assertEqual(wait_for(notifications_received, "a notification"),
-                                     [{"app": IDENTIFIER, "title": "Probe title", "body": "Probe body"}])
+                                     [{"app": IDENTIFIER, "title": "Probe &lt;title&gt; &amp; co",
+                                       "body": "Probe &lt;b&gt;body&lt;/b&gt; &amp; more"}])
                     self.assertEqual(bridge["notificationPermission"], "granted")
                 with self.subTest("app version, also with several calls open at once"):
                     self.assertEqual(bridge["version"], {"ok": "1.0.1"})

@@ -49,7 +49,7 @@ window.report({
 // The command bridge as the host's own page sees it.
 const bridge = window.__TIDEWELL_BRIDGE__;
 if (document.readyState !== "complete") await new Promise((loaded) => addEventListener("load", loaded, { once: true }));
-new Notification("Probe title", { body: "Probe body" });
+new Notification("Probe <title> & co", { body: "Probe <b>body</b> & more" });
 const invoke = (command, args) => outcome(bridge.invoke(command, args));
 const [version, ...alsoVersion] = await Promise.all([
   invoke("plugin:app|version"),

@@ -1,0 +1,180 @@
+import type { ReminderRule } from "../reminderRule";
+import { createFiredKeyMemory, FIRED_NOTIFICATIONS_KEY } from "./firedKeys";
+import { notificationCandidate, type NotificationCandidate } from "./notificationCandidate";
+import { NOTIFICATION_CATCH_UP_MS, runNotificationCheck } from "./notificationCheck";
+import type { NotificationPlatform } from "./notificationPlatform";
+import { createNotificationScheduler } from "./notificationScheduler";
+import { useDeviceZone } from "./testZone";
+
+useDeviceZone("Asia/Taipei");
+const HOUR = 3_600_000;
+const NOW = Date.parse("2026-03-15T10:00:00+08:00");
+
+const stored = () => JSON.parse(localStorage.getItem(FIRED_NOTIFICATIONS_KEY) ?? "null") as unknown;
+const candidate = (key: string, at: number) => notificationCandidate(key, at, { title: `T ${key}`, body: `B ${key}` });
+
+beforeEach(() => localStorage.clear());
+afterEach(() => vi.restoreAllMocks());
+
+describe("the check", () => {
+  const check = (candidates: NotificationCandidate[], memory = createFiredKeyMemory()) => {
+    const shown: string[] = [];
+    runNotificationCheck(candidates, NOW, memory, (title) => shown.push(title));
+    return shown;
+  };
+
+  it("shows what fell due within the last 12 hours and is not remembered, and remembers it after the stored keys", () => {
+    localStorage.setItem(FIRED_NOTIFICATIONS_KEY, JSON.stringify(["old", "seen"]));
+    const shown = check([
+      candidate("due-13h", NOW - 13 * HOUR),
+      candidate("due-11h", NOW - 11 * HOUR),
+      candidate("edge", NOW - NOTIFICATION_CATCH_UP_MS),
+      candidate("seen", NOW - HOUR),
+      candidate("now", NOW),
+      candidate("later", NOW + 1),
+    ]);
+    expect(shown).toEqual(["T due-11h", "T edge", "T now"]);
+    expect(stored()).toEqual(["old", "seen", "due-11h", "edge", "now"]);
+  });
+
+  it("shows a key once even when two candidates share it, and writes nothing when nothing was shown", () => {
+    expect(check([candidate("k", NOW - HOUR), candidate("k", NOW)])).toEqual(["T k"]);
+    localStorage.clear();
+    expect(check([candidate("later", NOW + HOUR)])).toEqual([]);
+    expect(stored()).toBeNull();
+  });
+
+  it("keeps the last 200 keys: the 201st pushes out the oldest", () => {
+    const keys = Array.from({ length: 200 }, (_, i) => `k${i}`);
+    localStorage.setItem(FIRED_NOTIFICATIONS_KEY, JSON.stringify(keys));
+    check([candidate("new", NOW)]);
+    expect(stored()).toEqual([...keys.slice(1), "new"]);
+  });
+
+  it.each([["not JSON", "{"], ["an object", '{"a":1}'], ["a list with a number", '["a", 1]']])(
+    "counts a stored value that is %s as empty",
+    (_, text) => {
+      localStorage.setItem(FIRED_NOTIFICATIONS_KEY, text);
+      expect(check([candidate("a", NOW)])).toEqual(["T a"]);
+      expect(stored()).toEqual(["a"]);
+    },
+  );
+
+  it("never shows a key again in the same run when storage refuses the write", () => {
+    vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
+      throw new DOMException("full", "QuotaExceededError");
+    });
+    const memory = createFiredKeyMemory();
+    expect(check([candidate("a", NOW)], memory)).toEqual(["T a"]);
+    expect(check([candidate("a", NOW)], memory)).toEqual([]);
+  });
+});
+
+/** A desktop whose permission answers wait until the test gives them. */
+function fakePlatform(fields: Partial<NotificationPlatform> = {}) {
+  const shown: { title: string; body: string }[] = [];
+  const platform: NotificationPlatform = {
+    inHost: true,
+    pagePermission: () => "granted",
+    isPermissionGranted: async () => true,
+    requestPermission: async () => "granted",
+    show: (title, body) => shown.push({ title, body }),
+    ...fields,
+  };
+  return { platform, shown };
+}
+
+const reminder = (id: string, minutes: number, anchor = "2000-03-15"): ReminderRule => ({
+  id,
+  kind: "anniversary",
+  title: `Reminder ${id}`,
+  usesLunarCalendar: false,
+  lunarMonth: null,
+  lunarDay: null,
+  isLeapMonth: false,
+  leapFallback: "sameDayInNormalMonth",
+  shortMonthFallback: "lastDayOfMonth",
+  gregorianAnchor: anchor as ReminderRule["gregorianAnchor"],
+  leadDays: 0,
+  triggerTimeMinutes: minutes,
+  isEnabled: true,
+});
+const dateText = (day: string) => `on ${day}`;
+
+describe("planning and delivery", () => {
+  beforeEach(() => vi.useFakeTimers({ now: NOW }));
+  afterEach(() => vi.useRealTimers());
+
+  it("shows a reminder due at 09:00 at once when planned at 10:00, never again, also after a restart the same day", async () => {
+    const { platform, shown } = fakePlatform();
+    const schedule = createNotificationScheduler(platform);
+    await schedule([reminder("A", 540)], null, dateText);
+    expect(shown).toEqual([{ title: "Reminder A", body: "on 2026-03-15" }]);
+    await vi.advanceTimersByTimeAsync(10 * 60_000);
+    await schedule([reminder("A", 540)], null, dateText);
+    expect(shown).toHaveLength(1);
+
+    const restarted = fakePlatform();
+    await createNotificationScheduler(restarted.platform)([reminder("A", 540)], null, dateText);
+    expect(restarted.shown).toEqual([]);
+  });
+
+  it("catches up a reminder due late yesterday after a restart past midnight", async () => {
+    vi.setSystemTime(Date.parse("2026-03-15T01:00:00+08:00"));
+    const { platform, shown } = fakePlatform();
+    await createNotificationScheduler(platform)([reminder("A", 22 * 60, "2000-03-14")], null, dateText);
+    expect(shown).toEqual([{ title: "Reminder A", body: "on 2026-03-14" }]);
+  });
+
+  it("shows a candidate at the first 30-second check after it falls due", async () => {
+    const { platform, shown } = fakePlatform();
+    await createNotificationScheduler(platform)([reminder("A", 601)], null, dateText);
+    await vi.advanceTimersByTimeAsync(59_999);
+    expect(shown).toEqual([]);
+    await vi.advanceTimersByTimeAsync(30_000);
+    expect(shown).toHaveLength(1);
+    await vi.advanceTimersByTimeAsync(10 * 30_000);
+    expect(shown).toHaveLength(1);
+  });
+
+  it("replaces the list and the running check with each planning", async () => {
+    const { platform, shown } = fakePlatform();
+    const schedule = createNotificationScheduler(platform);
+    await schedule([reminder("A", 601)], null, dateText);
+    await schedule([reminder("B", 602)], null, dateText);
+    await vi.advanceTimersByTimeAsync(3 * 60_000);
+    expect(shown.map((n) => n.title)).toEqual(["Reminder B"]);
+  });
+
+  it.each<[string, Partial<NotificationPlatform>]>([
+    ["outside the host", { inHost: false }],
+    ["while notifications are denied", { pagePermission: () => "denied" }],
+    ["when the permission query fails", { pagePermission: () => "default", isPermissionGranted: () => Promise.reject(new Error("gone")) }],
+  ])("plans nothing %s, and a check started earlier goes on with its list", async (_, fields) => {
+    const { platform, shown } = fakePlatform();
+    const schedule = createNotificationScheduler(platform);
+    await schedule([reminder("A", 601)], null, dateText);
+    Object.assign(platform, fields);
+    await schedule([reminder("B", 540)], null, dateText);
+    expect(shown).toEqual([]);
+    await vi.advanceTimersByTimeAsync(2 * 60_000);
+    expect(shown.map((n) => n.title)).toEqual(["Reminder A"]);
+  });
+
+  it("installs the newer of two overlapping plannings, whichever permission answer comes last", async () => {
+    const answers: ((granted: boolean) => void)[] = [];
+    const { platform, shown } = fakePlatform({
+      pagePermission: () => "default",
+      isPermissionGranted: () => new Promise<boolean>((resolve) => answers.push(resolve)),
+    });
+    const schedule = createNotificationScheduler(platform);
+    const older = schedule([reminder("OLD", 540)], null, dateText);
+    const newer = schedule([reminder("NEW", 540)], null, dateText);
+    answers[1]!(true);
+    await newer;
+    answers[0]!(true);
+    await older;
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(shown.map((n) => n.title)).toEqual(["Reminder NEW"]);
+  });
+});

@@ -1,0 +1,19 @@
+/**
+ * What planning and delivery need from the desktop: whether the page runs in
+ * the host, the notification permission and showing a notification now. The
+ * desktop's own implementation goes through the page's notification object
+ * and the host's notification service; tests hand in a fake.
+ */
+import type { ShowNotification } from "./notificationCheck";
+
+export interface NotificationPlatform {
+  /** Whether the page runs inside the desktop host; outside it nothing is planned or shown. */
+  readonly inHost: boolean;
+  /** The web view's own permission; "default" while undecided. */
+  pagePermission(): NotificationPermission;
+  /** The host service's answer to whether notifications are allowed; null when it cannot say. */
+  isPermissionGranted(): Promise<boolean | null>;
+  /** Asks the user, where the platform asks. */
+  requestPermission(): Promise<NotificationPermission>;
+  show: ShowNotification;
+}
