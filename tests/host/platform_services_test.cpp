@@ -75,6 +75,14 @@ TEST(NotificationService, NotifiesWithTheTitleAndBodyOfTheOptionsAndGrantsWithou
   EXPECT_EQ(std::get<json>(answers[4]), "granted");
 }
 
+TEST(NotificationService, EscapesMarkupSoServersThatReadItShowTheTextAsWritten) {
+  std::vector<std::pair<std::string, std::string>> shown;
+  NotificationService service(std::make_unique<RecordingSink>(&shown));
+  service.answer("notify", {{"options", {{"title", "A&B <1>"}, {"body", "x < y > z & w"}}}}, [](CallOutcome) {});
+  using Shown = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(shown, (Shown{{"A&amp;B &lt;1&gt;", "x &lt; y &gt; z &amp; w"}}));
+}
+
 BridgeCall with_path(const fs::path& path) {
   BridgeCall call;
   call.args = {{"path", path.string()}};
