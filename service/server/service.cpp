@@ -100,6 +100,7 @@ Service::Service(ServiceOptions options)
       holidays_(load_holidays(options_)),
       server_(std::make_unique<httplib::Server>()) {
   if (options_.test_hooks) hooks_ = std::make_unique<TestHooks>();
+  // httplib takes ownership of the queue it is handed as a raw pointer.
   server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   server_->set_payload_max_length(kMaxBodyBytes);
   install_routes();
