@@ -80,7 +80,7 @@ def focus_dialog(host, main):
     """The file dialog's window, with the keyboard (there is no window manager
     to give it, and GTK ignores keys sent to a window directly)."""
     wid = wait_for(lambda: [w for w in window_ids(host, only_visible=True) if w != main], "a file dialog")[0]
-    time.sleep(0.5)  # let the dialog finish mapping
+    time.sleep(1.0)  # let the dialog finish mapping
     subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True)
     return wid
 
@@ -90,9 +90,9 @@ def pick_in_dialog(host, main, path, select_all):
     dialog (its name entry) and accepts it, as a user would."""
     wid = focus_dialog(host, main)
     subprocess.run(["xdotool", "key", "ctrl+a" if select_all else "ctrl+l"], check=True)
-    time.sleep(0.5)  # the location entry opens
+    time.sleep(1.0)  # the location entry opens
     subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
-    time.sleep(0.5)  # the entry's completion settles
+    time.sleep(1.0)  # the entry's completion settles
     subprocess.run(["xdotool", "key", "Return"], check=True)
     wait_for(lambda: wid not in window_ids(host, only_visible=True), "the dialog to close")
 
