@@ -7,7 +7,7 @@ import type { RegionKey } from "../settings/valueLists";
 import type { AlmanacDay, AlmanacItem, SolarTermDay } from "./almanacDay";
 import { decodeDayRecord, decodeItem, optionalStringAt, stringAt } from "./compactDayRecord";
 import { INDEX_PATH } from "./dataPackIndex";
-import { isJsonObject } from "./isJsonObject";
+import { isJsonObject } from "../shared/isJsonObject";
 import { formatDayKey } from "./dayKey";
 import { gunzipJson } from "./gunzipJson";
 

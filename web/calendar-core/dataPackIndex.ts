@@ -1,5 +1,5 @@
 /** The pack index, "index.json": plain UTF-8 JSON naming every pack and its years. */
-import { isJsonObject } from "./isJsonObject";
+import { isJsonObject } from "../shared/isJsonObject";
 
 export const INDEX_PATH = "index.json";
 

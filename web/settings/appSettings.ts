@@ -5,7 +5,14 @@
  */
 import { DEFAULT_DISPLAY_PREFS, WEEK_NUMBERINGS, type DisplayPrefs } from "../calendar-core/displayPrefs";
 import { ASTRO_ALERT_KINDS, ASTRO_LEAD_DAYS, DEFAULT_ASTRO_ALERTS, type AstroAlertSettings } from "./astroAlertSettings";
-import { defaultRegionForLanguage, isUiLanguage, resolveLanguage, type UiLanguage } from "./languages";
+import { isJsonObject } from "../shared/isJsonObject";
+import {
+  defaultRegionForLanguage,
+  isUiLanguage,
+  resolveLanguage,
+  systemLanguageTag,
+  type UiLanguage,
+} from "./languages";
 import {
   APP_ICONS,
   APPEARANCES,
@@ -79,15 +86,11 @@ export function defaultSettings(system: UiLanguage): AppSettings {
   };
 }
 
-type JsonObject = Readonly<Record<string, unknown>>;
-
-const isObject = (value: unknown): value is JsonObject =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
 const isBoolean = (value: unknown) => typeof value === "boolean";
 const oneOf = (list: readonly unknown[]) => (value: unknown) => isOneOf(list, value);
 const isTextList = (value: unknown) => Array.isArray(value) && value.every((entry) => typeof entry === "string");
 const isAstroAlerts = (value: unknown) =>
-  isObject(value) &&
+  isJsonObject(value) &&
   Array.isArray(value.kinds) &&
   value.kinds.every((kind) => isOneOf(ASTRO_ALERT_KINDS, kind)) &&
   isOneOf(ASTRO_LEAD_DAYS, value.lead);
@@ -128,7 +131,7 @@ const PREFS_CHECKS: FieldChecks<keyof DisplayPrefs> = {
  * `defaults` with the usable fields of `stored` laid over it; fields that
  * `checks` does not know are kept as stored, after the known ones.
  */
-function layOver<T extends object>(defaults: T, stored: JsonObject, checks: FieldChecks<string>): T {
+function layOver<T extends object>(defaults: T, stored: Readonly<Record<string, unknown>>, checks: FieldChecks<string>): T {
   const result: Record<string, unknown> = { ...(defaults as Record<string, unknown>) };
   for (const [field, value] of Object.entries(stored)) {
     const check = Object.hasOwn(checks, field) ? checks[field] : undefined;
@@ -141,7 +144,6 @@ function layOver<T extends object>(defaults: T, stored: JsonObject, checks: Fiel
 }
 
 /** The web view's system language tag. */
-const systemLanguageTag = () => (typeof navigator === "undefined" ? "" : navigator.language);
 
 /**
  * The settings at start: the defaults of the system language with the stored
@@ -159,13 +161,13 @@ export function loadSettings(): AppSettings {
   } catch {
     return defaults;
   }
-  if (!isObject(stored)) return defaults;
+  if (!isJsonObject(stored)) return defaults;
   const { language: _storedLanguage, prefs, ...fields } = stored;
   const language = stored.followSystemLanguage === false && isUiLanguage(stored.language) ? stored.language : system;
   return {
     ...layOver(defaults, fields, STORED_FIELD_CHECKS),
     language,
-    prefs: isObject(prefs) ? layOver(DEFAULT_DISPLAY_PREFS, prefs, PREFS_CHECKS) : DEFAULT_DISPLAY_PREFS,
+    prefs: isJsonObject(prefs) ? layOver(DEFAULT_DISPLAY_PREFS, prefs, PREFS_CHECKS) : DEFAULT_DISPLAY_PREFS,
   };
 }
 

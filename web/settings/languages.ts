@@ -7,6 +7,9 @@ export type UiLanguage = (typeof supportedLanguages)[number];
 
 export const isUiLanguage = (value: unknown): value is UiLanguage => isOneOf(supportedLanguages, value);
 
+/** The system's language tag as the web view reports it ("" outside a browser). */
+export const systemLanguageTag = (): string => (typeof navigator === "undefined" ? "" : navigator.language);
+
 /** The UI language for a system language tag (zh-Hant-HK and zh-Hans-MO give "zh-HK"). */
 export function resolveLanguage(tag: string): UiLanguage {
   const t = tag.toLowerCase();

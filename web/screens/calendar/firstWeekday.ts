@@ -32,4 +32,3 @@ export function firstWeekdayFor(setting: FirstWeekday, systemLanguage: string, u
   return localeFirstWeekday(systemLanguage || uiLanguage);
 }
 
-export const systemLanguageTag = (): string => (typeof navigator === "undefined" ? "" : navigator.language);
