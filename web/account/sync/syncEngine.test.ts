@@ -1,4 +1,4 @@
-import { createRecordStore, unreadableKey } from "../../schedule/recordStore";
+import { createRecordStore } from "../../schedule/recordStore";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
 import { createSyncEngine, NOT_APPLIED, NOT_SENT, SAVE_FAILED, type SyncDependencies } from "./syncEngine";
