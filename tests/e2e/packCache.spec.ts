@@ -30,8 +30,12 @@ test("a captive portal's page and a cut-off body for a year file are never kept:
     if (answer === "portal") {
       return route.fulfill({ contentType: "text/html", body: "<!doctype html><title>Sign in to the network</title>" });
     }
-    const whole = await (await route.fetch()).body();
-    return route.fulfill({ contentType: "application/octet-stream", body: whole.subarray(0, whole.length - 40) });
+    // A request the page gives up during a reload may end before its answer.
+    const whole = await route.fetch().then((answer) => answer.body(), () => null);
+    if (!whole) return;
+    await route
+      .fulfill({ contentType: "application/octet-stream", body: whole.subarray(0, whole.length - 40) })
+      .catch(() => undefined);
   });
   await page.goto("/");
   await expect(page.locator(".cal .grid > .cell")).toHaveCount(42);
@@ -43,7 +47,8 @@ test("a captive portal's page and a cut-off body for a year file are never kept:
   expect(await cachedFile(page, "en-utc8/years/2025.json.gz")).toBeNull();
 
   // A healthy service: the year shows, and is kept for the loads after.
-  await page.unroute(YEAR_2025);
+  // Waits for an answer still being cut off (the prefetch may ask too).
+  await page.unrouteAll({ behavior: "wait" });
   await page.reload();
   await expect(cellLabel(page, 5)).not.toHaveText("");
   await expect.poll(() => cachedFile(page, "en-utc8/years/2025.json.gz")).toEqual([0x1f, 0x8b]);
