@@ -4,7 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "service/datagen/gzip.hpp"
+#include "service/common/gzip.hpp"
 
 namespace tidewell::datagen::testing {
 
