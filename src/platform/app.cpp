@@ -278,7 +278,9 @@ void App::create_main_window() {
 void App::open_outside(const std::string& url) {
   for (const auto& service : builder_.services_) {
     if (service->command_family() != "opener") continue;
-    BridgeCall call{.command = "plugin:opener|open_url", .args = {{"url", url}}};
+    BridgeCall call;
+    call.command = "plugin:opener|open_url";
+    call.args = {{"url", url}};
     service->handle_command(*this, "open_url", std::move(call), [](CallOutcome outcome) {
       if (const auto* error = std::get_if<CallError>(&outcome)) std::fprintf(stderr, "%s\n", error->text.c_str());
     });
