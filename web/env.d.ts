@@ -9,5 +9,11 @@ interface Window {
     reminderStore: typeof import("./schedule/stores").reminderStore;
     scheduleNotifications: typeof import("./schedule/notifications/desktopNotifications").scheduleNotifications;
     formatDateWithWeekday: typeof import("./schedule/formatDateWithWeekday").formatDateWithWeekday;
+    /** The day finder's image and the layouts of both images, as this page measures them. */
+    share: {
+      shareFoundDayImage: typeof import("./screens/share/shareDayImage").shareFoundDayImage;
+      dayImageLayout: typeof import("./screens/share/shareDayImage").dayImageLayout;
+      foundDayImageLayout: typeof import("./screens/share/shareDayImage").foundDayImageLayout;
+    };
   };
 }

@@ -78,11 +78,25 @@ describe("day image layout", () => {
     expect(heights(dayImageBlocks(ctx, "zh-Hant", { ...day, ...change }, "#123456"))).toEqual(expected);
   });
 
-  it("puts one English activity to a line and wraps a long one at words", () => {
+  it("puts one English activity to a line, wraps a long one at words, and sets a wide label above its items", () => {
     const yi = ["Worship", "Pray for blessings", "Open a business and sign the contract"];
     const [, , , , section] = dayImageBlocks(ctx, "en", { ...day, yi }, "#123456");
-    // 282 wide at 10 a code point: the third activity takes two lines.
-    expect(section!.h).toBe(26 + 26 + (2 * 23 + 3) + 10);
+    // The label's line and 4, then the items across the column: the third takes two lines.
+    expect(section!.h).toBe(23 + 4 + 26 + 26 + (2 * 23 + 3) + 10);
+    const { ctx: draw, texts } = recorder();
+    section!.draw(draw, 0);
+    expect(texts.map((t) => [t.text, t.x, t.y])).toEqual([
+      ["Favourable", 24, 0],
+      ["Worship", 24, 27],
+      ["Pray for blessings", 24, 53],
+      ["Open a business and sign the", 24, 79],
+      ["contract", 24, 102],
+    ]);
+  });
+
+  it("puts the term's pill below a lunar text it does not fit beside", () => {
+    const long = { ...day, lunar: "Lunar month 3, day 7", term: "Clear and Bright" };
+    expect(dayImageBlocks(ctx, "en", long, "#123456")[2]!.h).toBe(27 + 34);
   });
 
   it("runs Chinese activities on with ideographic spaces and draws a dash for an empty list", () => {

@@ -14,7 +14,15 @@ import {
   type ShareBlock,
   type ShareChip,
 } from "./shareBlocks";
-import { SHARE_INK_COLOR, SHARE_MARGIN, SHARE_MUTED_COLOR, SHARE_PAPER_COLOR, shareAccentColor, shareFont } from "./shareStyle";
+import {
+  SHARE_INK_COLOR,
+  SHARE_MARGIN,
+  SHARE_MUTED_COLOR,
+  SHARE_PAPER_COLOR,
+  SHARE_TEXT_WIDTH,
+  shareAccentColor,
+  shareFont,
+} from "./shareStyle";
 
 export interface ShareDayContent {
   /** The month and day in the UI language ("3月1日"). */
@@ -45,23 +53,36 @@ export interface FoundDayShareContent {
 
 const ITEM_X = 54;
 const ITEM_WIDTH = 282;
+/** The least space between a section's label and its items. */
+const LABEL_SPACING = 8;
 const IDEOGRAPHIC_SPACE = "\u3000";
 
 /** English and Korean activities are phrases, one to a line; elsewhere they run on, parted by ideographic spaces. */
 const onePerLine = (language: UiLanguage) => language === "en" || language === "ko";
 
-/** A labelled list: the label at the left, the items beside it, as tall as the taller of the two plus 10. */
+/**
+ * A labelled list: the label at the left and the items beside it, as tall as
+ * the taller of the two plus 10. A label too wide for the space before the
+ * items ("Favourable", "길(宜)") goes on a line of its own above them instead
+ * of running under them.
+ */
 function sectionBlock(ctx: MeasureContext, language: UiLanguage, label: string, items: readonly string[], accent: string): ShareBlock {
-  const labelBlock = textBlock(ctx, label, { font: shareFont(language, 17, "600"), color: accent, size: 17, gap: 0 });
-  const itemStyle = { font: shareFont(language, 17), color: SHARE_INK_COLOR, size: 17, gap: 3, x: ITEM_X, width: ITEM_WIDTH };
+  const labelFont = shareFont(language, 17, "600");
+  const labelBlock = textBlock(ctx, label, { font: labelFont, color: accent, size: 17, gap: 0 });
+  ctx.font = labelFont;
+  const stacked = ctx.measureText(label).width + LABEL_SPACING > ITEM_X - SHARE_MARGIN;
+  const itemStyle = stacked
+    ? { font: shareFont(language, 17), color: SHARE_INK_COLOR, size: 17, gap: 3 }
+    : { font: shareFont(language, 17), color: SHARE_INK_COLOR, size: 17, gap: 3, x: ITEM_X, width: ITEM_WIDTH };
   const texts = items.length === 0 ? ["—"] : onePerLine(language) ? items : [items.join(IDEOGRAPHIC_SPACE)];
   const itemBlocks = texts.map((text) => textBlock(ctx, text, itemStyle));
   const itemsHeight = itemBlocks.reduce((sum, block) => sum + block.h, 0);
+  const itemsTop = stacked ? labelBlock.h + LABEL_SPACING / 2 : 0;
   return {
-    h: Math.max(labelBlock.h, itemsHeight) + 10,
+    h: Math.max(labelBlock.h, itemsTop + itemsHeight) + 10,
     draw(draw, y) {
       labelBlock.draw(draw, y);
-      let top = y;
+      let top = y + itemsTop;
       for (const block of itemBlocks) {
         block.draw(draw, top);
         top += block.h;
@@ -70,31 +91,41 @@ function sectionBlock(ctx: MeasureContext, language: UiLanguage, label: string, 
   };
 }
 
-/** The lunar date; with a solar term, the term follows in an accent pill. */
+/**
+ * The lunar date; with a solar term, the term follows in an accent pill. When
+ * the two do not fit the column side by side (English texts are long), the
+ * pill goes to a row of its own below the lunar text.
+ */
 function lunarBlock(ctx: MeasureContext, language: UiLanguage, lunar: string, term: string | null, accent: string): ShareBlock {
   const lunarFont = shareFont(language, 20, "600");
-  if (term === null) {
-    const block = textBlock(ctx, lunar, { font: lunarFont, color: accent, size: 20, gap: 0 });
-    return { h: block.h + 8, draw: (draw, y) => block.draw(draw, y) };
-  }
+  const lunarText = textBlock(ctx, lunar, { font: lunarFont, color: accent, size: 20, gap: 0 });
+  if (term === null) return { h: lunarText.h + 8, draw: (draw, y) => lunarText.draw(draw, y) };
   const termFont = shareFont(language, 16, "600");
   ctx.font = lunarFont;
   const lunarWidth = ctx.measureText(lunar).width;
   ctx.font = termFont;
-  const pillWidth = ctx.measureText(term).width + 16;
+  const pillWidth = Math.min(ctx.measureText(term).width + 16, SHARE_TEXT_WIDTH);
+  const beside = lunarText.lines.length === 1 && lunarWidth + 8 + pillWidth <= SHARE_TEXT_WIDTH;
+  const pillX = beside ? SHARE_MARGIN + lunarWidth + 8 : SHARE_MARGIN;
+  const pillTop = beside ? 0 : lunarText.h;
   return {
-    h: 34,
+    h: pillTop + 34,
     draw(draw, y) {
-      draw.textBaseline = "top";
-      draw.font = lunarFont;
+      if (beside) {
+        draw.font = lunarFont;
+        draw.fillStyle = accent;
+        draw.textBaseline = "top";
+        draw.fillText(lunar, SHARE_MARGIN, y);
+      } else {
+        lunarText.draw(draw, y);
+      }
       draw.fillStyle = accent;
-      draw.fillText(lunar, SHARE_MARGIN, y);
       draw.beginPath();
-      draw.roundRect(SHARE_MARGIN + lunarWidth + 8, y + 2, pillWidth, 22, 11);
+      draw.roundRect(pillX, y + pillTop + 2, pillWidth, 22, 11);
       draw.fill();
       draw.font = termFont;
       draw.fillStyle = SHARE_PAPER_COLOR;
-      draw.fillText(term, SHARE_MARGIN + lunarWidth + 16, y + 5);
+      draw.fillText(term, pillX + 8, y + pillTop + 5, pillWidth - 16);
     },
   };
 }
@@ -148,6 +179,16 @@ function scratchContext(): MeasureContext {
   const ctx = document.createElement("canvas").getContext("2d");
   if (!ctx) throw new Error("png");
   return ctx;
+}
+
+/** The heights of a day image's blocks as this page lays them out (its fonts, its accent). */
+export function dayImageLayout(language: UiLanguage, content: ShareDayContent): number[] {
+  return dayImageBlocks(scratchContext(), language, content, shareAccentColor()).map((block) => block.h);
+}
+
+/** The heights of a found-day image's blocks as this page lays them out. */
+export function foundDayImageLayout(language: UiLanguage, content: FoundDayShareContent): number[] {
+  return foundDayImageBlocks(scratchContext(), language, content, shareAccentColor()).map((block) => block.h);
 }
 
 async function shareImage(build: (ctx: MeasureContext, accent: string) => ShareBlock[], fileName: string): Promise<string | null> {
