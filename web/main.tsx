@@ -9,7 +9,7 @@ import { startHolidayRefresh } from "./holidays/holidayRefresh";
 import { formatDateWithWeekday } from "./schedule/formatDateWithWeekday";
 import { scheduleNotifications } from "./schedule/notifications/desktopNotifications";
 import { reminderStore } from "./schedule/stores";
-import { dayImageLayout, foundDayImageLayout, shareFoundDayImage } from "./screens/share/shareDayImage";
+import { dayImageLayout, foundDayImageLayout, shareDayImage, shareFoundDayImage } from "./screens/share/shareDayImage";
 
 // Journeys drive the stores (and, until the shell plans them, notifications) directly;
 // only the journeys' build (mode "e2e") carries this.
@@ -20,7 +20,7 @@ if (import.meta.env.MODE === "e2e") {
     reminderStore,
     scheduleNotifications,
     formatDateWithWeekday,
-    share: { shareFoundDayImage, dayImageLayout, foundDayImageLayout },
+    share: { shareDayImage, shareFoundDayImage, dayImageLayout, foundDayImageLayout },
   };
 }
 

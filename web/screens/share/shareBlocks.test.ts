@@ -132,10 +132,11 @@ describe("chips", () => {
     expect(block.h).toBe(2 * 27);
     const { ctx: draw, texts } = recorder();
     block.draw(draw, 0);
+    // Text is centred on a 15-high band 3 below each chip's top.
     expect(texts.map((t) => [t.x, t.y])).toEqual([
-      [32, 3],
-      [24 + 106 + 8 + 8, 3],
-      [32, 30],
+      [32, 10.5],
+      [24 + 106 + 8 + 8, 10.5],
+      [32, 37.5],
     ]);
   });
 

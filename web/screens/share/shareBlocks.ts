@@ -140,7 +140,9 @@ export function chipRowBlock(ctx: MeasureContext, language: UiLanguage, chips: r
     h: chips.length === 0 ? size + 12 : top + rowHeight,
     draw(draw, y) {
       draw.font = font;
-      draw.textBaseline = "top";
+      // Each line is centred on its own size-high band 3 below the chip's top (the place of a "top"
+      // baseline), since where "top" puts a glyph differs between web engines and the middle does not.
+      draw.textBaseline = "middle";
       for (const { chip, x: left, top: rowTop, width, lines } of placed) {
         const chipTop = y + rowTop;
         if (chip.solid) {
@@ -151,7 +153,7 @@ export function chipRowBlock(ctx: MeasureContext, language: UiLanguage, chips: r
           draw.fill();
         }
         draw.fillStyle = chip.solid ? SHARE_PAPER_COLOR : chip.color;
-        lines.forEach((line, i) => draw.fillText(line, left + CHIP_PADDING, chipTop + 3 + i * lineHeight));
+        lines.forEach((line, i) => draw.fillText(line, left + CHIP_PADDING, chipTop + 3 + size / 2 + i * lineHeight));
       }
     },
   };

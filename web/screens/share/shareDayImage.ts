@@ -123,9 +123,11 @@ function lunarBlock(ctx: MeasureContext, language: UiLanguage, lunar: string, te
       draw.beginPath();
       draw.roundRect(pillX, y + pillTop + 2, pillWidth, 22, 11);
       draw.fill();
+      // Centred on the pill: where "top" puts a glyph differs between web engines, the middle does not.
       draw.font = termFont;
       draw.fillStyle = SHARE_PAPER_COLOR;
-      draw.fillText(term, pillX + 8, y + pillTop + 5, pillWidth - 16);
+      draw.textBaseline = "middle";
+      draw.fillText(term, pillX + 8, y + pillTop + 2 + 11, pillWidth - 16);
     },
   };
 }
