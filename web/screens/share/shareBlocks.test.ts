@@ -47,9 +47,10 @@ describe("text blocks", () => {
     expect(block.h).toBe(2 * 23 + 3);
     const { ctx: draw, texts } = recorder();
     block.draw(draw, 100);
+    // Each line centred on its em box, whose top is the line's top.
     expect(texts).toEqual([
-      { text: "aaaa bbbb", x: 24, y: 100 },
-      { text: "cccc", x: 24, y: 123 },
+      { text: "aaaa bbbb", x: 24, y: 108.5 },
+      { text: "cccc", x: 24, y: 131.5 },
     ]);
   });
 });
@@ -86,11 +87,11 @@ describe("day image layout", () => {
     const { ctx: draw, texts } = recorder();
     section!.draw(draw, 0);
     expect(texts.map((t) => [t.text, t.x, t.y])).toEqual([
-      ["Favourable", 24, 0],
-      ["Worship", 24, 27],
-      ["Pray for blessings", 24, 53],
-      ["Open a business and sign the", 24, 79],
-      ["contract", 24, 102],
+      ["Favourable", 24, 8.5],
+      ["Worship", 24, 35.5],
+      ["Pray for blessings", 24, 61.5],
+      ["Open a business and sign the", 24, 87.5],
+      ["contract", 24, 110.5],
     ]);
   });
 
@@ -105,10 +106,10 @@ describe("day image layout", () => {
     blocks[4]!.draw(draw, 0);
     blocks[5]!.draw(draw, 100);
     expect(texts.map((t) => [t.text, t.x, t.y])).toEqual([
-      ["宜", 24, 0],
-      ["祭祀\u3000祈福", 54, 0],
-      ["忌", 24, 100],
-      ["—", 54, 100],
+      ["宜", 24, 8.5],
+      ["祭祀\u3000祈福", 54, 8.5],
+      ["忌", 24, 108.5],
+      ["—", 54, 108.5],
     ]);
   });
 
@@ -181,9 +182,9 @@ describe("footer", () => {
       expect(m.x + m.w).toBeLessThanOrEqual(336 + 1);
     }
     expect(texts.map((t) => [t.text, t.y])).toEqual([
-      ["Tidewell", 512],
-      ["tidewell.app", 530],
-      ["Scan to visit the website", 548],
+      ["Tidewell", 518],
+      ["tidewell.app", 536],
+      ["Scan to visit the website", 553.5],
     ]);
   });
 

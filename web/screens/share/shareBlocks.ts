@@ -43,6 +43,14 @@ export interface ShareChip {
   readonly color: string;
 }
 
+/**
+ * The baseline of a text whose em box has its top at `top`. Text is drawn
+ * centred on its em box because the "top" baseline sits at a different height
+ * in each web engine (WebKit puts CJK faces several pixels lower), the middle
+ * does not.
+ */
+export const emMiddle = (top: number, size: number) => top + size / 2;
+
 /** Line height of a text size: 41 for 30, 30 for 22, 27 for 20, 23 for 17, 18 for 13. */
 export const lineHeightOf = (size: number) => Math.round(size * 1.35);
 
@@ -73,8 +81,8 @@ export function textBlock(ctx: MeasureContext, text: string, options: TextBlockO
     draw(draw, y) {
       draw.font = font;
       draw.fillStyle = color;
-      draw.textBaseline = "top";
-      lines.forEach((line, i) => draw.fillText(line, x, y + i * lineHeight));
+      draw.textBaseline = "middle";
+      lines.forEach((line, i) => draw.fillText(line, x, emMiddle(y + i * lineHeight, size)));
     },
   };
 }
@@ -140,8 +148,6 @@ export function chipRowBlock(ctx: MeasureContext, language: UiLanguage, chips: r
     h: chips.length === 0 ? size + 12 : top + rowHeight,
     draw(draw, y) {
       draw.font = font;
-      // Each line is centred on its own size-high band 3 below the chip's top (the place of a "top"
-      // baseline), since where "top" puts a glyph differs between web engines and the middle does not.
       draw.textBaseline = "middle";
       for (const { chip, x: left, top: rowTop, width, lines } of placed) {
         const chipTop = y + rowTop;
@@ -153,7 +159,7 @@ export function chipRowBlock(ctx: MeasureContext, language: UiLanguage, chips: r
           draw.fill();
         }
         draw.fillStyle = chip.solid ? SHARE_PAPER_COLOR : chip.color;
-        lines.forEach((line, i) => draw.fillText(line, left + CHIP_PADDING, chipTop + 3 + size / 2 + i * lineHeight));
+        lines.forEach((line, i) => draw.fillText(line, left + CHIP_PADDING, emMiddle(chipTop + 3 + i * lineHeight, size)));
       }
     },
   };
@@ -195,9 +201,9 @@ export function qrFooterBlock(language: UiLanguage): ShareBlock {
   // Computed once per image, relative to the square's top.
   const modules = qrModules(language, 0);
   const texts = [
-    { text: translate(language, "ShareStrings.brand"), font: shareFont(language, 12, "600"), color: SHARE_INK_COLOR, dy: 0 },
-    { text: translate(language, "ShareStrings.siteCaption"), font: shareFont(language, 12), color: SHARE_MUTED_COLOR, dy: 18 },
-    { text: translate(language, "ShareStrings.scanToVisit"), font: shareFont(language, 11), color: SHARE_MUTED_COLOR, dy: 36 },
+    { text: translate(language, "ShareStrings.brand"), size: 12, font: shareFont(language, 12, "600"), color: SHARE_INK_COLOR, dy: 0 },
+    { text: translate(language, "ShareStrings.siteCaption"), size: 12, font: shareFont(language, 12), color: SHARE_MUTED_COLOR, dy: 18 },
+    { text: translate(language, "ShareStrings.scanToVisit"), size: 11, font: shareFont(language, 11), color: SHARE_MUTED_COLOR, dy: 36 },
   ];
   return {
     h: QR_FOOTER_HEIGHT,
@@ -205,12 +211,12 @@ export function qrFooterBlock(language: UiLanguage): ShareBlock {
       ctx.fillStyle = SHARE_RULE_COLOR;
       ctx.fillRect(SHARE_MARGIN, y, SHARE_TEXT_WIDTH, 1);
       const t = y + 12;
-      ctx.textBaseline = "top";
-      for (const { text, font, color, dy } of texts) {
+      ctx.textBaseline = "middle";
+      for (const { text, size, font, color, dy } of texts) {
         ctx.font = font;
         ctx.fillStyle = color;
         // A longer translation is narrowed rather than run under the code.
-        ctx.fillText(text, SHARE_MARGIN, t + dy, FOOTER_TEXT_WIDTH);
+        ctx.fillText(text, SHARE_MARGIN, emMiddle(t + dy, size), FOOTER_TEXT_WIDTH);
       }
       ctx.fillStyle = "#fff";
       ctx.fillRect(QR_LEFT, t, SHARE_QR_SIZE, SHARE_QR_SIZE);

@@ -7,6 +7,7 @@ import { savePngFile } from "./savePngFile";
 import {
   chipRowBlock,
   dividerBlock,
+  emMiddle,
   qrFooterBlock,
   spaceBlock,
   textBlock,
@@ -114,8 +115,8 @@ function lunarBlock(ctx: MeasureContext, language: UiLanguage, lunar: string, te
       if (beside) {
         draw.font = lunarFont;
         draw.fillStyle = accent;
-        draw.textBaseline = "top";
-        draw.fillText(lunar, SHARE_MARGIN, y);
+        draw.textBaseline = "middle";
+        draw.fillText(lunar, SHARE_MARGIN, emMiddle(y, 20));
       } else {
         lunarText.draw(draw, y);
       }
@@ -123,11 +124,9 @@ function lunarBlock(ctx: MeasureContext, language: UiLanguage, lunar: string, te
       draw.beginPath();
       draw.roundRect(pillX, y + pillTop + 2, pillWidth, 22, 11);
       draw.fill();
-      // Centred on the pill: where "top" puts a glyph differs between web engines, the middle does not.
       draw.font = termFont;
       draw.fillStyle = SHARE_PAPER_COLOR;
-      draw.textBaseline = "middle";
-      draw.fillText(term, pillX + 8, y + pillTop + 2 + 11, pillWidth - 16);
+      draw.fillText(term, pillX + 8, emMiddle(y + pillTop + 5, 16), pillWidth - 16);
     },
   };
 }
