@@ -53,7 +53,7 @@ const dialogs = () => [...document.querySelectorAll('[role="dialog"]')];
 describe("Sheet", () => {
   it("is a modal dialog named by its title, drawn in the main area, holding the focus", () => {
     openHarness();
-    const [dialog] = dialogs();
+    const dialog = dialogs()[0]!;
     expect(dialog.getAttribute("aria-modal")).toBe("true");
     const title = document.getElementById(dialog.getAttribute("aria-labelledby")!)!;
     expect(title.tagName).toBe("H2");

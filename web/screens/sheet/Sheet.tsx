@@ -64,8 +64,8 @@ export function Sheet({ title, children, onClose, className }: SheetProps) {
       event.preventDefault();
       return;
     }
-    const first = stops[0];
-    const last = stops[stops.length - 1];
+    const first = stops[0]!;
+    const last = stops[stops.length - 1]!;
     const active = document.activeElement;
     const atEdge = event.shiftKey ? active === first || active === sheetRef.current : active === last;
     if (atEdge) {
