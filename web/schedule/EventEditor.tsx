@@ -4,14 +4,14 @@
  */
 import { useEffect, useId, useState, type FormEvent } from "react";
 import { deviceTimeZone } from "../astronomy/timeZones";
-import { SUPPORTED_YEARS, formatDayKey, type DayKey } from "../calendar-core/dayKey";
+import { FIRST_SUPPORTED_DAY, LAST_SUPPORTED_DAY, type DayKey } from "../calendar-core/dayKey";
 import { Sheet } from "../screens/sheet/Sheet";
 import type { CatalogKey } from "../settings/catalog";
 import { useSettings } from "../settings/settingsStore";
 import { translate } from "../settings/translate";
 import { deleteEvent, eventSaveIssue, normalizeEvent, withRecord, type EventDeleteMode } from "./eventEditing";
 import { formatDateWithWeekday } from "./formatDateWithWeekday";
-import { DayInput, TimeInput } from "./formFields";
+import { DayInput, TimeInput, type ConfirmState } from "./formFields";
 import type { ScheduleEvent } from "./scheduleEvent";
 import { eventStore } from "./stores";
 import { alarmLabel } from "./timeLabels";
@@ -25,8 +25,6 @@ export interface EventEditorProps {
   readonly onClose: () => void;
 }
 
-export const FIRST_DAY = formatDayKey(SUPPORTED_YEARS.lower, 1, 1);
-export const LAST_DAY = formatDayKey(SUPPORTED_YEARS.upper, 12, 31);
 const NO_ALARM = -1;
 
 type EventError = "emptyTitle" | "outOfRange" | "saveFailed";
@@ -96,8 +94,8 @@ export function EventEditor({ record, occurrence, onClose }: EventEditorProps) {
             <span>{t("ScheduleStrings.startsAt")}</span>
             <DayInput
               id={ids.start}
-              min={FIRST_DAY}
-              max={LAST_DAY}
+              min={FIRST_SUPPORTED_DAY}
+              max={LAST_SUPPORTED_DAY}
               value={working.start}
               onValue={(start) => start && merge({ start, ...(start > working.end ? { end: start } : {}) })}
               aria-invalid={faultField === ids.start || undefined}
@@ -109,7 +107,7 @@ export function EventEditor({ record, occurrence, onClose }: EventEditorProps) {
             <DayInput
               id={ids.end}
               min={working.start}
-              max={LAST_DAY}
+              max={LAST_SUPPORTED_DAY}
               value={working.end}
               onValue={(end) => end && merge({ end })}
               aria-invalid={faultField === ids.end || undefined}
@@ -253,9 +251,6 @@ export function EventEditor({ record, occurrence, onClose }: EventEditorProps) {
   );
 }
 
-/** "cancelled" gives the focus back to Delete when the confirmation goes away. */
-export type ConfirmState = "hidden" | "shown" | "cancelled";
-
 type FieldIds = ReturnType<typeof useFieldIds>;
 
 function useFieldIds() {
@@ -264,5 +259,5 @@ function useFieldIds() {
 }
 
 function outOfRangeField(working: ScheduleEvent, ids: FieldIds): string {
-  return working.start < FIRST_DAY || working.start > LAST_DAY ? ids.start : ids.end;
+  return working.start < FIRST_SUPPORTED_DAY || working.start > LAST_SUPPORTED_DAY ? ids.start : ids.end;
 }

@@ -3,15 +3,15 @@
  * dates previewed and, once a save was tried, the reasons it cannot be saved.
  */
 import { useEffect, useId, useState, type FormEvent } from "react";
+import { FIRST_SUPPORTED_DAY, LAST_SUPPORTED_DAY } from "../calendar-core/dayKey";
 import type { LunarMonthTable } from "../calendar-core/lunarMonthTable";
 import { Sheet } from "../screens/sheet/Sheet";
 import type { CatalogKey } from "../settings/catalog";
 import type { UiLanguage } from "../settings/languages";
 import { useSettings } from "../settings/settingsStore";
 import { translate } from "../settings/translate";
-import { withRecord, withoutRecord, type ConfirmState } from "./eventEditing";
-import { FIRST_DAY, LAST_DAY } from "./EventEditor";
-import { DayInput, TimeInput } from "./formFields";
+import { withRecord, withoutRecord } from "./eventEditing";
+import { DayInput, TimeInput, type ConfirmState } from "./formFields";
 import { leadDayLabel, leadDayOptions, reminderForSave, withKind, withLunarDefaults } from "./reminderEditing";
 import { reminderIssues, usesGregorianDate, type ReminderIssue } from "./reminderIssues";
 import { ReminderPreview } from "./ReminderPreview";
@@ -80,9 +80,9 @@ export function ReminderEditor({ rule, lunarTable, onClose, onSaved }: ReminderE
   const save = (event: FormEvent) => {
     event.preventDefault();
     setAttempt((n) => n + 1);
-    const found = reminderIssues(working, today, lunarTable);
-    if (found.length > 0) {
-      setRefusedAt(issueField(found[0], working));
+    const [first] = reminderIssues(working, today, lunarTable);
+    if (first) {
+      setRefusedAt(issueField(first, working));
       return;
     }
     setRefusedAt(null);
@@ -215,8 +215,8 @@ export function ReminderEditor({ rule, lunarTable, onClose, onSaved }: ReminderE
               <span>{t(isCountdown ? "ReminderStrings.fieldCountdownDate" : "ReminderStrings.fieldGregorianDate")}</span>
               <DayInput
                 id={fieldId("date")}
-                min={FIRST_DAY}
-                max={LAST_DAY}
+                min={FIRST_SUPPORTED_DAY}
+                max={LAST_SUPPORTED_DAY}
                 value={working.gregorianAnchor}
                 onValue={(gregorianAnchor) => merge({ gregorianAnchor })}
                 aria-invalid={invalid("date")}

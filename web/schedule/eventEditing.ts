@@ -1,5 +1,5 @@
 /** What the event editor does to records: the checks and clean-up of a save, and the delete modes. */
-import { SUPPORTED_YEARS, addDays, daysBetween, formatDayKey, type DayKey } from "../calendar-core/dayKey";
+import { LAST_SUPPORTED_DAY, addDays, daysBetween, type DayKey } from "../calendar-core/dayKey";
 import { expandOccurrences } from "./expandOccurrences";
 import { isInSupportedYears } from "./reminderIssues";
 import type { ScheduleEvent } from "./scheduleEvent";
@@ -8,7 +8,6 @@ import { MAX_EVENT_TITLE_LENGTH } from "./valueLists";
 export type EventSaveIssue = "emptyTitle" | "outOfRange";
 export type EventDeleteMode = "this" | "following" | "all";
 
-const LAST_SUPPORTED_DAY = formatDayKey(SUPPORTED_YEARS.upper, 12, 31);
 const LAST_MINUTE = 1439;
 
 /** The first `max` UTF-16 code units of `text`, one fewer where the cut would split a surrogate pair. */

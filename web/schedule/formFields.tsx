@@ -8,6 +8,9 @@ import { useLayoutEffect, useRef, type InputHTMLAttributes } from "react";
 import type { DayKey } from "../calendar-core/dayKey";
 import { formatMinutes, parseTimeInput } from "./timeLabels";
 
+/** An editor's delete confirmation; "cancelled" gives the focus back to Delete when it goes away. */
+export type ConfirmState = "hidden" | "shown" | "cancelled";
+
 type PassedAttributes = Omit<InputHTMLAttributes<HTMLInputElement>, "value" | "defaultValue" | "onChange" | "type">;
 
 function useOutsideValue(value: string) {
