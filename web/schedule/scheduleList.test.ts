@@ -65,9 +65,9 @@ describe("the schedule list", () => {
     expect(keys({ events, reminders })).toEqual([
       "eLAST-YEAR2024-06-01",
       "eSAME-DAY2025-03-05",
-      "rSAME-DAY-R",
-      // Lunar 2nd month, 6th day of 2025.
+      // Lunar 2nd month, 6th day of 2025 is the same day: reminders keep store order.
       "rLUNAR",
+      "rSAME-DAY-R",
       "eLATER2025-04-01",
       "rPAST-COUNTDOWN",
     ]);
