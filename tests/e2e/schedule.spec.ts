@@ -1,5 +1,5 @@
 // The schedule tab: events and reminders created, changed and deleted through the editors.
-import type { Page } from "@playwright/test";
+import type { Locator, Page } from "@playwright/test";
 import type { ReminderRule } from "../../web/schedule/reminderRule";
 import type { ScheduleEvent } from "../../web/schedule/scheduleEvent";
 import { translate } from "../../web/settings/translate";
@@ -26,8 +26,20 @@ import {
 
 test.use({ now: SCHEDULE_NOW, storedSettings: scheduleSettings() });
 
+/** Presses Tab until `target` has the focus (date and time inputs take a Tab per part). */
+async function tabTo(page: Page, target: Locator, key = "Tab"): Promise<void> {
+  for (let i = 0; i < 20 && !(await target.evaluate((e) => e === document.activeElement)); i++) await page.keyboard.press(key);
+  await expect(target).toBeFocused();
+}
+
 const button = (page: Page, name: string) => page.getByRole("button", { name, exact: true });
-const field = (page: Page, name: string) => sheet(page).getByLabel(name, { exact: true });
+/** The control of the field whose label reads `name` (a select's name also holds its chosen option). */
+const field = (page: Page, name: string) =>
+  sheet(page)
+    .locator("label.field, label.check")
+    .filter({ has: page.locator(":scope > span").getByText(name, { exact: true }) })
+    .locator("input, select, textarea")
+    .first();
 const openRow = (page: Page, title: string, date: string) => rows(page).filter({ hasText: title }).filter({ hasText: date }).click();
 
 test.describe("events", () => {
@@ -40,17 +52,19 @@ test.describe("events", () => {
     await expect(button(page, en("ScheduleStrings.delete"))).toHaveCount(0);
     await expect(field(page, en("ScheduleStrings.fieldTitle"))).toBeFocused();
     await page.keyboard.type("Standup");
-    await page.keyboard.press("Tab");
-    await page.keyboard.type("03032025"); // Starts
-    await page.keyboard.press("Tab"); // Ends, moved along
-    await page.keyboard.press("Tab"); // All-day, unticked
-    await page.keyboard.press("Tab");
+    const [startDay, endDay] = await sheet(page).locator('input[type="date"]').all();
+    await tabTo(page, startDay!);
+    await page.keyboard.type("03032025");
+    await expect(endDay!).toHaveValue("2025-03-03");
+    const [startTime, endTime] = await sheet(page).locator('input[type="time"]').all();
+    await tabTo(page, startTime!);
     await page.keyboard.type("1030AM");
-    await page.keyboard.press("Tab");
+    await tabTo(page, endTime!);
     await page.keyboard.type("0900AM");
-    await page.keyboard.press("Tab"); // Repeat
+    await tabTo(page, field(page, en("ScheduleStrings.fieldRecurrence")));
     await page.keyboard.press("w");
-    await page.keyboard.press("Shift+Tab");
+    // Enter in a one-line field saves (a time input's own Enter may open its picker instead).
+    await tabTo(page, field(page, en("ScheduleStrings.fieldTitle")), "Shift+Tab");
     await page.keyboard.press("Enter");
 
     await expect(sheet(page)).toHaveCount(0);
@@ -335,7 +349,7 @@ test.describe("notification permission", () => {
       await expect(rows(page).filter({ hasText: "Paused one" })).toContainText(
         `${en("ReminderStrings.kindName.birthday")} · ${en("ReminderStrings.pausedLine")}`,
       );
-      await expect(rows(page).filter({ hasText: "Birthday" }).locator("small")).toHaveText(en("ReminderStrings.kindName.birthday"));
+      await expect(rows(page).filter({ hasText: "Birthday" }).first().locator("small")).toHaveText(en("ReminderStrings.kindName.birthday"));
       expect(await page.evaluate(() => (window as unknown as { __seen: string[] }).__seen)).toEqual([]);
     });
   });
