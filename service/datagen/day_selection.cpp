@@ -3,6 +3,29 @@
 #include <algorithm>
 #include <bitset>
 
+// How the lists are made, following the day-selection manuals:
+//  1. favourable: what the day's officer and its good spirits favour;
+//     unfavourable: what the officer and the bad spirits disfavour;
+//  2. the day's standing: nothing favourable on a month-breaker (月破) or
+//     abandoned (四廢) day, or when bad lies upon bad (five or more bad
+//     spirits outweighing the good, no virtue spirit); otherwise good when a
+//     virtue spirit is present or the good weigh at least as much as the bad
+//     (a virtue spirit weighs 3, a heavy bad spirit 3, every other 1), poor
+//     when not;
+//  3. on a good day the favourable list wins where the two meet, on a poor
+//     day the unfavourable list; on a day with nothing favourable only the
+//     clearing away of the bad (解除, 掃舍, 破屋壞垣) stays favourable;
+//  4. rating: nothing favourable → poor (凶); a poor standing, or a
+//     black-path day with fewer than four favourable activities → fair (平),
+//     tier "plain"; a good standing with a virtue spirit on a yellow-path day
+//     → very good (大吉), "great"; any other good standing → good (吉), "good".
+//
+// Other almanacs differ by school: the printed modern almanacs (and the
+// libraries that copy them) transcribe the manuals' month tables day by day,
+// print favourable lists on many month-breaker and abandoned days ("宜 破屋
+// 壞垣, 餘事勿取"), mark some further days "諸事不宜" that no weighing
+// reproduces, and use the modern wording (動土, 上樑, 移徙) for the manuals'
+// terms.
 namespace tidewell::datagen {
 namespace {
 
