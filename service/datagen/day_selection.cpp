@@ -60,7 +60,7 @@ const OfficerRule kOfficers[12] = {
     /* 危: danger; nothing on water */
     {{kBed}, {kBoat}},
     /* 成: completion; the best of the twelve */
-    {{kSchool, kOpening, kGrandOpening, kMarriage, kTakingOffice}, {kLawsuit}},
+    {{kMarriage, kTakingOffice}, {kLawsuit}},
     /* 收: gathering; take in, not out */
     {{kReceivingMoney, kTrapping}, {kTravel, kBurial}},
     /* 開: opening; begin */

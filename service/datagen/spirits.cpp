@@ -21,11 +21,10 @@ struct SpiritRule {
 };
 
 // What a virtue spirit (天德, 月德 and their unions, 天赦, 天願) adds of its
-// own: worship, and the great undertakings that heaven's favour protects.
-// Its greater weight is that it lets the other good spirits' activities win
-// over the bad spirits' (see day_selection.cpp).
-const std::vector<Activity> kVirtue = {kOfferings, kPrayers, kPrayingForChildren, kTakingOffice, kRepairs,
-                                       kConstruction, kRoofBeam, kBurial, kGroundBreaking};
+// own: worship and taking up office. Its greater weight is that it lets the
+// other good spirits' activities win over the bad spirits' (see
+// day_selection.cpp).
+const std::vector<Activity> kVirtue = {kOfferings, kPrayers, kPrayingForChildren, kTakingOffice};
 // Ground works: what earth spirits forbid.
 const std::vector<Activity> kEarthWorks = {kConstruction, kRepairs, kWell, kDykes, kPatching, kWalls, kRoads,
                                            kPlanting};
@@ -59,26 +58,26 @@ const std::vector<SpiritRule>& rules() {
       // 月恩: the month's stem of grace (the stem born of the month's element).
       {"月恩", {"月恩", "Monthly Grace", "月恩", "월은"}, "m:丙 丁 庚 己 戊 辛 壬 癸 庚 乙 甲 辛",
        {kOfferings, kPrayers, kPrayingForChildren, kComingOfAge, kEngagement, kBetrothal, kMarriage, kTakingIn,
-        kMoving, kMovingIn, kTakingOffice, kRepairs, kConstruction, kRoofBeam, kOpening, kGrandOpening, kTrade,
+        kMoving, kMovingIn, kTakingOffice, kRepairs, kOpening, kGrandOpening, kTrade,
         kContract, kReceivingMoney, kPlanting, kHusbandry, kLivestock},
        {}},
       // 四相: stems of the element the season gives strength to.
       {"四相", {"四相", "Four Ministers", "四相", "사상"}, "s:丙丁 戊己 壬癸 甲乙",
-       {kOfferings, kPrayers, kRepairs, kConstruction, kRoofBeam, kMoving, kPlanting, kHusbandry, kLivestock}, {}},
+       {kOfferings, kPrayers, kRepairs, kMoving, kPlanting, kHusbandry, kLivestock}, {}},
       // 時德: the season's virtue.
       {"時德", {"时德", "Seasonal Virtue", "時徳", "시덕"}, "s:午 辰 子 寅",
-       {kOfferings, kPrayers, kVisiting, kComingOfAge, kEngagement, kTakingOffice}, {}},
+       {kOfferings, kPrayers, kVisiting, kComingOfAge, kTakingOffice}, {}},
       // 天恩: fifteen days of heavenly grace in every month.
       {"天恩", {"天恩", "Heavenly Grace", "天恩", "천은"},
        "d:甲子 乙丑 丙寅 丁卯 戊辰 己卯 庚辰 辛巳 壬午 癸未 己酉 庚戌 辛亥 壬子 癸丑",
-       {kOfferings, kPrayers, kVisiting, kTakingOffice}, {}},
+       {kOfferings, kPrayers, kVisiting, kTakingOffice, kBed}, {}},
       // 母倉: the branches of the element that gives birth to the season's.
       {"母倉", {"母仓", "Mother Granary", "母倉", "모창"},
        "m:亥子 亥子 巳午 寅卯 寅卯 巳午 辰戌丑未 辰戌丑未 巳午 申酉 申酉 巳午",
        {kReceivingMoney, kPlanting, kHusbandry, kLivestock}, {}},
       // 王日, 官日, 守日, 相日, 民日: the season's five ranks.
       {"王日", {"王日", "King Day", "王日", "왕일"}, "s:寅 巳 申 亥",
-       {kOfferings, kPrayers, kTakingOffice, kTravel, kComingOfAge, kEngagement}, {}},
+       {kOfferings, kPrayers, kTakingOffice, kTravel, kComingOfAge}, {}},
       {"官日", {"官日", "Official Day", "官日", "관일"}, "s:卯 午 酉 子", {kTakingOffice}, {}},
       {"守日", {"守日", "Guardian Day", "守日", "수일"}, "s:酉 子 卯 午", {kDykes, kStorehouse, kPatching}, {}},
       {"相日", {"相日", "Minister Day", "相日", "상일"}, "s:巳 申 亥 寅", {kTakingOffice}, {}},
@@ -94,11 +93,11 @@ const std::vector<SpiritRule>& rules() {
        {}},
       // 六合: the branch paired with the month's.
       {"六合", {"六合", "Six Harmonies", "六合", "육합"}, "m:亥 戌 酉 申 未 午 巳 辰 卯 寅 丑 子",
-       {kVisiting, kEngagement, kMarriage, kTakingIn, kWeaving, kBrewing, kTrade, kContract, kReceivingMoney,
+       {kVisiting, kEngagement, kMarriage, kTakingIn, kBed, kWeaving, kBrewing, kTrade, kContract, kReceivingMoney,
         kLivestock, kBurial},
        {}},
       // 五合: 寅 and 卯 days, where stems and branches meet.
-      {"五合", {"五合", "Five Unions", "五合", "오합"}, "d:寅 卯", {kVisiting, kEngagement, kTrade, kContract}, {}},
+      {"五合", {"五合", "Five Unions", "五合", "오합"}, "d:寅 卯", {kVisiting, kTrade}, {}},
       // 天喜: the day of heavenly joy.
       {"天喜", {"天喜", "Heavenly Joy", "天喜", "천희"}, "m:戌 亥 子 丑 寅 卯 辰 巳 午 未 申 酉",
        {kVisiting, kTravel, kTakingOffice, kEngagement, kBetrothal, kMarriage}, {}},
@@ -109,14 +108,14 @@ const std::vector<SpiritRule>& rules() {
       {"驛馬", {"驿马", "Post Horse", "駅馬", "역마"}, "m:申 巳 寅 亥 申 巳 寅 亥 申 巳 寅 亥",
        {kTravel, kMoving, kTakingOffice}, {}},
       {"陽德", {"阳德", "Yang Virtue", "陽徳", "양덕"}, "m:戌 子 寅 辰 午 申 戌 子 寅 辰 午 申",
-       {kTakingOffice, kTrade, kContract}, {}},
+       {kTakingOffice}, {}},
       {"陰德", {"阴德", "Yin Virtue", "陰徳", "음덕"}, "m:酉 未 巳 卯 丑 亥 酉 未 巳 卯 丑 亥", {kOfferings}, {}},
       {"聖心", {"圣心", "Sage's Heart", "聖心", "성심"}, "m:亥 巳 子 午 丑 未 寅 申 卯 酉 辰 戌",
        {kOfferings, kPrayers}, {}},
       {"益後", {"益后", "Blessed Heirs", "益後", "익후"}, "m:子 午 丑 未 寅 申 卯 酉 辰 戌 巳 亥",
        {kOfferings, kPrayers, kPrayingForChildren}, {}},
       {"續世", {"续世", "Continuing Line", "続世", "속세"}, "m:丑 未 寅 申 卯 酉 辰 戌 巳 亥 午 子",
-       {kOfferings, kPrayers, kPrayingForChildren, kEngagement}, {}},
+       {kOfferings, kPrayers, kPrayingForChildren}, {}},
       // 解神 and 除神: spirits that lift misfortune; washing and cleaning.
       {"解神", {"解神", "Releasing Spirit", "解神", "해신"}, "m:申 申 戌 戌 子 子 寅 寅 辰 辰 午 午",
        {kExorcism, kBathing, kHaircut, kNails, kDoctor}, {}},
@@ -128,11 +127,11 @@ const std::vector<SpiritRule>& rules() {
       {"月空", {"月空", "Monthly Void", "月空", "월공"}, "m:壬 庚 丙 甲 壬 庚 丙 甲 壬 庚 丙 甲",
        {kRepairs, kConstruction}, {}},
       {"生氣", {"生气", "Living Breath", "生気", "생기"}, "m:子 丑 寅 卯 辰 巳 午 未 申 酉 戌 亥",
-       {kRepairs, kConstruction, kPlanting}, {}},
+       {kPlanting}, {}},
       {"金堂", {"金堂", "Golden Hall", "金堂", "금당"}, "m:辰 戌 巳 亥 午 子 未 丑 申 寅 酉 卯",
        {kRepairs, kConstruction, kRoofBeam}, {}},
       {"玉宇", {"玉宇", "Jade Palace", "玉宇", "옥우"}, "m:卯 酉 辰 戌 巳 亥 午 子 未 丑 申 寅",
-       {kRepairs, kMovingIn}, {}},
+       {kMovingIn}, {}},
       {"普護", {"普护", "Universal Guard", "普護", "보호"}, "m:申 寅 酉 卯 戌 辰 亥 巳 子 午 丑 未",
        {kOfferings, kPrayers, kDoctor}, {}},
       {"福生", {"福生", "Birth of Fortune", "福生", "복생"}, "m:酉 卯 戌 辰 亥 巳 子 午 丑 未 寅 申",

@@ -94,6 +94,25 @@ void expect_record_decodes(const Pack& p, const std::string& key, const json& r)
   }
   EXPECT_FALSE(p.s(r.at("dc")).empty());
   EXPECT_TRUE(index(r.at("gt")));
+  // A favourable item without a key is the "nothing favourable" text, and
+  // only on a plain day that favours none of the finder's activities.
+  bool nothing = false;
+  std::set<std::string> yi;
+  for (const auto& item : r.value("y", json::array())) {
+    if (item[3] >= 0) {
+      yi.insert(p.s(item[3]));
+    } else {
+      const std::string text = p.s(item[0]);
+      EXPECT_TRUE(std::find(std::begin(kNothingFavourable), std::end(kNothingFavourable), text) !=
+                  std::end(kNothingFavourable))
+          << text;
+      nothing = true;
+    }
+  }
+  if (nothing) {
+    EXPECT_EQ(p.s(r["gt"]), "plain");
+    for (const char* k : kFinderKeys) EXPECT_FALSE(yi.count(k)) << k;
+  }
 }
 
 TEST(GeneratedData, IndexMapsEveryLanguageAndRegion) {
