@@ -9,8 +9,8 @@
  * that "plugin:event|listen" names; `unregisterCallback(id)`; and
  * `runCallback(id, message)`, through which an event reaches its handler as
  * { event, id, payload }. The page's notification object is replaced as the
- * host's page script does: permission "default", then "granted" once the page
- * has loaded.
+ * host's page script does: permission "default", then "granted" (or the
+ * journey's `pagePermission`) once the page has loaded.
  */
 import type { Page } from "@playwright/test";
 import { BRIDGE_GLOBAL } from "../../web/desktop/hostBridge";
@@ -22,6 +22,8 @@ const RECORD_GLOBAL = "__fakeHost";
 export interface HostCall {
   readonly command: string;
   readonly args: unknown;
+  /** The request headers of a byte-carrying call ("path", "options"). */
+  readonly headers?: Readonly<Record<string, string>>;
 }
 
 /** A reply the fake gives instead of its usual one: a JSON value, or a refusal with the host's text. */
@@ -32,6 +34,8 @@ export interface FakeHostOptions {
   readonly answers?: Readonly<Record<string, HostAnswer>>;
   /** The state of start with the system at start. */
   readonly autostart?: boolean;
+  /** The page's notification permission once loaded, as the web view reports it; "granted" unless told. */
+  readonly pagePermission?: NotificationPermission;
   /**
    * Files in the fake's memory by path, as text (kept as UTF-8) or bytes; when
    * given, "plugin:fs|stat", "read_text_file" and "write_text_file" act on them.
@@ -52,7 +56,7 @@ export interface FakeHost {
 
 function fakeBridge({ bridge, record, options }: { bridge: string; record: string; options: FakeHostOptions }) {
   type Handler = (message: { event: string; id: number; payload: unknown }) => void;
-  const calls: { command: string; args: unknown }[] = [];
+  const calls: { command: string; args: unknown; headers?: Record<string, string> }[] = [];
   const callbacks = new Map<number, Handler>();
   const listeners = new Map<number, { event: string; handler: number }>();
   let nextCallback = 1;
@@ -63,8 +67,9 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
     : null;
   // As the host answers: the file's bytes as a JSON array; a missing file is an error.
   const fileCommand = (command: string, args: unknown, headers: Record<string, string> | undefined): unknown => {
-    const path = command === "plugin:fs|write_text_file" ? decodeURIComponent(headers?.path ?? "") : String((args as { path?: unknown }).path);
-    if (command === "plugin:fs|write_text_file") {
+    const writes = command === "plugin:fs|write_text_file" || command === "plugin:fs|write_file";
+    const path = writes ? decodeURIComponent(headers?.path ?? "") : String((args as { path?: unknown }).path);
+    if (writes) {
       files!.set(path, [...(args as Uint8Array)]);
       return null;
     }
@@ -103,17 +108,21 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
       case "plugin:dialog|open":
       case "plugin:dialog|save":
         return null; // the user cancelled
+      case "plugin:fs|write_file":
+        return null;
       default:
         throw command.startsWith("plugin:") ? `Command ${command} not allowed by ACL` : `Command ${command} not found`;
     }
   };
 
-  const invoke = async (command: string, args: Record<string, unknown> = {}, callOptions?: { headers?: Record<string, string> }) => {
-    calls.push({ command, args: structuredClone(args) });
+  const invoke = async (command: string, args: Record<string, unknown> = {}, request?: { headers?: Record<string, string> }) => {
+    // Bytes are kept as a plain list, so the journey reads them back like any other value.
+    const recorded = args instanceof Uint8Array ? Array.from(args) : structuredClone(args);
+    calls.push({ command, args: recorded, ...(request?.headers ? { headers: { ...request.headers } } : {}) });
     const answer = options.answers?.[command];
     if (answer && "error" in answer) throw answer.error;
     if (answer) return answer.value;
-    if (files && command.startsWith("plugin:fs|")) return fileCommand(command, args, callOptions?.headers);
+    if (files && command.startsWith("plugin:fs|")) return fileCommand(command, args, request?.headers);
     return usual(command, args);
   };
 
@@ -157,7 +166,9 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
     }
   }
   Object.defineProperty(window, "Notification", { value: HostNotification, configurable: true, writable: true });
-  document.addEventListener("DOMContentLoaded", () => (HostNotification.permission = "granted"), { once: true });
+  document.addEventListener("DOMContentLoaded", () => (HostNotification.permission = options.pagePermission ?? "granted"), {
+    once: true,
+  });
 }
 
 interface FakeRecord {

@@ -33,11 +33,12 @@ test.describe("inside the desktop host", () => {
     await expect(page.locator(".screen-title")).toHaveText("Privacy");
   });
 
-  test("a denied permission reads Not allowed", async ({ page }) => {
-    // After the fake host's own answer at load.
-    await page.addInitScript(() =>
-      document.addEventListener("DOMContentLoaded", () => Object.assign(Notification, { permission: "denied" }), { once: true }),
-    );
+});
+
+test.describe("with notifications denied", () => {
+  test.use({ hostBridge: { pagePermission: "denied" } });
+
+  test("the permission reads Not allowed", async ({ page }) => {
     await openPrivacy(page);
     await expect(permissionRow(page)).toHaveText("Not allowed");
   });
