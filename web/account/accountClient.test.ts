@@ -118,10 +118,13 @@ describe("accountRequest", () => {
     expect(stored() !== null).toBe(stillSignedIn);
   });
 
-  it("maps every detail of the table", async () => {
+  it("maps every detail of the table to a text of the catalog", async () => {
     const m = await load();
-    for (const [detail, name] of Object.entries(m.accountFailureKeys))
+    const { stringCatalog } = await import("../settings/catalog");
+    for (const [detail, name] of Object.entries(m.accountFailureKeys)) {
       expect(m.failureKeyFor(400, detail)).toBe(`AccountStrings.failure.${name}`);
+      expect(stringCatalog).toHaveProperty([`AccountStrings.failure.${name}`]);
+    }
   });
 
   it("sends JSON with Content-Type only with a body, the token only with auth, and no credentials", async () => {

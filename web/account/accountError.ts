@@ -4,8 +4,6 @@
  * key of the text to show.
  */
 
-export const FAILURE_KEY_PREFIX = "AccountStrings.failure.";
-
 export type AccountFailureKey = `AccountStrings.failure.${string}`;
 
 export class AccountError extends Error {
@@ -38,10 +36,10 @@ export const OTHER_FAILURE: AccountFailureKey = "AccountStrings.failure.other";
 
 /** The key of an error answer: its status and its "detail" ("" when it has none). */
 export function failureKeyFor(status: number, detail: string): AccountFailureKey {
-  if (detail.startsWith("password_")) return `${FAILURE_KEY_PREFIX}password`;
+  if (detail.startsWith("password_")) return "AccountStrings.failure.password";
   const name = Object.hasOwn(accountFailureKeys, detail) ? accountFailureKeys[detail] : undefined;
-  if (name !== undefined) return `${FAILURE_KEY_PREFIX}${name}`;
-  return status >= 500 ? `${FAILURE_KEY_PREFIX}server` : OTHER_FAILURE;
+  if (name !== undefined) return `AccountStrings.failure.${name}`;
+  return status >= 500 ? "AccountStrings.failure.server" : OTHER_FAILURE;
 }
 
 /** The key to show for any failure: an `AccountError`'s own, else "other". */
