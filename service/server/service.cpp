@@ -81,6 +81,13 @@ std::string reason(int status) {
   }
 }
 
+// A status that no handler answered: {"detail"} on account paths, plain text
+// elsewhere.
+void fail_status(const httplib::Request& req, httplib::Response& res, int status) {
+  if (is_account_path(req.path)) fail_json(res, status, error_code(status));
+  else fail(res, status, reason(status));
+}
+
 // The status for a request that broke a connection limit.
 int status_for(Breach breach) {
   switch (breach) {
@@ -271,8 +278,7 @@ void Service::install_routes() {
         res.status = 405;
       }
     }
-    if (is_account_path(req.path)) fail_json(res, res.status, error_code(res.status));
-    else fail(res, res.status, reason(res.status));
+    fail_status(req, res, res.status);
     return httplib::Server::HandlerResponse::Handled;
   }));
 
@@ -325,14 +331,14 @@ void Service::stop() {
 // counted and meets the first fault laid on its path.
 bool Service::before_routing(const httplib::Request& req, httplib::Response& res) {
   if (req.target.size() > kMaxTargetLength) {
-    fail(res, 414, reason(414));
+    fail_status(req, res, 414);
     return true;
   }
   if (const std::string allow = allowed_methods(req.path); !allow.empty()) {
     const std::string method = req.method == "HEAD" ? "GET" : req.method;
     if (allow.find(method) == std::string::npos) {
       res.set_header("Allow", allow);
-      fail(res, 405, reason(405));
+      fail_status(req, res, 405);
       // Its body, if any, is never read: the connection cannot carry on.
       if (req.get_header_value("Content-Length") != "0") GuardedServer::close_after_answer();
       return true;
