@@ -9,6 +9,7 @@ import { startHolidayRefresh } from "./holidays/holidayRefresh";
 import { formatDateWithWeekday } from "./schedule/formatDateWithWeekday";
 import { scheduleNotifications } from "./schedule/notifications/desktopNotifications";
 import { reminderStore } from "./schedule/stores";
+import { restoreAccountToken } from "./account/accountState";
 
 // Journeys drive the stores (and, until the shell plans them, notifications) directly;
 // only the journeys' build (mode "e2e") carries this.
@@ -17,6 +18,8 @@ if (import.meta.env.MODE === "e2e") {
 }
 
 startHolidayRefresh();
+// Inside the desktop host the sign-in token comes back from the secret store.
+void restoreAccountToken();
 
 const root = document.getElementById("root");
 if (root) createRoot(root).render(<App />);
