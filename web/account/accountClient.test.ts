@@ -113,7 +113,11 @@ describe("accountRequest", () => {
     fakeService(typeof body === "string" ? { status, raw: body } : { status, body });
     const failure = m.accountRequest("/me", { auth });
     await expect(failure).rejects.toBeInstanceOf(m.AccountError);
-    await expect(failure).rejects.toMatchObject({ key: `AccountStrings.failure.${name}`, message: `AccountStrings.failure.${name}` });
+    await expect(failure).rejects.toMatchObject({
+      key: `AccountStrings.failure.${name}`,
+      message: `AccountStrings.failure.${name}`,
+      status,
+    });
     expect(m.accountApi.signedIn()).toBe(stillSignedIn);
     expect(stored() !== null).toBe(stillSignedIn);
   });

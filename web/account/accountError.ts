@@ -8,10 +8,15 @@ export type AccountFailureKey = `AccountStrings.failure.${string}`;
 
 export class AccountError extends Error {
   readonly key: AccountFailureKey;
-  constructor(key: AccountFailureKey) {
+  /** The error answer's status and "detail" ("" when it had none); absent when no answer came. */
+  readonly status: number | undefined;
+  readonly detail: string | undefined;
+  constructor(key: AccountFailureKey, answer?: { readonly status: number; readonly detail: string }) {
     super(key);
     this.name = "AccountError";
     this.key = key;
+    this.status = answer?.status;
+    this.detail = answer?.detail;
   }
 }
 

@@ -66,7 +66,7 @@ export async function requestWithToken(
   if (answer.status === 401 && options.auth && token !== null && getAccountState().token === token) {
     setAccountState({ token: null, me: null });
   }
-  throw new AccountError(failureKeyFor(answer.status, detail));
+  throw new AccountError(failureKeyFor(answer.status, detail), { status: answer.status, detail });
 }
 
 /** One request with the current token (when `auth` is set). */
