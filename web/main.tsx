@@ -10,6 +10,7 @@ import { formatDateWithWeekday } from "./schedule/formatDateWithWeekday";
 import { scheduleNotifications } from "./schedule/notifications/desktopNotifications";
 import { reminderStore } from "./schedule/stores";
 import { dayImageLayout, foundDayImageLayout, shareDayImage, shareFoundDayImage } from "./screens/share/shareDayImage";
+import { restoreAccountToken } from "./account/accountState";
 
 // Journeys drive the stores (and, until the shell plans them, notifications) directly;
 // only the journeys' build (mode "e2e") carries this.
@@ -25,6 +26,8 @@ if (import.meta.env.MODE === "e2e") {
 }
 
 startHolidayRefresh();
+// Inside the desktop host the sign-in token comes back from the secret store.
+void restoreAccountToken();
 
 const root = document.getElementById("root");
 if (root) createRoot(root).render(<App />);

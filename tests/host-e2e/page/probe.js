@@ -119,6 +119,15 @@ const journeys = {
     await new Promise((later) => setTimeout(later, 500));
     window.report({ kind: "links", alert: String(window.alert("not shown")), stayed: location.href });
   },
+  // The secret store, one step per driver request (the driver checks the
+  // keyring from outside between steps), and the machine's name.
+  secret: async ({ step, op, token }) => {
+    const args = op === "set" ? (token === undefined ? {} : { token }) : {};
+    window.report({ kind: `secret-${step}`, answer: await invoke(`plugin:secret|${op}`, args) });
+  },
+  hostname: async () => {
+    window.report({ kind: "hostname", answer: await invoke("plugin:os|hostname") });
+  },
   dialogs: async ({ path: toPick }) => {
     const beforePick = await invoke("plugin:fs|read_text_file", { path: toPick });
     const JSON_FILTER = [{ name: "JSON", extensions: ["json"] }];
