@@ -7,7 +7,6 @@ interface Window {
     getSettings: typeof import("./settings/settingsStore").getSettings;
     updateSettings: typeof import("./settings/settingsStore").updateSettings;
     reminderStore: typeof import("./schedule/stores").reminderStore;
-    scheduleNotifications: typeof import("./schedule/notifications/desktopNotifications").scheduleNotifications;
-    formatDateWithWeekday: typeof import("./schedule/formatDateWithWeekday").formatDateWithWeekday;
+    eventStore: typeof import("./schedule/stores").eventStore;
   };
 }
