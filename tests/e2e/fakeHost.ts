@@ -10,7 +10,7 @@
  * `runCallback(id, message)`, through which an event reaches its handler as
  * { event, id, payload }. The page's notification object is replaced as the
  * host's page script does: permission "default", then "granted" once the page
- * has loaded.
+ * has loaded (unless the journey keeps it undecided).
  */
 import type { Page } from "@playwright/test";
 import { BRIDGE_GLOBAL } from "../../web/desktop/hostBridge";
@@ -30,8 +30,12 @@ export type HostAnswer = { readonly value: unknown } | { readonly error: string 
 export interface FakeHostOptions {
   /** Replies by command name, laid over the host's usual ones. */
   readonly answers?: Readonly<Record<string, HostAnswer>>;
+  /** Milliseconds by command name that a reply waits. */
+  readonly delays?: Readonly<Record<string, number>>;
   /** The state of start with the system at start. */
   readonly autostart?: boolean;
+  /** Leaves the page's notification permission "default", so the host's query decides. */
+  readonly undecidedPermission?: boolean;
 }
 
 export interface FakeHost {
@@ -41,6 +45,8 @@ export interface FakeHost {
   callsOf(command: string): Promise<unknown[]>;
   /** Sends a host event to the page, as the host does after closing the window to the tray. */
   emit(event: string, payload?: unknown): Promise<void>;
+  /** Turns the page's notification permission to "granted", as a user allowing them would. */
+  grantNotifications(): Promise<void>;
 }
 
 function fakeBridge({ bridge, record, options }: { bridge: string; record: string; options: FakeHostOptions }) {
@@ -90,6 +96,8 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
   const invoke = async (command: string, args: Record<string, unknown> = {}, _options?: unknown) => {
     calls.push({ command, args: structuredClone(args) });
     const answer = options.answers?.[command];
+    const delay = options.delays?.[command];
+    if (delay) await new Promise((resolve) => setTimeout(resolve, delay));
     if (answer && "error" in answer) throw answer.error;
     if (answer) return answer.value;
     return usual(command, args);
@@ -118,6 +126,7 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
           if (listener.event === event) hostBridge.runCallback(listener.handler, { event, id, payload });
         }
       },
+      grantNotifications: () => (HostNotification.permission = "granted"),
     },
   });
 
@@ -134,12 +143,15 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
     }
   }
   Object.defineProperty(window, "Notification", { value: HostNotification, configurable: true, writable: true });
-  document.addEventListener("DOMContentLoaded", () => (HostNotification.permission = "granted"), { once: true });
+  if (!options.undecidedPermission) {
+    document.addEventListener("DOMContentLoaded", () => (HostNotification.permission = "granted"), { once: true });
+  }
 }
 
 interface FakeRecord {
   readonly calls: HostCall[];
   emit(event: string, payload: unknown): void;
+  grantNotifications(): void;
 }
 
 export async function installFakeHost(page: Page, options: FakeHostOptions): Promise<FakeHost> {
@@ -154,5 +166,7 @@ export async function installFakeHost(page: Page, options: FakeHostOptions): Pro
         ({ name, event, payload }) => (window as unknown as Record<string, FakeRecord>)[name]!.emit(event, payload),
         { name: RECORD_GLOBAL, event, payload },
       ),
+    grantNotifications: () =>
+      page.evaluate((name) => (window as unknown as Record<string, FakeRecord>)[name]!.grantNotifications(), RECORD_GLOBAL),
   };
 }

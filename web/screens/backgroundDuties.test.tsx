@@ -87,7 +87,7 @@ describe("notification planning", () => {
     ["the reminders", 1, () => reminderStore.set([reminder])],
     ["the events", 1, () => eventStore.set([{ id: "E" } as never])],
     ["the language", 1, () => updateSettings({ language: "ja" })],
-    ["the region", 1, () => updateSettings({ region: "hongkong" })],
+    ["the region", 1, () => updateSettings({ region: "hongKong" })],
     ["the overseas country", 1, () => updateSettings({ overseasCountry: "GB" })],
     ["the trigger time", 1, () => updateSettings({ defaultTriggerTime: 600 })],
     ["the astronomical alerts", 1, () => updateSettings({ astroAlerts: { ...getSettings().astroAlerts } })],
@@ -173,7 +173,7 @@ describe("solar terms", () => {
     await change(() => packs[1]!.answer(spring));
     await change(() => packs[0]!.answer([{ date: "2026-06-21", name: "late" }] as SolarTermDay[]));
     expect(lastTerms(plans)).toEqual(["2026-03-20", "2027-03-20"]);
-    await change(() => updateSettings({ region: "hongkong" }));
+    await change(() => updateSettings({ region: "hongKong" }));
     await change(() => packs[2]!.fail());
     expect(lastTerms(plans)).toEqual(["2026-03-20", "2027-03-20"]);
   });
