@@ -106,6 +106,11 @@ const journeys = {
     refusedLink.dispatchEvent(new MouseEvent("click", { bubbles: true, cancelable: true, ctrlKey: true }));
     window.report({ kind: "links", alert: String(window.alert("not shown")), stayed: location.href });
   },
+  // Local-storage entries for the program that runs next on this profile.
+  seed: async ({ entries }) => {
+    for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+    window.report({ kind: "seeded" });
+  },
   dialogs: async ({ path: toPick }) => {
     const beforePick = await invoke("plugin:fs|read_text_file", { path: toPick });
     const JSON_FILTER = [{ name: "JSON", extensions: ["json"] }];
