@@ -107,17 +107,10 @@ test.describe("solar-term notices", () => {
   });
 
   test("fire at the trigger time of the term's day", async ({ page, host }) => {
-    // The terms come from the service's data pack, which may take a while on a busy machine.
-    test.setTimeout(90_000);
     await page.goto("/");
-    await expect
-      .poll(
-        async () => {
-          await page.clock.runFor(30_000);
-          return (await notified(host!)).map(([title]) => title);
-        },
-        { timeout: 75_000 },
-      )
-      .toEqual(["Solar term · Spring Equinox"]);
+    // The terms come from the service's data pack: let it load before the clock jumps on.
+    await page.waitForLoadState("networkidle");
+    await runMinutes(page, 2);
+    expect((await notified(host!)).map(([title]) => title)).toEqual(["Solar term · Spring Equinox"]);
   });
 });
