@@ -48,6 +48,13 @@ export interface SyncShadow {
   records: Record<string, StampedFields>;
   /** The account the shadow belongs to. */
   accountEmail: string;
+  /**
+   * Records this device could not take in (refused or not written) or the
+   * service would not take: key → the local fields at that moment (null when
+   * the device had none). Nothing goes out for them but what the user changes
+   * afterwards, so a failure never turns into a deletion, a revert or a revival.
+   */
+  quarantine?: Record<string, FlatFields | null>;
 }
 
 export type SyncChange =
