@@ -29,6 +29,9 @@ vi.mock("./screens/DayFinderScreen", () => ({
   },
 }));
 
+// The background duties have their own tests; here they would only open data packs.
+vi.mock("./screens/backgroundDuties", () => ({ useBackgroundDuties: () => {} }));
+
 async function mountShell(systemTag = "en-US") {
   vi.spyOn(navigator, "language", "get").mockReturnValue(systemTag);
   localStorage.clear();
