@@ -8,5 +8,12 @@ interface Window {
     updateSettings: typeof import("./settings/settingsStore").updateSettings;
     reminderStore: typeof import("./schedule/stores").reminderStore;
     eventStore: typeof import("./schedule/stores").eventStore;
+    /** The share images (the day finder's is not on a screen yet) and their layouts as this page measures them. */
+    share: {
+      shareDayImage: typeof import("./screens/share/shareDayImage").shareDayImage;
+      shareFoundDayImage: typeof import("./screens/share/shareDayImage").shareFoundDayImage;
+      dayImageLayout: typeof import("./screens/share/shareDayImage").dayImageLayout;
+      foundDayImageLayout: typeof import("./screens/share/shareDayImage").foundDayImageLayout;
+    };
   };
 }

@@ -7,10 +7,17 @@ import { getSettings, updateSettings } from "./settings/settingsStore";
 // Loading this builds the holiday index from the stored or the built-in dataset.
 import { startHolidayRefresh } from "./holidays/holidayRefresh";
 import { eventStore, reminderStore } from "./schedule/stores";
+import { dayImageLayout, foundDayImageLayout, shareDayImage, shareFoundDayImage } from "./screens/share/shareDayImage";
 
 // Journeys drive the stores directly; only the journeys' build (mode "e2e") carries this.
 if (import.meta.env.MODE === "e2e") {
-  window.tidewellTest = { getSettings, updateSettings, reminderStore, eventStore };
+  window.tidewellTest = {
+    getSettings,
+    updateSettings,
+    reminderStore,
+    eventStore,
+    share: { shareDayImage, shareFoundDayImage, dayImageLayout, foundDayImageLayout },
+  };
 }
 
 startHolidayRefresh();
