@@ -35,6 +35,9 @@ vi.mock("./screens/DayFinderScreen", () => ({
 
 // The background duties have their own tests; here they would only open data packs.
 vi.mock("./screens/backgroundDuties", () => ({ useBackgroundDuties: () => {} }));
+vi.mock("./screens/ScheduleScreen", () => ({
+  ScheduleScreen: () => <section className="page" />,
+}));
 
 async function mountShell(systemTag = "en-US") {
   vi.spyOn(navigator, "language", "get").mockReturnValue(systemTag);

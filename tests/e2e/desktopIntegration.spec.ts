@@ -65,7 +65,7 @@ test.describe("the close-to-tray notice", () => {
 
   test.describe("while the permission is undecided and the host says no", () => {
     test.use({
-      hostBridge: { undecidedPermission: true, answers: { "plugin:notification|is_permission_granted": { value: false } } },
+      hostBridge: { pagePermission: "default", answers: { "plugin:notification|is_permission_granted": { value: false } } },
     });
 
     test("is not shown and leaves no hint, and comes at the next close once allowed", async ({ page, host }) => {

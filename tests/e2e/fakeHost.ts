@@ -9,8 +9,8 @@
  * that "plugin:event|listen" names; `unregisterCallback(id)`; and
  * `runCallback(id, message)`, through which an event reaches its handler as
  * { event, id, payload }. The page's notification object is replaced as the
- * host's page script does: permission "default", then "granted" once the page
- * has loaded (unless the journey keeps it undecided).
+ * host's page script does: permission "default", then "granted" (or the
+ * journey's `pagePermission`) once the page has loaded.
  */
 import type { Page } from "@playwright/test";
 import { BRIDGE_GLOBAL } from "../../web/desktop/hostBridge";
@@ -36,8 +36,8 @@ export interface FakeHostOptions {
   readonly delays?: Readonly<Record<string, number>>;
   /** The state of start with the system at start. */
   readonly autostart?: boolean;
-  /** Leaves the page's notification permission "default", so the host's query decides. */
-  readonly undecidedPermission?: boolean;
+  /** The page's notification permission once loaded, as the web view reports it; "granted" unless told. */
+  readonly pagePermission?: NotificationPermission;
 }
 
 export interface FakeHost {
@@ -149,9 +149,9 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
     }
   }
   Object.defineProperty(window, "Notification", { value: HostNotification, configurable: true, writable: true });
-  if (!options.undecidedPermission) {
-    document.addEventListener("DOMContentLoaded", () => (HostNotification.permission = "granted"), { once: true });
-  }
+  document.addEventListener("DOMContentLoaded", () => (HostNotification.permission = options.pagePermission ?? "granted"), {
+    once: true,
+  });
 }
 
 interface FakeRecord {
