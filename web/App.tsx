@@ -13,7 +13,7 @@ import { nextFocusRequest, type FocusRequest } from "./screens/focusRequest";
 import { useBackgroundDuties } from "./screens/backgroundDuties";
 import { usePageAttributes } from "./screens/pageAttributes";
 import { ScheduleScreen } from "./screens/ScheduleScreen";
-import { SettingsScreen } from "./screens/SettingsScreen";
+import { SettingsScreen } from "./screens/settings/SettingsScreen";
 import { TabBar } from "./screens/TabBar";
 import { TabErrorBoundary } from "./screens/TabErrorBoundary";
 import { FIRST_TAB, type TabId } from "./screens/tabs";

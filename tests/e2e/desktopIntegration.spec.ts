@@ -1,6 +1,7 @@
 // The shell keeps the desktop host's tray texts and icon design in step with the settings,
 // shows the close-to-tray notice once, and places the start-with-the-system switch.
 import { TRAY_HINT_KEY } from "../../web/desktop/desktopIntegration";
+import { translate } from "../../web/settings/translate";
 import { expect, test } from "./fixtures";
 
 const HIDDEN = "tidewell://hidden-to-tray";
@@ -88,7 +89,7 @@ test.describe("the start-with-the-system switch", () => {
   const openMore = async (page: import("@playwright/test").Page) => {
     await page.goto("/");
     await page.getByRole("navigation", { name: "tabs" }).getByRole("button").nth(3).click();
-    return page.getByRole("switch");
+    return page.getByRole("switch", { name: translate("en", "Desktop.autostartRow") });
   };
 
   test.describe("inside the host", () => {
@@ -122,8 +123,8 @@ test.describe("the start-with-the-system switch", () => {
   });
 
   test("is absent in a plain browser", async ({ page }) => {
-    await openMore(page);
+    const toggle = await openMore(page);
     await expect(page.locator(".content > .page")).toHaveCount(1);
-    await expect(page.getByRole("switch")).toHaveCount(0);
+    await expect(toggle).toHaveCount(0);
   });
 });

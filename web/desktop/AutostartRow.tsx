@@ -1,7 +1,8 @@
 /**
  * The start-with-the-system group: a switch that shows the host's state, off
- * and disabled until the host has answered, and after each toggle the state
- * the host reports (so a refused change springs back).
+ * and disabled until the host has answered and while a change is under way,
+ * and after each toggle the state the host reports (so a refused change
+ * springs back).
  */
 import { useEffect, useState } from "react";
 import type { UiLanguage } from "../settings/languages";
@@ -15,6 +16,7 @@ const stateOf = (on: boolean): AutostartState => (on ? "on" : "off");
 
 export function AutostartRow({ language, control = autostartControl }: { language: UiLanguage; control?: AutostartControl }) {
   const [state, setState] = useState<AutostartState>("undetermined");
+  const [changing, setChanging] = useState(false);
 
   useEffect(() => {
     let current = true;
@@ -26,12 +28,14 @@ export function AutostartRow({ language, control = autostartControl }: { languag
 
   const toggle = async (on: boolean) => {
     setState(stateOf(on));
+    setChanging(true);
     try {
       await control.set(on);
     } catch {
       // The host keeps its real state, which the query below shows.
     }
     setState(stateOf(await control.get()));
+    setChanging(false);
   };
 
   return (
@@ -42,7 +46,7 @@ export function AutostartRow({ language, control = autostartControl }: { languag
           type="checkbox"
           role="switch"
           checked={state === "on"}
-          disabled={state === "undetermined"}
+          disabled={state === "undetermined" || changing}
           onChange={(event) => void toggle(event.target.checked)}
         />
       </label>
