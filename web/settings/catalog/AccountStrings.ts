@@ -129,6 +129,22 @@ export const AccountStrings = {
     "zh-Hans": "无法连接服务器，请检查网络连接后重试。",
     "zh-Hant": "無法連線到伺服器，請檢查網路連線後再試。",
   },
+  "failure.notApplied": {
+    en: "Some changes from the cloud could not be applied on this device.",
+    ja: "クラウドからの変更の一部をこの端末に反映できませんでした。",
+    ko: "클라우드의 일부 변경 사항을 이 기기에 적용하지 못했습니다.",
+    "zh-HK": "部分雲端變更未能套用到此裝置。",
+    "zh-Hans": "部分云端更改未能应用到本设备。",
+    "zh-Hant": "部分雲端變更無法套用到此裝置。",
+  },
+  "failure.notSent": {
+    en: "Some changes could not be sent to the cloud.",
+    ja: "一部の変更をクラウドに送信できませんでした。",
+    ko: "일부 변경 사항을 클라우드로 보내지 못했습니다.",
+    "zh-HK": "部分變更未能傳送到雲端。",
+    "zh-Hans": "部分更改未能发送到云端。",
+    "zh-Hant": "部分變更無法傳送到雲端。",
+  },
   "failure.other": {
     en: "Something went wrong. Please try again.",
     ja: "問題が発生しました。もう一度お試しください。",

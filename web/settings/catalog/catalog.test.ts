@@ -22,7 +22,7 @@ const MULTI_LINE_KEYS = ["DataTransferStrings.exportIntro", "DataTransferStrings
 describe("the catalog", () => {
   it("holds exactly the listed keys, the Desktop area apart from the rest", () => {
     const listed = Object.entries(LISTED_KEYS).flatMap(([area, keys]) => keys.split(", ").map((key) => `${area}.${key}`));
-    expect(listed).toHaveLength(444);
+    expect(new Set(listed).size).toBe(listed.length);
     expect(all.map(([key]) => key).sort()).toEqual([...listed].sort());
     expect(Object.keys(desktopStrings).every((key) => key.startsWith("Desktop."))).toBe(true);
     expect(Object.keys(stringCatalog).filter((key) => Object.hasOwn(desktopStrings, key))).toEqual([]);

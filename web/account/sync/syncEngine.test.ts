@@ -1,0 +1,217 @@
+import { createRecordStore } from "../../schedule/recordStore";
+import type { ReminderRule } from "../../schedule/reminderRule";
+import type { ScheduleEvent } from "../../schedule/scheduleEvent";
+import { createSyncEngine, NOT_APPLIED, NOT_SENT, SAVE_FAILED, type SyncDependencies } from "./syncEngine";
+import { syncState, updateSyncState } from "./syncState";
+import type { FieldEntry, StampedFields, SyncItem } from "./syncRecords";
+import { SYNC_SHADOW_KEY, loadSyncShadow } from "./syncStorage";
+
+/** A small stand-in for the service's sync contract: per-field last writer wins, a sequence per change. */
+function fakeService(pageSize = 500) {
+  const records = new Map<string, { kind: string; id: string; fields: StampedFields; seq: number }>();
+  let counter = 0;
+  const requests: { path: string; items?: SyncItem[] }[] = [];
+  const out = (r: { kind: string; id: string; fields: StampedFields; seq: number }) =>
+    ({ kind: r.kind, id: r.id, fields: r.fields, seq: r.seq, deleted: r.fields._deleted?.v === true });
+  const hooks = { refuse: (_item: SyncItem) => false, fail: (_path: string) => false as false | Error };
+  return {
+    records, requests, hooks,
+    push(item: SyncItem) {
+      const key = `${item.kind}:${item.id}`;
+      const stored = records.get(key) ?? { kind: item.kind, id: item.id, fields: {}, seq: 0 };
+      let changed = !records.has(key);
+      for (const [name, entry] of Object.entries(item.fields)) {
+        const old = stored.fields[name];
+        if (!old || entry.t > old.t) {
+          if (!old || old.v !== entry.v) changed = true;
+          stored.fields = { ...stored.fields, [name]: entry };
+        }
+      }
+      if (changed) stored.seq = ++counter;
+      records.set(key, stored);
+      return out(stored);
+    },
+    async request(path: string, options: { body?: unknown }) {
+      const items = (options.body as { items?: SyncItem[] } | undefined)?.items;
+      requests.push({ path, items });
+      const failure = hooks.fail(path);
+      if (failure) throw failure;
+      if (path === "/sync") {
+        if (items!.some((item) => hooks.refuse(item))) throw Object.assign(new Error("refused"), { detail: "invalid_request" });
+        return { items: items!.map((item) => this.push(item)) };
+      }
+      const since = Number(path.split("=")[1]);
+      const newer = [...records.values()].filter((r) => r.seq > since).sort((a, b) => a.seq - b.seq);
+      const page = newer.slice(0, pageSize);
+      const more = newer.length > pageSize;
+      return { items: page.map(out), cursor: more ? page.at(-1)!.seq : counter, more };
+    },
+  };
+}
+
+let n = 0;
+function setup(service = fakeService(), email = "a@example.com") {
+  n += 1;
+  const events = createRecordStore<ScheduleEvent>(`test.events.${n}`);
+  const reminders = createRecordStore<ReminderRule>(`test.reminders.${n}`);
+  let clock = 1_000_000;
+  const deps: SyncDependencies = {
+    events, reminders,
+    account: { signedIn: () => true, current: () => ({ email }), refresh: async () => {} },
+    request: (path, options) => service.request(path, options),
+    failureKeyOf: () => "AccountStrings.failure.other",
+    isRefusedItem: (error) => (error as { detail?: string }).detail === "invalid_request",
+    isDegraded: () => false,
+    deviceZone: "Asia/Taipei",
+    now: () => (clock += 1000),
+  };
+  const engine = createSyncEngine(deps);
+  return { events, reminders, deps, engine, service };
+}
+
+const event = (id: string, title = id, extra: Partial<ScheduleEvent> = {}): ScheduleEvent => ({
+  id, source: "local", title, start: "2025-03-01", end: "2025-03-01", recurrence: "none", excludedDates: [],
+  repeatUntil: null, category: "personal", alarmOffsetMinutes: null, ...extra,
+});
+// Stamped after anything the stores stamp during a test.
+let later = Date.now() + 60_000_000;
+const entry = (v: FieldEntry["v"], t = (later += 1000)): FieldEntry => ({ v, t });
+
+beforeEach(() => {
+  localStorage.clear();
+  updateSyncState({ enabled: true, syncing: false, error: null, lastDone: null, accountChanged: false });
+});
+
+describe("a sync run", () => {
+  it("pushes 450 records in slices of 200, 200 and 50 without moving the cursor, then pulls", async () => {
+    const { events, engine, service } = setup();
+    events.set(Array.from({ length: 450 }, (_, i) => event(`E${String(i).padStart(3, "0")}`)));
+    await engine.runSync();
+    const posts = service.requests.filter((r) => r.path === "/sync");
+    expect(posts.map((r) => r.items!.length)).toEqual([200, 200, 50]);
+    expect(posts[0]!.items![0]!.id).toBe("E000");
+    expect(service.requests.at(-1)!.path).toBe("/sync?since=0");
+    expect(syncState.get()).toMatchObject({ syncing: false, error: null });
+    expect(loadSyncShadow("a@example.com").cursor).toBe(450);
+    // Converged: another run sends nothing.
+    service.requests.length = 0;
+    await engine.runSync();
+    expect(service.requests.map((r) => r.path)).toEqual(["/sync?since=450"]);
+  });
+
+  it("stops pulling when a page is empty or the cursor does not grow", async () => {
+    const { engine, deps } = setup();
+    const paths: string[] = [];
+    deps.request = async (path) => (paths.push(path), { items: [], cursor: 0, more: true });
+    await engine.runSync();
+    expect(paths).toEqual(["/sync?since=0"]);
+  });
+
+  it("always ends, keeping the failure's key", async () => {
+    const { engine, deps } = setup();
+    deps.request = () => Promise.reject(new Error("hung up"));
+    deps.failureKeyOf = () => "AccountStrings.failure.network";
+    await engine.runSync();
+    expect(syncState.get()).toMatchObject({ syncing: false, error: "AccountStrings.failure.network", lastDone: null });
+  });
+});
+
+describe("nothing the user did not do", () => {
+  it("quarantines a record the device refuses: no deletion or revert goes out, and a clean version lifts it", async () => {
+    const { events, engine, service } = setup();
+    events.set([event("KEEP", "Mine")]);
+    await engine.runSync();
+    // Another device writes a version this device cannot take (minute 1440).
+    service.push({ kind: "event", id: "KEEP", fields: { startMinutes: entry(1440) } });
+    await engine.runSync();
+    expect(syncState.get().error).toBe(NOT_APPLIED);
+    expect(events.get()[0]!.title).toBe("Mine");
+    service.requests.length = 0;
+    await engine.runSync();
+    expect(service.requests.filter((r) => r.path === "/sync")).toEqual([]);
+    expect(service.records.get("event:KEEP")!.fields.startMinutes!.v).toBe(1440);
+    // Fixed elsewhere: it arrives and the hold lifts.
+    service.push({ kind: "event", id: "KEEP", fields: { startMinutes: entry(600) } });
+    await engine.runSync();
+    expect(syncState.get().error).toBeNull();
+    expect(events.get()[0]!.startMinutes).toBe(600);
+    expect(loadSyncShadow("a@example.com").quarantine).toEqual({});
+  });
+
+  it("holds deletions while a list could not be read whole", async () => {
+    const { events, engine, service, deps } = setup();
+    events.set([event("A"), event("B")]);
+    await engine.runSync();
+    events.set([event("A")]);
+    deps.isDegraded = (kind) => kind === "event";
+    await engine.runSync();
+    expect(service.records.get("event:B")!.fields._deleted).toBeUndefined();
+    expect(syncState.get().deletionsHeld).toBe(true);
+  });
+
+  it("keeps the last shadow and applies again after a refused store write", async () => {
+    const { events, engine, service } = setup();
+    service.push({ kind: "event", id: "NEW", fields: {
+      title: entry("From cloud"), isAllDay: entry(true), start: entry("2025-03-02"), startMinutes: entry(540), end: entry("2025-03-02"),
+      endMinutes: entry(600), timeZoneID: entry("UTC"), recurrence: entry("none"),
+    } });
+    const original = Storage.prototype.setItem;
+    const spy = vi.spyOn(Storage.prototype, "setItem").mockImplementation(function (this: Storage, key: string, value: string) {
+      if (key.startsWith("test.events")) throw new Error("full");
+      original.call(this, key, value);
+    });
+    await engine.runSync();
+    spy.mockRestore();
+    expect(syncState.get().error).toBe(SAVE_FAILED);
+    expect(loadSyncShadow("a@example.com").cursor).toBe(0);
+    expect(events.get()).toEqual([]);
+    await engine.runSync();
+    expect(events.get().map((e) => e.title)).toEqual(["From cloud"]);
+    // Nothing was pushed for the record while it could not be written.
+    expect(service.records.get("event:NEW")!.fields._deleted).toBeUndefined();
+  });
+
+  it("keeps an edit made during a request and takes the service's other fields", async () => {
+    const { events, engine, service, deps } = setup();
+    events.set([event("E", "Title")]);
+    await engine.runSync();
+    service.push({ kind: "event", id: "E", fields: { notes: entry("from A") } });
+    const request = deps.request;
+    deps.request = async (path, options) => {
+      if (path.startsWith("/sync?")) events.set([{ ...events.get()[0]!, title: "Edited here" }]);
+      deps.request = request;
+      return request(path, options);
+    };
+    await engine.runSync();
+    expect(events.get()[0]).toMatchObject({ title: "Edited here", notes: "from A" });
+    // The edit made during the run went out in the run that followed it.
+    await vi.waitFor(() => expect(service.records.get("event:E")!.fields.title!.v).toBe("Edited here"));
+  });
+
+  it("sends the others when the service refuses one record for good", async () => {
+    const { events, engine, service } = setup();
+    service.hooks.refuse = (item) => item.id === "BAD";
+    events.set([event("A"), event("BAD"), event("C")]);
+    await engine.runSync();
+    expect([...service.records.keys()].sort()).toEqual(["event:A", "event:C"]);
+    expect(syncState.get().error).toBe(NOT_SENT);
+    service.requests.length = 0;
+    await engine.runSync();
+    expect(service.requests.filter((r) => r.path === "/sync")).toEqual([]);
+  });
+
+  it("asks again before syncing to another account", async () => {
+    const first = setup();
+    first.events.set([event("A")]);
+    await first.engine.runSync();
+    const second = setup(fakeService(), "b@example.com");
+    second.events.set([event("A")]);
+    await second.engine.runSync();
+    expect(syncState.get()).toMatchObject({ enabled: false, accountChanged: true });
+    expect(second.service.requests).toEqual([]);
+    second.engine.setSyncEnabled(true);
+    await vi.waitFor(() => expect(syncState.get().syncing).toBe(false));
+    expect(second.service.records.has("event:A")).toBe(true);
+    expect(JSON.parse(localStorage.getItem(SYNC_SHADOW_KEY)!).accountEmail).toBe("b@example.com");
+  });
+});

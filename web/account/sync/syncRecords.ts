@@ -1,0 +1,141 @@
+/**
+ * What sync carries: records as flat fields, each field stamped with the time
+ * of its change, and the device's memory of what the service last sent
+ * (the shadow). Pure data and encoders; the merge steps are in syncMerge.ts.
+ */
+import { isJsonObject } from "../../shared/isJsonObject";
+import type { ReminderRule } from "../../schedule/reminderRule";
+import type { ScheduleEvent } from "../../schedule/scheduleEvent";
+import { EVENT_CATEGORIES } from "../../schedule/valueLists";
+import { integerOrNull, isValidMinuteOfDay, textOrNull } from "../recordFieldChecks";
+
+export type SyncKind = "event" | "reminder";
+export type SyncValue = string | number | boolean | null;
+
+/** One field as the service keeps it: its value and the epoch milliseconds of its change. */
+export interface FieldEntry {
+  readonly v: SyncValue;
+  readonly t: number;
+}
+
+/** The field that marks a record deleted (true) or alive again (false). */
+export const DELETED_FIELD = "_deleted";
+
+export type StampedFields = Record<string, FieldEntry>;
+export type FlatFields = Record<string, SyncValue>;
+
+/** A record on the wire; items from the service also carry `seq` and `deleted`. */
+export interface SyncItem {
+  readonly kind: SyncKind;
+  readonly id: string;
+  readonly fields: StampedFields;
+  readonly seq?: number;
+  readonly deleted?: boolean;
+}
+
+/** A local record in flat form, only inside a run; `updatedAt` is its change time (0 when none). */
+export interface LocalSyncItem {
+  readonly kind: SyncKind;
+  readonly id: string;
+  readonly fields: FlatFields;
+  readonly updatedAt: number;
+}
+
+export interface SyncShadow {
+  /** The highest `seq` taken in from the service. */
+  cursor: number;
+  /** `syncRecordKey` → the record's fields exactly as the service last sent them. */
+  records: Record<string, StampedFields>;
+  /** The account the shadow belongs to. */
+  accountEmail: string;
+  /**
+   * Records this device could not take in (refused or not written) or the
+   * service would not take: key → the local fields at that moment (null when
+   * the device had none). Nothing goes out for them but what the user changes
+   * afterwards, so a failure never turns into a deletion, a revert or a revival.
+   */
+  quarantine?: Record<string, FlatFields | null>;
+}
+
+export type SyncChange =
+  | { readonly type: "upsert"; readonly kind: SyncKind; readonly id: string; readonly fields: FlatFields }
+  | { readonly type: "delete"; readonly kind: SyncKind; readonly id: string };
+
+export const emptySyncShadow = (email: string): SyncShadow => ({ cursor: 0, records: {}, accountEmail: email });
+
+export const syncRecordKey = (kind: SyncKind, id: string): string => `${kind}:${id}`;
+
+export function isTombstoned(fields: StampedFields | undefined): boolean {
+  return fields !== undefined && Object.hasOwn(fields, DELETED_FIELD) && fields[DELETED_FIELD]?.v === true;
+}
+
+/** The optional event fields, in the order they are sent. */
+export const EVENT_OPTIONAL_FIELDS = ["alarmOffsetMinutes", "location", "url", "tagsRaw", "colorToken", "notes"] as const;
+
+/**
+ * The flat fields of an event. A missing or wrong-typed value is sent as its
+ * default or as null, never left out: another device would refuse the record.
+ */
+export function eventToSyncFields(event: ScheduleEvent, deviceZone: string): FlatFields {
+  const excluded = Array.isArray(event.excludedDates) ? [...event.excludedDates].sort() : [];
+  const category = (EVENT_CATEGORIES as readonly unknown[]).includes(event.category) ? event.category : "personal";
+  return {
+    title: event.title,
+    isAllDay: typeof event.isAllDay === "boolean" ? event.isAllDay : true,
+    start: event.start,
+    startMinutes: isValidMinuteOfDay(event.startMinutes) ? event.startMinutes : 540,
+    end: event.end,
+    endMinutes: isValidMinuteOfDay(event.endMinutes) ? event.endMinutes : 600,
+    timeZoneID: typeof event.timeZoneID === "string" && event.timeZoneID !== "" ? event.timeZoneID : deviceZone,
+    recurrence: event.recurrence,
+    category,
+    excludedDates: excluded.length > 0 ? excluded.join(",") : null,
+    repeatUntil: textOrNull(event.repeatUntil),
+    alarmOffsetMinutes: integerOrNull(event.alarmOffsetMinutes),
+    location: textOrNull(event.location),
+    url: textOrNull(event.url),
+    tagsRaw: textOrNull(event.tagsRaw),
+    colorToken: textOrNull(event.colorToken),
+    notes: textOrNull(event.notes),
+  };
+}
+
+/** The twelve stored fields of a reminder, as they stand (an absent one as null). */
+export function reminderToSyncFields(rule: ReminderRule): FlatFields {
+  const value = (field: unknown): SyncValue =>
+    typeof field === "string" || typeof field === "number" || typeof field === "boolean" ? field : null;
+  return {
+    kind: value(rule.kind),
+    title: value(rule.title),
+    usesLunarCalendar: value(rule.usesLunarCalendar),
+    lunarMonth: value(rule.lunarMonth),
+    lunarDay: value(rule.lunarDay),
+    isLeapMonth: value(rule.isLeapMonth),
+    leapFallback: value(rule.leapFallback),
+    shortMonthFallback: value(rule.shortMonthFallback),
+    gregorianAnchor: value(rule.gregorianAnchor),
+    leadDays: value(rule.leadDays),
+    triggerTimeMinutes: value(rule.triggerTimeMinutes),
+    isEnabled: value(rule.isEnabled),
+  };
+}
+
+const isSyncValue = (value: unknown): value is SyncValue =>
+  value === null || typeof value === "string" || typeof value === "boolean" || (typeof value === "number" && Number.isFinite(value));
+
+/** A field entry as received, or null when it is not one. */
+export function readFieldEntry(value: unknown): FieldEntry | null {
+  if (!isJsonObject(value) || !Object.hasOwn(value, "v") || !isSyncValue(value.v)) return null;
+  return Number.isSafeInteger(value.t) ? { v: value.v, t: value.t as number } : null;
+}
+
+/** Stamped fields as received; entries that are not field entries are dropped. */
+export function readStampedFields(value: unknown): StampedFields {
+  const fields: StampedFields = {};
+  if (!isJsonObject(value)) return fields;
+  for (const [name, raw] of Object.entries(value)) {
+    const entry = readFieldEntry(raw);
+    if (entry) Object.defineProperty(fields, name, { value: entry, enumerable: true, writable: true, configurable: true });
+  }
+  return fields;
+}

@@ -1,0 +1,61 @@
+/** Where sync keeps its switch and its shadow; storage failures never reach the run. */
+import { isJsonObject } from "../../shared/isJsonObject";
+import { emptySyncShadow, readStampedFields, type FlatFields, type StampedFields, type SyncShadow } from "./syncRecords";
+
+export const SYNC_ENABLED_KEY = "tidewell.sync.enabled.v1";
+export const SYNC_SHADOW_KEY = "tidewell.sync.shadow.v1";
+
+/** The stored text, or null when there is none or storage cannot be read. */
+export function readStoredString(key: string): string | null {
+  try {
+    return localStorage.getItem(key);
+  } catch {
+    return null;
+  }
+}
+
+/** Writes the text (null removes the key); a failure is ignored. */
+export function writeStoredString(key: string, text: string | null): void {
+  try {
+    if (text === null) localStorage.removeItem(key);
+    else localStorage.setItem(key, text);
+  } catch {
+    // Full or unavailable: the caller goes on without it.
+  }
+}
+
+function readStoredShadow(): Readonly<Record<string, unknown>> | null {
+  const text = readStoredString(SYNC_SHADOW_KEY);
+  if (text === null) return null;
+  try {
+    const parsed: unknown = JSON.parse(text);
+    return isJsonObject(parsed) ? parsed : null;
+  } catch {
+    return null;
+  }
+}
+
+/** The e-mail of the account the stored shadow belongs to, or null when none is stored. */
+export function storedShadowOwner(): string | null {
+  const stored = readStoredShadow();
+  return stored && typeof stored.accountEmail === "string" ? stored.accountEmail : null;
+}
+
+/** The stored shadow when it belongs to `email` and reads whole; else a new one. */
+export function loadSyncShadow(email: string): SyncShadow {
+  const stored = readStoredShadow();
+  if (!stored || stored.accountEmail !== email || !Number.isSafeInteger(stored.cursor) || !isJsonObject(stored.records)) {
+    return emptySyncShadow(email);
+  }
+  const records: Record<string, StampedFields> = {};
+  for (const [key, fields] of Object.entries(stored.records)) records[key] = readStampedFields(fields);
+  const quarantine: Record<string, FlatFields | null> = {};
+  if (isJsonObject(stored.quarantine)) {
+    for (const [key, fields] of Object.entries(stored.quarantine)) {
+      quarantine[key] = isJsonObject(fields) ? ({ ...fields } as FlatFields) : null;
+    }
+  }
+  return { cursor: Math.max(0, stored.cursor as number), records, accountEmail: email, quarantine };
+}
+
+export const storeSyncShadow = (shadow: SyncShadow): void => writeStoredString(SYNC_SHADOW_KEY, JSON.stringify(shadow));
