@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "service/server/byte_range.hpp"
+#include "service/server/guarded_server.hpp"
 #include "service/server/holidays.hpp"
 #include "service/server/static_files.hpp"
 #include "service/server/test_hooks.hpp"
@@ -14,12 +16,11 @@ namespace {
 
 // Longest request target we answer; longer ones get 414 before routing.
 constexpr size_t kMaxTargetLength = 2048;
-// Largest request body (reports, datasets for the hooks); larger: 413.
-constexpr size_t kMaxBodyBytes = 8 << 20;
-
-// Worker threads: a hanging request (test hook) and every keep-alive
-// connection of a browser hold one each.
-constexpr size_t kWorkerThreads = 64;
+// Worker threads: a connection holds one while it waits for or reads a
+// request (each request bounded by the whole-request deadline), so slow or
+// idle clients beyond this many delay the others. A hanging request (test
+// hook) and every keep-alive connection of a browser hold one each.
+constexpr size_t kWorkerThreads = 256;
 
 // The page a fault with "html" answers with, as a captive portal or a proxy
 // would: not what the program asked for.
@@ -43,8 +44,11 @@ std::string reason(int status) {
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
     case 413: return "Payload Too Large";
     case 414: return "URI Too Long";
+    case 416: return "Range Not Satisfiable";
+    case 431: return "Request Header Fields Too Large";
     case 429: return "Too Many Requests";
     case 502: return "Bad Gateway";
     case 503: return "Service Unavailable";
@@ -54,6 +58,49 @@ std::string reason(int status) {
   }
 }
 
+// The status for a request that broke a connection limit.
+int status_for(Breach breach) {
+  switch (breach) {
+    case Breach::head_too_large: return 431;
+    case Breach::body_too_large: return 413;
+    case Breach::too_slow: return 408;
+    case Breach::none: break;
+  }
+  return 400;
+}
+
+// A request without Content-Length or Transfer-Encoding has no body; the
+// parser would otherwise wait for the connection to close to end it.
+// Ranges are answered by the file handlers (answer_content), never by the
+// parser, which would build an answer of any number of overlapping ranges.
+void prepare_request(httplib::Request& req) {
+  req.ranges.clear();
+  const bool may_have_body = req.method == "POST" || req.method == "PUT" ||
+                             req.method == "PATCH" || req.method == "DELETE";
+  if (may_have_body && !req.has_header("Content-Length") && !req.has_header("Transfer-Encoding")) {
+    req.set_header("Content-Length", "0");
+  }
+}
+
+// A file's bytes as the answer, or the one range the request asks for.
+void answer_content(const httplib::Request& req, httplib::Response& res, std::string content,
+                    const std::string& content_type) {
+  res.set_header("Accept-Ranges", "bytes");
+  const size_t length = content.size();
+  const RangeAnswer range = answer_for_range(req.get_header_value("Range"), length);
+  if (range.kind == RangeAnswer::unsatisfiable) {
+    res.set_header("Content-Range", "bytes */" + std::to_string(length));
+    return fail(res, 416, reason(416));
+  }
+  if (range.kind == RangeAnswer::part) {
+    res.status = 206;
+    res.set_header("Content-Range", "bytes " + std::to_string(range.first) + "-" +
+                                        std::to_string(range.last) + "/" + std::to_string(length));
+    content = content.substr(range.first, range.last - range.first + 1);
+  }
+  res.set_content(std::move(content), content_type);
+}
+
 }  // namespace
 
 // One row of the routing table.
@@ -61,6 +108,12 @@ struct Route {
   const char* method;
   const char* pattern;
   void (Service::*handler)(const httplib::Request&, httplib::Response&);
+};
+
+// A route as installed: its pattern compiled once.
+struct Service::InstalledRoute {
+  std::string method;
+  std::regex pattern;
 };
 
 namespace {
@@ -98,11 +151,11 @@ HolidayDataset load_holidays(const ServiceOptions& options) {
 Service::Service(ServiceOptions options)
     : options_(std::move(options)),
       holidays_(load_holidays(options_)),
-      server_(std::make_unique<httplib::Server>()) {
+      server_(std::make_unique<GuardedServer>(RequestLimits{})) {
   if (options_.test_hooks) hooks_ = std::make_unique<TestHooks>();
   // httplib takes ownership of the queue it is handed as a raw pointer.
   server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-  server_->set_payload_max_length(kMaxBodyBytes);
+  server_->set_request_setup(prepare_request);
   install_routes();
 }
 
@@ -143,6 +196,7 @@ void Service::install_routes() {
   if (options_.web_dir) table.insert(table.end(), std::begin(kWebRoutes), std::end(kWebRoutes));
 
   for (const Route& route : table) {
+    routes_.push_back({route.method, std::regex(route.pattern)});
     auto handler = [this, fn = route.handler](const httplib::Request& req, httplib::Response& res) {
       (this->*fn)(req, res);
     };
@@ -166,23 +220,17 @@ void Service::install_routes() {
                                     : httplib::Server::HandlerResponse::Unhandled;
   });
 
-  // Errors that no handler wrote (no route, or cpp-httplib's own 4xx): a
-  // plain-text body; a path that another method serves gets 405.
+  // Errors that no handler wrote (no route, a broken connection limit, or
+  // cpp-httplib's own 4xx): a plain-text body; a path that another method
+  // serves gets 405.
   server_->set_error_handler(httplib::Server::HandlerWithResponse(
-      [table](const httplib::Request& req, httplib::Response& res) {
+      [this](const httplib::Request& req, httplib::Response& res) {
     if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    if (res.status == 404) {
-      std::string allow;
-      for (const Route& route : table) {
-        if (std::string(route.method) == "OPTIONS") continue;
-        if (!std::regex_match(req.path, std::regex(route.pattern))) continue;
-        if (allow.find(route.method) != std::string::npos) continue;
-        allow += allow.empty() ? "" : ", ";
-        allow += route.method;
-        if (std::string(route.method) == "GET") allow += ", HEAD";
-      }
-      if (!allow.empty()) {
-        res.set_header("Allow", allow + ", OPTIONS");
+    if (const Breach breach = GuardedServer::current_breach(); breach != Breach::none) {
+      res.status = status_for(breach);
+    } else if (res.status == 404) {
+      if (const std::string allow = allowed_methods(req.path); !allow.empty()) {
+        res.set_header("Allow", allow);
         res.status = 405;
       }
     }
@@ -204,8 +252,25 @@ void Service::install_routes() {
 }
 
 int Service::bind() {
-  if (options_.port == 0) return server_->bind_to_any_port(options_.host);
-  return server_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
+  const int port = options_.port == 0 ? server_->bind_to_any_port(options_.host)
+                   : server_->bind_to_port(options_.host, options_.port) ? options_.port
+                                                                          : -1;
+  if (port >= 0) server_->widen_backlog();
+  return port;
+}
+
+// The methods that serve `path` ("GET, HEAD, ..., OPTIONS"), or "" when no
+// route but the preflight does.
+std::string Service::allowed_methods(const std::string& path) const {
+  std::string allow;
+  for (const InstalledRoute& route : routes_) {
+    if (route.method == "OPTIONS" || allow.find(route.method) != std::string::npos) continue;
+    if (!std::regex_match(path, route.pattern)) continue;
+    allow += allow.empty() ? "" : ", ";
+    allow += route.method;
+    if (route.method == "GET") allow += ", HEAD";
+  }
+  return allow.empty() ? allow : allow + ", OPTIONS";
 }
 
 bool Service::listen() { return server_->listen_after_bind(); }
@@ -216,12 +281,23 @@ void Service::stop() {
 }
 
 // Whether the request was answered before routing: an over-long target gets
-// 414; with the hooks, every request but preflights and /_test/ ones is
+// 414; a path that only other methods serve gets 405 before any body is
+// read; with the hooks, every request but preflights and /_test/ ones is
 // counted and meets the first fault laid on its path.
 bool Service::before_routing(const httplib::Request& req, httplib::Response& res) {
   if (req.target.size() > kMaxTargetLength) {
     fail(res, 414, reason(414));
     return true;
+  }
+  if (const std::string allow = allowed_methods(req.path); !allow.empty()) {
+    const std::string method = req.method == "HEAD" ? "GET" : req.method;
+    if (allow.find(method) == std::string::npos) {
+      res.set_header("Allow", allow);
+      fail(res, 405, reason(405));
+      // Its body, if any, is never read: the connection cannot carry on.
+      if (req.get_header_value("Content-Length") != "0") GuardedServer::close_after_answer();
+      return true;
+    }
   }
   if (!hooks_ || req.method == "OPTIONS" || req.path.starts_with("/_test/")) return false;
   hooks_->count(req.path);
@@ -257,9 +333,8 @@ void Service::datapack_file(const httplib::Request& req, httplib::Response& res)
   const std::string relative = req.matches[1];
   if (is_traversal(relative)) return fail(res, 400, reason(400));
   auto file = resolve_under(options_.data_dir, relative);
-  if (!file) return fail(res, 404, reason(404));
-  auto content = read_file(*file);
-  if (!content) return fail(res, 500, "cannot read " + relative);
+  auto content = file ? read_file(*file) : std::nullopt;
+  if (!content) return fail(res, 404, reason(404));
   if (relative == "index.json") {
     res.set_header("Cache-Control", "no-store");
     if (auto fingerprint = hooks_ ? hooks_->fingerprint() : std::nullopt) {
@@ -271,7 +346,7 @@ void Service::datapack_file(const httplib::Request& req, httplib::Response& res)
       }
     }
   }
-  res.set_content(std::move(*content), content_type_for(relative));
+  answer_content(req, res, std::move(*content), content_type_for(relative));
 }
 
 // GET /api/v1/holidays?schema=1: the holiday dataset with a strong ETag;
@@ -297,11 +372,10 @@ void Service::web_file(const httplib::Request& req, httplib::Response& res) {
   if (relative.empty()) relative = "index.html";
   if (is_traversal(relative)) return fail(res, 400, reason(400));
   auto file = resolve_under(*options_.web_dir, relative);
-  if (!file) return fail(res, 404, reason(404));
-  auto content = read_file(*file);
-  if (!content) return fail(res, 500, "cannot read " + relative);
+  auto content = file ? read_file(*file) : std::nullopt;
+  if (!content) return fail(res, 404, reason(404));
   if (relative == "index.html") res.set_header("Cache-Control", "no-store");
-  res.set_content(std::move(*content), content_type_for(relative));
+  answer_content(req, res, std::move(*content), content_type_for(relative));
 }
 
 // POST /_test/report: keep the body (any text) in arrival order.

@@ -2,18 +2,20 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "service/server/holidays.hpp"
 #include "service/server/options.hpp"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
 
 namespace tidewell::service {
 
+class GuardedServer;
 class TestHooks;
 
 class Service {
@@ -35,7 +37,10 @@ class Service {
   bool is_running() const;
 
  private:
+  struct InstalledRoute;
+
   void install_routes();
+  std::string allowed_methods(const std::string& path) const;
 
   // One handler per route; the routing table is install_routes().
   void preflight(const httplib::Request& req, httplib::Response& res);
@@ -62,7 +67,8 @@ class Service {
 
   ServiceOptions options_;
   HolidayDataset holidays_;  // the start-up dataset
-  std::unique_ptr<httplib::Server> server_;
+  std::vector<InstalledRoute> routes_;
+  std::unique_ptr<GuardedServer> server_;
   std::unique_ptr<TestHooks> hooks_;  // null without --test-hooks
 };
 

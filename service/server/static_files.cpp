@@ -1,7 +1,11 @@
 #include "service/server/static_files.hpp"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 namespace tidewell::service {
@@ -49,10 +53,30 @@ std::optional<fs::path> resolve_under(const fs::path& root, std::string_view rel
 }
 
 std::optional<std::string> read_file(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  // One descriptor from open to the last byte, so a file moved or replaced
+  // meanwhile is read whole as it was; a file that shrinks or grows while
+  // read (written in place) is refused rather than served cut off.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> content;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    std::string bytes(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    for (;;) {
+      if (got == bytes.size()) bytes.resize(got + 1);  // room to see a grown file
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+      if (got > static_cast<size_t>(st.st_size)) break;
+    }
+    if (got == static_cast<size_t>(st.st_size)) {
+      bytes.resize(got);
+      content = std::move(bytes);
+    }
+  }
+  ::close(fd);
   return content;
 }
 

@@ -23,7 +23,9 @@ bool is_traversal(std::string_view relative);
 std::optional<std::filesystem::path> resolve_under(const std::filesystem::path& root,
                                                    std::string_view relative);
 
-// The whole content of a file, or nothing when it cannot be read.
+// The whole content of a regular file read through one descriptor, or
+// nothing when it cannot be read, is a symbolic link, or changes size while
+// it is read.
 std::optional<std::string> read_file(const std::filesystem::path& file);
 
 // The Content-Type for a file name. ".gz" files are opaque bytes: the page

@@ -32,12 +32,37 @@ bool glob_match(std::string_view pattern, std::string_view text) {
 std::vector<std::string> opener_allow_list() {
   std::vector<std::string> patterns;
   patterns.push_back("https://" + std::string(config::kSiteHost) + "/*");
-  patterns.push_back("mailto:" + std::string(config::kSupportAddress) + "*");
+  // Exactly the mailbox: a star would admit "support@tidewell.app.example",
+  // "support@tidewell.app,someone@else" or any header after it.
+  patterns.push_back("mailto:" + std::string(config::kSupportAddress));
   for (const auto& site : config::kHolidaySourceSites) patterns.push_back("https://" + std::string(site.host) + "/*");
   return patterns;
 }
 
+namespace {
+
+// Whether a mail link's query ("subject=..&body=..") has no other field.
+bool only_subject_and_body(std::string_view query) {
+  for (;;) {
+    const std::size_t end = std::min(query.find('&'), query.size());
+    const std::string_view field = query.substr(0, end);
+    if (!field.starts_with("subject=") && !field.starts_with("body=")) return false;
+    if (end == query.size()) return true;
+    query.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace
+
 bool url_admitted(std::string_view url, std::span<const std::string> allow_list) {
+  if (url.starts_with("mailto:")) {
+    const std::size_t query = url.find('?');
+    if (url.find('#') != std::string_view::npos) return false;
+    if (query != std::string_view::npos) {
+      if (!only_subject_and_body(url.substr(query + 1))) return false;
+      url = url.substr(0, query);
+    }
+  }
   return std::ranges::any_of(allow_list, [&](const std::string& pattern) { return glob_match(pattern, url); });
 }
 

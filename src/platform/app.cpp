@@ -1,14 +1,17 @@
 #include "src/platform/app.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
+#include "src/bridge/navigation.h"
 #include "src/bridge/page_script.h"
 #include "src/platform/bridge_transport.h"
 #include "src/platform/gobject_ptr.h"
@@ -204,6 +207,28 @@ void App::create_main_window() {
                    }),
                    this);
 
+  // Navigation stays on the program's own pages; see bridge/navigation.h.
+  g_signal_connect(view, "decide-policy",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                  gpointer self) -> gboolean {
+                     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+                         type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+                       return FALSE;
+                     auto* app = static_cast<App*>(self);
+                     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+                         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+                     const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+                     const std::string address = uri ? uri : "";
+                     const auto verdict = bridge::navigation_for(address, app->context_.page_origin);
+                     // The program opens no second window, even of its own pages.
+                     if (verdict == bridge::Navigation::stay && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+                       return FALSE;
+                     webkit_policy_decision_ignore(decision);
+                     if (verdict == bridge::Navigation::hand_to_opener) app->open_outside(address);
+                     return TRUE;
+                   }),
+                   this);
+
   // A web process that dies before the page has started means the engine
   // cannot run here at all: that is a start-up failure, not a page crash.
   g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer window) {
@@ -222,6 +247,18 @@ void App::create_main_window() {
   webkit_web_view_load_uri(view, url.c_str());
 }
 
+// Through the opener service, as the page's own open_url call goes, so the
+// same allow-list and refusal apply.
+void App::open_outside(const std::string& url) {
+  for (const auto& service : builder_.services_) {
+    if (service->command_family() != "opener") continue;
+    BridgeCall call{.command = "plugin:opener|open_url", .args = {{"url", url}}};
+    service->handle_command(*this, "open_url", std::move(call), [](CallOutcome outcome) {
+      if (const auto* error = std::get_if<CallError>(&outcome)) std::fprintf(stderr, "%s\n", error->text.c_str());
+    });
+  }
+}
+
 void App::run() {
   create_main_window();
   if (builder_.setup_hook_) {
@@ -231,6 +268,10 @@ void App::run() {
       std::fprintf(stderr, "Failed to setup app: error encountered during setup hook: %s\n", e.what());
       std::abort();
     }
+  }
+  // A polite end from the session or a terminal ends the program as Quit does.
+  for (int signal : {SIGTERM, SIGINT}) {
+    g_unix_signal_add(signal, +[](gpointer self) -> gboolean { static_cast<App*>(self)->exit(0); }, this);
   }
   gtk_main();
   exit(0);

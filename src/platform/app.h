@@ -178,6 +178,8 @@ class App {
   friend class Builder;
   void create_main_window();
   void dispatch_window_event(WindowEventKind kind);
+  // Hands an address the view may not show to the opener service.
+  void open_outside(const std::string& url);
   CallOutcome handle_builtin(std::string_view family, std::string_view command, const nlohmann::json& args);
 
   Builder builder_;

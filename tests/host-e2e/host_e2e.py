@@ -308,6 +308,9 @@ class HostEndToEnd(unittest.TestCase):
                 self.assertEqual(len(once), 1, once)
                 self.assertEqual(once[0]["event"], HIDDEN_TO_TRAY)
             self.assertIsNotNone(TRAY.item_of(host.pid), "the tray item stays")
+            with self.subTest("SIGTERM ends the program as Quit does"):
+                host.process.send_signal(signal.SIGTERM)
+                self.assertEqual(host.process.wait(timeout=10), 0)
         finally:
             host.stop()
 
@@ -382,17 +385,18 @@ class HostEndToEnd(unittest.TestCase):
                     self.assertEqual(autostart, {"before": {"ok": False}, "enabled": {"ok": None},
                                                  "after": {"ok": True}, "disabled": {"ok": None},
                                                  "end": {"ok": False}})
-                with self.subTest("links for a new window go to open_url; the page stays"):
+                with self.subTest("links for a new window and navigation away go to open_url; the page stays"):
                     http_post_report({"kind": "driver", "action": "links"})
                     links = report_of("links")
                     self.assertEqual(links["alert"], "undefined")
                     self.assertEqual(links["stayed"], "tidewell://localhost/index.html")
                 with self.subTest("only the admitted addresses reached the system's handler"):
                     self.assertEqual(bridge["admittedUrl"], {"ok": None})
-                    expected = ["https://tidewell.app/probe", "https://tidewell.app/linked"]
-                    wait_for(lambda: len(addresses_opened(opened)) >= 2, "the URL handler")
+                    expected = ["https://tidewell.app/probe", "https://tidewell.app/linked",
+                                "https://tidewell.app/navigated"]
+                    wait_for(lambda: len(addresses_opened(opened)) >= 3, "the URL handler")
                     time.sleep(0.5)  # a refused address would arrive late
-                    self.assertEqual(addresses_opened(opened), expected)
+                    self.assertEqual(sorted(addresses_opened(opened)), sorted(expected))
             finally:
                 host.stop()
         finally:

@@ -1,11 +1,16 @@
 #include "src/bridge/file_scope.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <variant>
+
+#include "src/bridge/checked_open.h"
 
 namespace tidewell::bridge {
 namespace {
@@ -65,6 +70,59 @@ TEST_F(FileScopeTest, AFileNamedInTheSaveDialogIsAdmittedBeforeAndAfterItExists)
   EXPECT_TRUE(admitted(saved));
   std::ofstream(saved) << "{}";
   EXPECT_TRUE(admitted(saved));
+}
+
+// What is opened is what was checked: a link or another file swapped in
+// between the check and the open is refused, at the file or along the path.
+TEST_F(FileScopeTest, ASwapBetweenCheckAndOpenIsRefused) {
+  const fs::path picked = root_ / "picked" / "records.json";
+  scope_.admit(picked);
+  auto check = [&] {
+    const auto checked = scope_.check(picked.string());
+    EXPECT_TRUE(std::holds_alternative<fs::path>(checked));
+    return identity_at(std::get<fs::path>(checked));
+  };
+  auto read_all = [](const std::variant<OpenFile, int>& opened) {
+    if (!std::holds_alternative<OpenFile>(opened)) return std::string("refused");
+    char buffer[64] = {};
+    return std::string(buffer, ::read(std::get<OpenFile>(opened).fd(), buffer, sizeof(buffer)));
+  };
+
+  auto identity = check();
+  ASSERT_TRUE(identity);
+  EXPECT_EQ(read_all(open_checked(picked, O_RDONLY, identity)), "{}");
+
+  // The file becomes a link to another file.
+  fs::create_symlink(root_ / "other" / "secret.txt", root_ / "picked" / "link");
+  fs::rename(root_ / "picked" / "link", picked);
+  EXPECT_EQ(std::get<int>(open_checked(picked, O_RDONLY, identity)), ELOOP);
+
+  // Another file (a hard link of the secret) put in its place.
+  fs::remove(picked);
+  std::ofstream(picked) << "{}";
+  identity = check();
+  fs::create_hard_link(root_ / "other" / "secret.txt", root_ / "picked" / "hard");
+  fs::rename(root_ / "picked" / "hard", picked);
+  EXPECT_EQ(read_all(open_checked(picked, O_RDONLY, identity)), "refused");
+
+  // Its folder becomes a link to another folder holding a file of that name.
+  fs::remove(picked);
+  std::ofstream(picked) << "{}";
+  identity = check();
+  std::ofstream(root_ / "other" / "records.json") << "other";
+  fs::rename(root_ / "picked", root_ / "moved");
+  fs::create_directory_symlink(root_ / "other", root_ / "picked");
+  EXPECT_EQ(read_all(open_checked(picked, O_RDONLY, identity)), "refused");
+
+  // A save to a name that did not exist when checked never follows a link
+  // planted there since.
+  const fs::path fresh = root_ / "moved" / "new.json";
+  scope_.admit(fresh);
+  ASSERT_FALSE(identity_at(fresh));
+  fs::create_symlink(root_ / "other" / "secret.txt", fresh);
+  EXPECT_FALSE(std::holds_alternative<OpenFile>(open_checked(fresh, O_WRONLY, std::nullopt)));
+  std::ifstream secret(root_ / "other" / "secret.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(secret), {}), "secret");
 }
 
 }  // namespace

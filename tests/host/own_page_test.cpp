@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "src/bridge/navigation.h"
 #include "src/bridge/page_script.h"
 
 namespace tidewell::bridge {
@@ -20,6 +21,24 @@ TEST(OwnPage, OnlyPagesOfTheProgramsOriginAreOurs) {
         "https://localhost/", "about:blank", "", "http://127.0.0.1:18790/", "TIDEWELL://localhost/"})
     EXPECT_FALSE(is_own_page(uri, kOrigin)) << uri;
   EXPECT_FALSE(is_own_page("tidewell://localhost/", ""));
+}
+
+TEST(OwnPage, TheViewStaysOnItsOwnPagesAndHandsOutsideAddressesToTheOpener) {
+  struct Case {
+    const char* uri;
+    Navigation verdict;
+  };
+  for (const Case c : {Case{"tidewell://localhost/index.html#day", Navigation::stay},
+                       Case{"https://tidewell.app/guide", Navigation::hand_to_opener},
+                       Case{"http://example.com/", Navigation::hand_to_opener},
+                       Case{"mailto:support@tidewell.app", Navigation::hand_to_opener},
+                       Case{"tel:+85212345678", Navigation::hand_to_opener},
+                       Case{"tidewell://localhost.evil.com/", Navigation::refuse},
+                       Case{"file:///etc/passwd", Navigation::refuse},
+                       Case{"javascript:alert(1)", Navigation::refuse},
+                       Case{"data:text/html,<p>x", Navigation::refuse},
+                       Case{"about:blank", Navigation::refuse}})
+    EXPECT_EQ(navigation_for(c.uri, kOrigin), c.verdict) << c.uri;
 }
 
 TEST(OwnPage, TheScriptGoesOnlyIntoTheOriginsPagesAndChecksTheOriginItself) {

@@ -44,7 +44,7 @@ TEST(OpenerAllowList, AdmitsTheSiteTheSupportMailboxAndEverySourceSite) {
   const auto list = opener_allow_list();
   ASSERT_EQ(list.size(), 2 + config::kHolidaySourceSites.size());
   EXPECT_EQ(list[0], "https://tidewell.app/*");
-  EXPECT_EQ(list[1], "mailto:support@tidewell.app*");
+  EXPECT_EQ(list[1], "mailto:support@tidewell.app");
   EXPECT_EQ(list[2], "https://www.gov.cn/*");  // the six long-standing regions come first, in order
   EXPECT_EQ(list[7], "https://www.mom.gov.sg/*");
 
@@ -53,12 +53,20 @@ TEST(OpenerAllowList, AdmitsTheSiteTheSupportMailboxAndEverySourceSite) {
            "mailto:support@tidewell.app?subject=Tidewell%20error&body=Version%3A%201.0.1%0A",
            "https://www.gov.cn/zhengce/", "https://www.gov.hk/en/about/abouthk/holiday/",
            "https://www8.cao.go.jp/chosei/shukujitsu/gaiyou.html", "https://www.bmi.bund.de/",
-           "https://www.kabinet.gov.my/"})
+           "https://www.kabinet.gov.my/", "mailto:support@tidewell.app",
+           "mailto:support@tidewell.app?body=x", "mailto:support@tidewell.app?subject=a%26attach%3Dx"})
     EXPECT_TRUE(url_admitted(url, list)) << url;
   for (const std::string url : {
            "https://tidewell.app.evil.com/", "https://evil.com/https://tidewell.app/", "http://tidewell.app/",
            "https://tidewell.app", "https://www.tidewell.app/", "mailto:someone@tidewell.app",
-           "file:///etc/passwd", "javascript:alert(1)", "https://www.gov.cn.evil/"})
+           "file:///etc/passwd", "javascript:alert(1)", "https://www.gov.cn.evil/",
+           // Mail links: the mailbox exactly, and a query of a subject and a body only.
+           "mailto:support@tidewell.app.attacker.example", "mailto:support@tidewell.app,victim@example.com",
+           "mailto:support@tidewell.app%2Cvictim@example.com", "mailto:support@tidewell.app?cc=victim@example.com",
+           "mailto:support@tidewell.app?subject=x&attach=/home/user/.ssh/id_rsa",
+           "mailto:support@tidewell.app?to=victim@example.com&body=x", "mailto:support@tidewell.app?",
+           "mailto:support@tidewell.app?subject=x&", "mailto:support@tidewell.app#x",
+           "mailto:SUPPORT@tidewell.app"})
     EXPECT_FALSE(url_admitted(url, list)) << url;
 }
 

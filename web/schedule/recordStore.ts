@@ -23,8 +23,10 @@ export interface RecordStore<T extends StoredRecord> {
   /**
    * Stamps changed records with `now`, writes the whole list, makes it current
    * and tells every listener. A failed write answers false and changes nothing.
+   * Records whose ids are in `keepStamps` keep the change time they carry
+   * (an import restores a record as it was changed, not as it was read).
    */
-  set(list: readonly T[], now?: number): boolean;
+  set(list: readonly T[], now?: number, keepStamps?: ReadonlySet<string>): boolean;
   /**
    * True when some of the stored text could not be read at load, so the list
    * lacks records the user had. Sync must not take their absence for deletions.
@@ -101,10 +103,10 @@ function readStorage(key: string): string | null | undefined {
 }
 
 /** Stamps every record that is new, lacks `_mtime`, or differs in content from the current one of its id. */
-function stamp<T extends StoredRecord>(current: readonly T[], next: readonly T[], now: number): T[] {
+function stamp<T extends StoredRecord>(current: readonly T[], next: readonly T[], now: number, keep?: ReadonlySet<string>): T[] {
   const fingerprints = new Map(current.map((record) => [record.id, recordFingerprint(record)]));
   return next.map((record) =>
-    record._mtime !== undefined && fingerprints.get(record.id) === recordFingerprint(record)
+    record._mtime !== undefined && (keep?.has(record.id) || fingerprints.get(record.id) === recordFingerprint(record))
       ? record
       : // An existing _mtime keeps its place; a missing one is added last.
         { ...record, _mtime: now },
@@ -139,9 +141,9 @@ export function createRecordStore<T extends StoredRecord>(
     get: store.get,
     use: () => useStore(store),
     subscribe: store.subscribe,
-    set(list, now = Date.now()) {
+    set(list, now = Date.now(), keepStamps) {
       try {
-        store.set(stamp(store.get(), list, now));
+        store.set(stamp(store.get(), list, now, keepStamps));
         return true;
       } catch (error) {
         // Only a failed write answers false; a listener's own fault is not hidden.

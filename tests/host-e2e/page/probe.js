@@ -104,6 +104,15 @@ const journeys = {
     const refusedLink = Object.assign(document.createElement("a"), { href: "https://example.com/refused" });
     document.body.append(refusedLink);
     refusedLink.dispatchEvent(new MouseEvent("click", { bubbles: true, cancelable: true, ctrlKey: true }));
+    // Leaving the page in this window: a plain link, then a script.
+    const sameWindow = Object.assign(document.createElement("a"), { href: "https://tidewell.app/navigated" });
+    document.body.append(sameWindow);
+    sameWindow.click();
+    await new Promise((later) => setTimeout(later, 300));
+    location.href = "https://example.com/navigated";
+    await new Promise((later) => setTimeout(later, 300));
+    location.assign("file:///etc/hostname");
+    await new Promise((later) => setTimeout(later, 500));
     window.report({ kind: "links", alert: String(window.alert("not shown")), stayed: location.href });
   },
   dialogs: async ({ path: toPick }) => {

@@ -161,4 +161,20 @@ export const DataTransferStrings = {
     "zh-Hans": "不包含",
     "zh-Hant": "不包含",
   },
+  "error.writeFailed": {
+    en: "The file could not be written. Check the folder and try again.",
+    ja: "ファイルを書き込めませんでした。保存先を確認して、もう一度お試しください。",
+    ko: "파일을 쓸 수 없습니다. 폴더를 확인하고 다시 시도하세요.",
+    "zh-HK": "無法寫入檔案，請檢查資料夾後再試。",
+    "zh-Hans": "无法写入文件，请检查文件夹后重试。",
+    "zh-Hant": "無法寫入檔案，請檢查資料夾後再試。",
+  },
+  skippedInvalid: {
+    en: "{n} entries in this file cannot be read and will be skipped.",
+    ja: "このファイルの {n} 件は読み込めないため、スキップされます。",
+    ko: "이 파일의 항목 {n}개는 읽을 수 없어 건너뜁니다.",
+    "zh-HK": "此檔案中有 {n} 個項目無法讀取，將會略過。",
+    "zh-Hans": "该文件中有 {n} 个条目无法读取，将被跳过。",
+    "zh-Hant": "此檔案中有 {n} 個項目無法讀取，將會略過。",
+  },
 } satisfies AreaTexts;

@@ -7,7 +7,7 @@ export const LISTED_KEYS: Readonly<Record<string, string>> = {
   CountdownStrings:
     "today",
   DataTransferStrings:
-    "disposition.created, disposition.skippedOlder, disposition.updated, error.empty, error.newerFormat, error.notReadable, error.tooLarge, error.tooManyEntries, events, exclusion.preferences, exportIntro, exportNow, importIntro, importNow, itemCount, mergeNote, pickFile, preview, reminders, willNotInclude",
+    "disposition.created, disposition.skippedOlder, disposition.updated, error.empty, error.newerFormat, error.notReadable, error.tooLarge, error.tooManyEntries, error.writeFailed, events, exclusion.preferences, exportIntro, exportNow, importIntro, importNow, itemCount, mergeNote, pickFile, preview, reminders, skippedInvalid, willNotInclude",
   DayDistanceStrings:
     "future, past",
   DayFinderStrings:
@@ -37,7 +37,7 @@ export const LISTED_KEYS: Readonly<Record<string, string>> = {
   PagingStrings:
     "nextMonth, nextWeek, nextYear, previousMonth, previousWeek, previousYear, weekNumber",
   PrivacyStrings:
-    "accessibilityStatement, authorized, dataExport, dataImport, dataInventory, excludedName.advertisingID, excludedName.behaviourLog, excludedName.contacts, excludedName.locationHistory, itemCount, kindName.events, kindName.preferences, kindName.reminders, notStored, permissionNotification, permissionStatus, privacyPolicy, stored, storedOnThisDevice, temporarilyUnavailable, title, undetermined",
+    "accessibilityStatement, authorized, dataExport, dataImport, dataInventory, denied, detail.calendarData, detail.cloudBackup, detail.deviceKey, detail.notificationLog, detail.syncCopy, detail.unreadable, discard, discardConfirm, discardNow, excludedName.advertisingID, excludedName.behaviourLog, excludedName.contacts, excludedName.locationHistory, itemCount, kindName.calendarData, kindName.cloudBackup, kindName.deviceKey, kindName.events, kindName.notificationLog, kindName.preferences, kindName.reminders, kindName.signIn, kindName.syncCopy, kindName.unreadable, notStored, permissionNotification, permissionStatus, privacyPolicy, stored, storedOnThisDevice, temporarilyUnavailable, title, undetermined, where.browserStorage, where.keyring",
   ReminderStrings:
     "calendarGregorian, calendarLunar, cancel, countdownFires, delete, deleteBody, deleteTitle, editTitleEdit, editTitleNew, enabledFooter, fieldCalendar, fieldCountdownDate, fieldEnabled, fieldGregorianDate, fieldKind, fieldLeadDays, fieldLunarDate, fieldTitle, fieldTriggerTime, issueMessage.countdownNotInFuture, issueMessage.emptyTitle, issueMessage.leadPassesToday, issueMessage.missingDate, issueMessage.noUpcomingDate, issueMessage.outOfRange, issueMessage.titleTooLong, kindName.anniversary, kindName.birthday, kindName.countdown, kindName.lunarRecurring, leadDays, leadOnTheDay, leapAbsentFallsBack, leapAbsentSkip, leapCheckbox, leapDayNote, leapFallbackTitle, leapOption.sameDayInNormalMonth, leapOption.skipYear, openSettings, pausedLine, previewTitle, save, savedButSilent, shortMonthFallbackTitle, shortMonthNote.lastDayOfMonth, shortMonthOption.lastDayOfMonth, shortMonthOption.skipYear, silentBadge, skippedThatYear",
   ScheduleStrings:

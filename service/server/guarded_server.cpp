@@ -1,0 +1,249 @@
+#include "service/server/guarded_server.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+namespace tidewell::service {
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// How often a wait looks whether the server is stopping.
+constexpr auto kStopCheck = std::chrono::milliseconds(100);
+// Each write must make progress within this time.
+constexpr auto kWriteTimeout = std::chrono::seconds(5);
+// After an answer to a request whose rest is left unread, the connection
+// drains for this long before it closes, so the client reads the answer
+// instead of a reset.
+constexpr auto kLingerTime = std::chrono::seconds(1);
+constexpr size_t kLingerBytes = 16 << 20;
+
+// Waits for `events` on `socket` until `deadline`, waking to look at
+// `stopping`. Returns true when the socket is ready.
+bool wait_for(int socket, short events, Clock::time_point deadline,
+              const std::function<bool()>& stopping) {
+  for (;;) {
+    const auto now = Clock::now();
+    if (now >= deadline || stopping()) return false;
+    const auto slice = std::min<Clock::duration>(deadline - now, kStopCheck);
+    pollfd pfd{socket, events, 0};
+    const int ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(slice).count());
+    const int n = ::poll(&pfd, 1, ms);
+    if (n > 0) return true;
+    if (n < 0 && errno != EINTR) return false;
+  }
+}
+
+void address_of(int socket, bool peer, std::string& ip, int& port) {
+  sockaddr_storage addr{};
+  socklen_t len = sizeof(addr);
+  const int rc = peer ? ::getpeername(socket, reinterpret_cast<sockaddr*>(&addr), &len)
+                      : ::getsockname(socket, reinterpret_cast<sockaddr*>(&addr), &len);
+  if (rc != 0) return;
+  std::array<char, INET6_ADDRSTRLEN> text{};
+  if (addr.ss_family == AF_INET) {
+    const auto* in = reinterpret_cast<const sockaddr_in*>(&addr);
+    ::inet_ntop(AF_INET, &in->sin_addr, text.data(), text.size());
+    port = ntohs(in->sin_port);
+  } else if (addr.ss_family == AF_INET6) {
+    const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&addr);
+    ::inet_ntop(AF_INET6, &in6->sin6_addr, text.data(), text.size());
+    port = ntohs(in6->sin6_port);
+  }
+  ip = text.data();
+}
+
+// One connection's bytes, counted per request.
+class GuardedStream final : public httplib::Stream {
+ public:
+  GuardedStream(int socket, const RequestLimits& limits, std::function<bool()> stopping)
+      : socket_(socket), limits_(limits), stopping_(std::move(stopping)) {}
+
+  // Waits for the first byte of the next request for the keep-alive time.
+  bool await_request() {
+    if (pos_ < len_) return true;
+    return wait_for(socket_, POLLIN, Clock::now() + limits_.keep_alive_idle, stopping_) && fill();
+  }
+
+  // Starts counting a new request; its deadline runs from now.
+  void begin_request() {
+    deadline_ = Clock::now() + limits_.whole_request;
+    head_bytes_ = body_bytes_ = 0;
+    line_length_ = 0;
+    in_body_ = false;
+    breach_ = Breach::none;
+  }
+
+  Breach breach() const { return breach_; }
+
+  bool is_readable() const override {
+    return pos_ < len_ || wait_for(socket_, POLLIN, deadline_, stopping_);
+  }
+
+  bool is_writable() const override {
+    return wait_for(socket_, POLLOUT, Clock::now() + kWriteTimeout, stopping_);
+  }
+
+  ssize_t read(char* ptr, size_t size) override {
+    if (breach_ != Breach::none) return -1;
+    if (pos_ == len_) {
+      if (!wait_for(socket_, POLLIN, deadline_, stopping_)) {
+        if (Clock::now() >= deadline_) breach_ = Breach::too_slow;
+        return -1;
+      }
+      if (!fill()) return -1;
+    }
+    const size_t n = std::min(size, len_ - pos_);
+    if (!account(buffer_.data() + pos_, n)) return -1;
+    std::copy_n(buffer_.data() + pos_, n, ptr);
+    pos_ += n;
+    return static_cast<ssize_t>(n);
+  }
+
+  ssize_t write(const char* ptr, size_t size) override {
+    size_t sent = 0;
+    while (sent < size) {
+      if (!is_writable()) return -1;
+      const ssize_t n = ::send(socket_, ptr + sent, size - sent, MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+      if (n <= 0) return -1;
+      sent += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(size);
+  }
+
+  void get_remote_ip_and_port(std::string& ip, int& port) const override {
+    address_of(socket_, true, ip, port);
+  }
+  void get_local_ip_and_port(std::string& ip, int& port) const override {
+    address_of(socket_, false, ip, port);
+  }
+  socket_t socket() const override { return socket_; }
+
+ private:
+  bool fill() {
+    for (;;) {
+      const ssize_t n = ::recv(socket_, buffer_.data(), buffer_.size(), 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      pos_ = 0;
+      len_ = static_cast<size_t>(n);
+      return true;
+    }
+  }
+
+  // Counts bytes handed to the parser: the head until its empty line, the
+  // body after it. False (and the breach set) once a limit is passed.
+  bool account(const char* bytes, size_t n) {
+    size_t i = 0;
+    for (; i < n && !in_body_; ++i) {
+      ++head_bytes_;
+      const char c = bytes[i];
+      if (c == '\n') {
+        in_body_ = line_length_ == 0 && head_bytes_ > 2;
+        line_length_ = 0;
+      } else if (c != '\r') {
+        ++line_length_;
+      }
+    }
+    body_bytes_ += n - i;
+    if (head_bytes_ > limits_.max_head_bytes) breach_ = Breach::head_too_large;
+    else if (body_bytes_ > limits_.max_body_bytes + limits_.max_body_bytes / 8) breach_ = Breach::body_too_large;
+    return breach_ == Breach::none;
+  }
+
+  int socket_;
+  const RequestLimits& limits_;
+  std::function<bool()> stopping_;
+  std::array<char, 16384> buffer_{};
+  size_t pos_ = 0;
+  size_t len_ = 0;
+  Clock::time_point deadline_ = Clock::now();
+  size_t head_bytes_ = 0;
+  size_t body_bytes_ = 0;
+  size_t line_length_ = 0;
+  bool in_body_ = false;
+  Breach breach_ = Breach::none;
+};
+
+// The connection this thread is answering, for current_breach().
+thread_local const GuardedStream* t_stream = nullptr;
+thread_local bool t_close_after_answer = false;
+
+// Closes after reading what the client still sends for a short while.
+void linger_and_close(int socket) {
+  ::shutdown(socket, SHUT_WR);
+  const auto deadline = Clock::now() + kLingerTime;
+  std::array<char, 16384> sink{};
+  size_t drained = 0;
+  while (drained < kLingerBytes && wait_for(socket, POLLIN, deadline, [] { return false; })) {
+    const ssize_t n = ::recv(socket, sink.data(), sink.size(), 0);
+    if (n <= 0) break;
+    drained += static_cast<size_t>(n);
+  }
+  ::close(socket);
+}
+
+}  // namespace
+
+bool configure_connection(int socket) {
+  const int on = 1;
+  return ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on)) == 0;
+}
+
+GuardedServer::GuardedServer(RequestLimits limits) : limits_(limits) {
+  set_payload_max_length(limits_.max_body_bytes);
+  set_tcp_nodelay(true);
+}
+
+void GuardedServer::set_request_setup(std::function<void(httplib::Request&)> setup) {
+  setup_ = std::move(setup);
+}
+
+bool GuardedServer::widen_backlog() {
+  const socket_t sock = svr_sock_;
+  return sock != INVALID_SOCKET && ::listen(sock, limits_.listen_backlog) == 0;
+}
+
+Breach GuardedServer::current_breach() { return t_stream ? t_stream->breach() : Breach::none; }
+
+void GuardedServer::close_after_answer() { t_close_after_answer = true; }
+
+// Replaces cpp-httplib's connection loop (same shape: wait for a request,
+// answer it, until the keep-alive count or time runs out) with one reading
+// through GuardedStream.
+bool GuardedServer::process_and_close_socket(socket_t sock) {
+  configure_connection(sock);
+  GuardedStream stream(sock, limits_, [this] { return svr_sock_ == INVALID_SOCKET; });
+  t_stream = &stream;
+  bool ok = true;
+  bool unread_input = false;
+  for (size_t answered = 0; answered < limits_.keep_alive_requests; ++answered) {
+    if (!stream.await_request()) break;
+    stream.begin_request();
+    t_close_after_answer = false;
+    bool closed = false;
+    const bool last = answered + 1 == limits_.keep_alive_requests;
+    ok = process_request(stream, last, closed, setup_);
+    unread_input = stream.breach() != Breach::none || t_close_after_answer;
+    if (!ok || closed || unread_input) break;
+  }
+  t_stream = nullptr;
+  t_close_after_answer = false;
+  if (unread_input) {
+    linger_and_close(sock);
+  } else {
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+  }
+  return ok;
+}
+
+}  // namespace tidewell::service

@@ -1,0 +1,73 @@
+// A cpp-httplib server whose connections enforce limits on every request,
+// whatever its framing.
+//
+// Debian's cpp-httplib (0.11.4, built as a shared library, so its
+// compile-time settings cannot be changed here) bounds only a request body
+// that carries Content-Length, each header line on its own and each single
+// read (5 s); its listen queue holds 5 connections. A chunked body, the sum
+// of the headers and the time a whole request takes are unbounded there.
+// So this server reads each connection through its own stream that counts
+// the request's head and body bytes as they are handed to the parser and
+// stops at a whole-request deadline; the parser then fails, and the error
+// handler turns the failure into the status the breach() names.
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+
+namespace tidewell::service {
+
+struct RequestLimits {
+  // Request line and headers together.
+  size_t max_head_bytes = 64 << 10;
+  // The body as received: chunk framing counts too, with an allowance of
+  // 1/8 of this for it (a body of large chunks carries well under 1%).
+  size_t max_body_bytes = 8 << 20;
+  // From a request's first byte to its last.
+  std::chrono::milliseconds whole_request = std::chrono::seconds(10);
+  // How long an idle keep-alive connection waits for its next request.
+  std::chrono::milliseconds keep_alive_idle = std::chrono::seconds(5);
+  // Requests answered on one connection before it closes.
+  size_t keep_alive_requests = 1000;
+  // Connections the kernel queues before they are accepted.
+  int listen_backlog = 1024;
+};
+
+// The limit the request being read broke, if any.
+enum class Breach { none, head_too_large, body_too_large, too_slow };
+
+class GuardedServer : public httplib::Server {
+ public:
+  explicit GuardedServer(RequestLimits limits);
+
+  // Called with each parsed request before it is routed (its body not read
+  // yet), to adjust what the parser made of it.
+  void set_request_setup(std::function<void(httplib::Request&)> setup);
+
+  // bind_to_port() listens with cpp-httplib's fixed queue of 5; this widens
+  // it to the limits' backlog (listen() again on a listening socket only
+  // changes its queue). Call after a successful bind.
+  bool widen_backlog();
+
+  // For handlers running on a connection of this server (on their thread):
+  // the breach of the request being answered, and a way to close the
+  // connection after the answer (used when a body is left unread).
+  static Breach current_breach();
+  static void close_after_answer();
+
+ private:
+  bool process_and_close_socket(socket_t sock) override;
+
+  RequestLimits limits_;
+  std::function<void(httplib::Request&)> setup_;
+};
+
+// Options every accepted connection gets: no Nagle delay, so a small answer
+// on a reused connection leaves at once instead of waiting for the client's
+// delayed ACK. Returns false when the socket refuses them.
+bool configure_connection(int socket);
+
+}  // namespace tidewell::service

@@ -1,0 +1,317 @@
+// Limits that hold for every request, over raw sockets where a well-behaved
+// client could not show the fault.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "service/server/byte_range.hpp"
+#include "service/server/guarded_server.hpp"
+#include "service/tests/server_fixture.hpp"
+
+namespace tidewell::service {
+namespace {
+using namespace std::chrono_literals;
+using testing::RunningService;
+using testing::TempDir;
+
+// A connected loopback socket, closed with the object.
+class Socket {
+ public:
+  explicit Socket(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
+    // A hang check, not a speed target: far beyond any answer's time here.
+    timeval wait{.tv_sec = 20, .tv_usec = 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+  }
+  ~Socket() { ::close(fd_); }
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+
+  bool connected() const { return connected_; }
+  int fd() const { return fd_; }
+  bool send(const std::string& bytes) {
+    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  }
+  // One answer: the head, then as many body bytes as Content-Length says.
+  // Empty when the connection ends first.
+  std::string answer() {
+    while (pending_.find("\r\n\r\n") == std::string::npos) {
+      if (!fill()) return "";
+    }
+    const size_t head_end = pending_.find("\r\n\r\n") + 4;
+    size_t length = 0;
+    const size_t at = pending_.substr(0, head_end).find("Content-Length: ");
+    if (at != std::string::npos) length = std::stoul(pending_.substr(at + 16));
+    while (pending_.size() < head_end + length) {
+      if (!fill()) return "";
+    }
+    std::string answer = pending_.substr(0, head_end + length);
+    pending_.erase(0, head_end + length);
+    return answer;
+  }
+
+ private:
+  bool fill() {
+    char buffer[65536];
+    const ssize_t n = ::recv(fd_, buffer, sizeof(buffer), 0);
+    if (n <= 0) return false;
+    pending_.append(buffer, static_cast<size_t>(n));
+    return true;
+  }
+  int fd_;
+  bool connected_ = false;
+  std::string pending_;
+};
+
+int status_of(const std::string& answer) {
+  return answer.size() > 12 ? std::stoi(answer.substr(9, 3)) : 0;
+}
+
+std::string body_of(const std::string& answer) { return answer.substr(answer.find("\r\n\r\n") + 4); }
+
+class LimitsTest : public ::testing::Test {
+ protected:
+  LimitsTest() {
+    data.write("index.json", R"({"fingerprint":"f1","regions":{},"packs":{}})");
+    for (size_t i = 0; i < year.size(); ++i) year[i] = static_cast<char>('a' + i % 26);
+    data.write("zh-Hant/years/2025.json.gz", year);
+  }
+  ServiceOptions options() const {
+    ServiceOptions o;
+    o.data_dir = data.path();
+    o.test_hooks = true;
+    return o;
+  }
+  TempDir data;
+  std::string year = std::string(100000, ' ');
+};
+
+TEST(ByteRange, OneRangeOrTheWholeFile) {
+  struct Case {
+    const char* header;
+    RangeAnswer::Kind kind;
+    size_t first = 0, last = 0;
+  };
+  const Case cases[] = {
+      {"", RangeAnswer::whole},
+      {"bytes=0-9", RangeAnswer::part, 0, 9},
+      {"bytes=90-", RangeAnswer::part, 90, 99},
+      {"bytes=90-500", RangeAnswer::part, 90, 99},
+      {"bytes=-10", RangeAnswer::part, 90, 99},
+      {"bytes=-500", RangeAnswer::part, 0, 99},
+      {"bytes=100-", RangeAnswer::unsatisfiable},
+      {"bytes=-0", RangeAnswer::unsatisfiable},
+      {"bytes=0-1,5-9", RangeAnswer::whole},  // several ranges: never served
+      {"bytes=9-0", RangeAnswer::whole},      // unreadable: ignored
+      {"bytes=a-b", RangeAnswer::whole},
+      {"bytes=-", RangeAnswer::whole},
+      {"items=0-9", RangeAnswer::whole},
+      {"bytes=+1-9", RangeAnswer::whole},
+  };
+  for (const Case& c : cases) {
+    const RangeAnswer a = answer_for_range(c.header, 100);
+    EXPECT_EQ(a.kind, c.kind) << c.header;
+    if (c.kind == RangeAnswer::part) {
+      EXPECT_EQ(a.first, c.first) << c.header;
+      EXPECT_EQ(a.last, c.last) << c.header;
+    }
+  }
+  EXPECT_EQ(answer_for_range("bytes=0-", 0).kind, RangeAnswer::unsatisfiable);
+}
+
+TEST_F(LimitsTest, RangesAreOneOrNone) {
+  RunningService service(options());
+  auto client = service.client();
+  const char* path = "/datapack/zh-Hant/years/2025.json.gz";
+
+  auto part = client.Get(path, {{"Range", "bytes=10-19"}});
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->status, 206);
+  EXPECT_EQ(part->body, "klmnopqrst");
+  EXPECT_EQ(part->get_header_value("Content-Range"), "bytes 10-19/100000");
+
+  // 2,000 times the whole file, asked for in one request: answered once.
+  std::string many = "bytes=0-";
+  for (int i = 0; i < 2000; ++i) many += ",0-";
+  auto whole = client.Get(path, {{"Range", many}});
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->status, 200);
+  EXPECT_TRUE(whole->body == year) << whole->body.size();
+
+  auto past = client.Get(path, {{"Range", "bytes=100000-"}});
+  ASSERT_TRUE(past);
+  EXPECT_EQ(past->status, 416);
+  EXPECT_EQ(past->get_header_value("Content-Range"), "bytes */100000");
+  EXPECT_EQ(past->get_header_value("Access-Control-Allow-Origin"), "*");
+}
+
+TEST_F(LimitsTest, ChunkedBodyOverTheLimitIsRefusedWhileArriving) {
+  RunningService service(options());
+  Socket socket(service.port());
+  ASSERT_TRUE(socket.connected());
+  ASSERT_TRUE(socket.send("POST /_test/report HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"));
+  // Up to 300 MB in 64 KiB chunks; the service stops taking them long before.
+  std::atomic<size_t> sent = 0;
+  std::thread sender([&] {
+    const std::string chunk = "10000\r\n" + std::string(0x10000, 'x') + "\r\n";
+    while (sent < (300u << 20) && socket.send(chunk)) sent += 0x10000;
+  });
+  const std::string answer = socket.answer();
+  ::shutdown(socket.fd(), SHUT_RDWR);
+  sender.join();
+  EXPECT_EQ(status_of(answer), 413) << answer;
+  EXPECT_LT(sent.load(), 100u << 20);
+  // Nothing of it was kept.
+  auto reports = service.client().Get("/_test/reports");
+  ASSERT_TRUE(reports);
+  EXPECT_EQ(reports->body, "[]");
+}
+
+TEST_F(LimitsTest, HeadersOverTheLimitGet431) {
+  RunningService service(options());
+  Socket socket(service.port());
+  std::string request = "GET /datapack/index.json HTTP/1.1\r\nHost: x\r\n";
+  const std::string header = "X-Filler: " + std::string(1000, 'h') + "\r\n";
+  while (request.size() < (1u << 20)) request += header;
+  std::thread sender([&] { socket.send(request + "\r\n"); });
+  EXPECT_EQ(status_of(socket.answer()), 431);
+  ::shutdown(socket.fd(), SHUT_RDWR);
+  sender.join();
+}
+
+TEST_F(LimitsTest, BodylessPostToAReadOnlyPathIsAnsweredAtOnce) {
+  RunningService service(options());
+  Socket socket(service.port());
+  // No Content-Length: the request has no body, nothing to wait for.
+  socket.send("POST /datapack/index.json HTTP/1.1\r\nHost: x\r\n\r\n");
+  const std::string answer = socket.answer();
+  EXPECT_EQ(status_of(answer), 405) << answer;
+  EXPECT_NE(answer.find("Allow: GET, HEAD, OPTIONS"), std::string::npos);
+  // The same connection answers the next request.
+  socket.send("GET /datapack/index.json HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_EQ(status_of(socket.answer()), 200);
+}
+
+TEST_F(LimitsTest, SlowClientsDoNotStarveOthers) {
+  RunningService service(options());
+  std::vector<std::unique_ptr<Socket>> slow;
+  for (int i = 0; i < 100; ++i) {
+    slow.push_back(std::make_unique<Socket>(service.port()));
+    slow.back()->send("GET /datapack/index.json HTTP/1.1\r\n");
+  }
+  std::atomic<bool> trickling = true;
+  std::thread trickle([&] {
+    while (trickling) {
+      for (auto& s : slow) s->send("X");
+      std::this_thread::sleep_for(200ms);
+    }
+  });
+  // Each answer well inside the whole-request deadline that ends the slow
+  // ones: they do not hold every worker.
+  for (int i = 0; i < 5; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    auto res = service.client().Get("/datapack/index.json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    std::this_thread::sleep_for(300ms);
+  }
+  trickling = false;
+  trickle.join();
+}
+
+TEST_F(LimitsTest, ARequestThatNeverEndsIsCutAtTheDeadline) {
+  RunningService service(options());
+  Socket socket(service.port());
+  socket.send("GET /datapack/index.json HTTP/1.1\r\nHost: x\r\n");
+  std::atomic<bool> trickling = true;
+  std::thread trickle([&] {
+    // Each byte well within a single read's time; the request never whole.
+    for (int i = 0; i < 150 && trickling; ++i) {
+      if (!socket.send("X")) break;
+      std::this_thread::sleep_for(100ms);
+    }
+  });
+  const std::string answer = socket.answer();
+  trickling = false;
+  trickle.join();
+  EXPECT_EQ(status_of(answer), 408) << answer;
+}
+
+TEST_F(LimitsTest, ABurstOfConnectionsIsAllAnswered) {
+  rlimit files{};
+  ::getrlimit(RLIMIT_NOFILE, &files);
+  files.rlim_cur = std::max<rlim_t>(files.rlim_cur, std::min<rlim_t>(files.rlim_max, 4096));
+  ::setrlimit(RLIMIT_NOFILE, &files);
+  RunningService service(options());
+  std::vector<std::unique_ptr<Socket>> sockets;
+  for (int i = 0; i < 1000; ++i) {
+    sockets.push_back(std::make_unique<Socket>(service.port()));
+    ASSERT_TRUE(sockets.back()->connected()) << i;
+    sockets.back()->send("GET /datapack/index.json HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  }
+  int answered = 0;
+  for (auto& s : sockets) answered += status_of(s->answer()) == 200;
+  EXPECT_EQ(answered, 1000);
+}
+
+TEST_F(LimitsTest, AFileReplacedWhileServedIsWholeOrMissing) {
+  const std::string a(4 << 20, 'a');
+  const std::string b(3 << 20, 'b');
+  const auto file = data.write("zh-Hant/years/2026.json.gz", a);
+  RunningService service(options());
+  std::atomic<bool> swapping = true;
+  std::thread swapper([&] {
+    for (int i = 0; swapping; ++i) {
+      const auto next = data.write("next.tmp", i % 2 ? a : b);
+      if (i % 5 == 4) std::filesystem::remove(file);
+      else std::filesystem::rename(next, file);
+    }
+  });
+  auto client = service.client();
+  for (int i = 0; i < 40; ++i) {
+    auto res = client.Get("/datapack/zh-Hant/years/2026.json.gz");
+    ASSERT_TRUE(res);
+    if (res->status == 404) continue;
+    EXPECT_EQ(res->status, 200);
+    EXPECT_TRUE(res->body == a || res->body == b) << res->body.size();
+  }
+  swapping = false;
+  swapper.join();
+}
+
+TEST_F(LimitsTest, ConnectionsAreKeptAliveWithoutNagle) {
+  RunningService service(options());
+  Socket socket(service.port());
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(socket.send("GET /datapack/index.json HTTP/1.1\r\nHost: x\r\n\r\n")) << i;
+    const std::string answer = socket.answer();
+    ASSERT_EQ(status_of(answer), 200) << i;
+    EXPECT_NE(body_of(answer).find("f1"), std::string::npos);
+  }
+  Socket plain(service.port());
+  ASSERT_TRUE(configure_connection(plain.fd()));
+  int on = 0;
+  socklen_t len = sizeof(on);
+  ::getsockopt(plain.fd(), IPPROTO_TCP, TCP_NODELAY, &on, &len);
+  EXPECT_EQ(on, 1);
+}
+
+}  // namespace
+}  // namespace tidewell::service

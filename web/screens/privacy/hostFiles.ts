@@ -1,0 +1,38 @@
+/** The host's file dialogs and file service as the data-transfer page uses them. */
+import { callHost } from "../../desktop/callHost";
+
+const JSON_FILTERS = [{ name: "JSON", extensions: ["json"] }];
+
+export interface TransferFiles {
+  /** The chosen path, or null when the user cancelled. */
+  showSaveDialog(defaultPath: string): Promise<string | null>;
+  showOpenDialog(): Promise<string | null>;
+  /** The file's size in bytes. */
+  statSize(path: string): Promise<number>;
+  readBytes(path: string): Promise<Uint8Array>;
+  /** Writes the text as UTF-8 without a byte-order mark. */
+  writeText(path: string, text: string): Promise<void>;
+}
+
+const pathOrNull = (answer: unknown) => (typeof answer === "string" && answer !== "" ? answer : null);
+
+export const hostFiles: TransferFiles = {
+  showSaveDialog: async (defaultPath) => pathOrNull(await callHost("plugin:dialog|save", { options: { defaultPath, filters: JSON_FILTERS } })),
+  showOpenDialog: async () =>
+    pathOrNull(await callHost("plugin:dialog|open", { options: { multiple: false, directory: false, filters: JSON_FILTERS } })),
+  async statSize(path) {
+    const answer = await callHost<{ size?: unknown }>("plugin:fs|stat", { path });
+    if (typeof answer?.size !== "number") throw new Error("the file's size is unknown");
+    return answer.size;
+  },
+  async readBytes(path) {
+    const answer = await callHost<unknown>("plugin:fs|read_text_file", { path });
+    if (!Array.isArray(answer)) throw new Error("the file's bytes did not arrive");
+    return Uint8Array.from(answer as number[]);
+  },
+  async writeText(path, text) {
+    await callHost("plugin:fs|write_text_file", new TextEncoder().encode(text), {
+      headers: { path: encodeURIComponent(path), options: "{}" },
+    });
+  },
+};

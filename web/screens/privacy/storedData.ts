@@ -1,0 +1,37 @@
+/**
+ * What the program keeps besides events, reminders and preferences, read from
+ * storage for the privacy inventory: each kind only when it exists.
+ */
+import { SYNC_ENABLED_KEY, SYNC_SHADOW_KEY, readStoredString, writeStoredString } from "../../account/sync/syncStorage";
+import { HOLIDAYS_KEY } from "../../holidays/storedHolidays";
+import { unreadableKey } from "../../schedule/recordStore";
+import { EVENTS_KEY, REMINDERS_KEY } from "../../schedule/stores";
+import { FIRED_NOTIFICATIONS_KEY } from "../../schedule/notifications/firedKeys";
+
+/** Kept while signed in (the token itself may live in the system keyring). */
+const ACCOUNT_KEY = "tidewell.account.v1";
+const DEVICE_KEY = "tidewell.device.v1";
+
+export type StoredKind = "signIn" | "syncCopy" | "cloudBackup" | "notificationLog" | "calendarData" | "deviceKey" | "unreadable";
+
+const has = (key: string) => readStoredString(key) !== null;
+
+/** The kinds present now, in the order the inventory lists them. */
+export function storedKinds(): StoredKind[] {
+  const present: [StoredKind, boolean][] = [
+    ["signIn", has(ACCOUNT_KEY)],
+    ["syncCopy", has(SYNC_SHADOW_KEY)],
+    ["cloudBackup", readStoredString(SYNC_ENABLED_KEY) === "1" && has(ACCOUNT_KEY)],
+    ["notificationLog", has(FIRED_NOTIFICATIONS_KEY)],
+    ["calendarData", has(HOLIDAYS_KEY)],
+    ["deviceKey", has(DEVICE_KEY)],
+    ["unreadable", has(unreadableKey(EVENTS_KEY)) || has(unreadableKey(REMINDERS_KEY))],
+  ];
+  return present.filter(([, shown]) => shown).map(([kind]) => kind);
+}
+
+/** Drops the copies kept aside of lists that could not be read; sync stops holding deletions from the next start. */
+export function discardUnreadableCopies(): void {
+  writeStoredString(unreadableKey(EVENTS_KEY), null);
+  writeStoredString(unreadableKey(REMINDERS_KEY), null);
+}
