@@ -82,7 +82,8 @@ export function textBlock(ctx: MeasureContext, text: string, options: TextBlockO
       draw.font = font;
       draw.fillStyle = color;
       draw.textBaseline = "middle";
-      lines.forEach((line, i) => draw.fillText(line, x, emMiddle(y + i * lineHeight, size)));
+      // A single word wider than the column is narrowed rather than drawn past the margin.
+      lines.forEach((line, i) => draw.fillText(line, x, emMiddle(y + i * lineHeight, size), width));
     },
   };
 }
