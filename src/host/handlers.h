@@ -13,7 +13,8 @@ namespace tidewell::host {
 // left to the bridge.
 platform::CommandResult dispatch_command(platform::App& app, std::string_view name, const nlohmann::json& args);
 
-// Close requests hide the window instead; every other event is left alone.
+// Close requests hide the window to the tray instead, or end the program when
+// no tray host is there to bring it back; every other event is left alone.
 void handle_window_event(platform::App& app, const platform::WindowEvent& event);
 
 // Runs once the main window exists (hidden): menu, tray, then the window

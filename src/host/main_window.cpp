@@ -4,6 +4,7 @@
 
 #include "host-config/config.h"
 #include "src/host/handlers.h"
+#include "src/host/tray_menu.h"
 
 namespace tidewell::host {
 
@@ -24,6 +25,10 @@ void emit_hidden_to_tray(platform::App& app) { app.emit(kHiddenToTrayEvent, null
 
 void handle_window_event(platform::App& app, const platform::WindowEvent& event) {
   if (event.kind != platform::WindowEventKind::CloseRequested) return;
+  // Without a tray host nothing could show the window again or quit: the close
+  // ends the program as the tray menu's quit would.
+  const platform::Tray* tray = get_main_tray(app);
+  if (!tray || !tray->shown()) app.exit(0);
   // The platform has already refused the close; the program lives in the tray
   // and the page keeps running in the hidden window.
   if (platform::MainWindow* window = get_main_window(app)) window->hide();

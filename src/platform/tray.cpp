@@ -153,6 +153,8 @@ struct Tray::Bus {
   guint menu_registration = 0;
   guint name_owner = 0;
   guint watcher_watch = 0;
+  // Whether a tray host's watcher owns its name on the bus, as last reported.
+  bool watcher_present = false;
   guint revision = 1;
 
   Bus(Tray& tray, TrayOptions options) : tray(tray), options(std::move(options)) {}
@@ -364,18 +366,23 @@ Tray::Tray(TrayOptions options) : bus_(std::make_unique<Bus>(*this, std::move(op
   const std::string well_known = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-1";
   bus_->name_owner = g_bus_own_name_on_connection(bus_->connection.get(), well_known.c_str(),
                                                   G_BUS_NAME_OWNER_FLAGS_NONE, nullptr, nullptr, nullptr, nullptr);
-  // Called at once when a tray host runs, and again whenever one (re)starts.
+  // Called at once when a tray host runs, and again whenever one (re)starts;
+  // "vanished" is called at once too when there is none.
   bus_->watcher_watch = g_bus_watch_name_on_connection(
       bus_->connection.get(), kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
       +[](GDBusConnection*, const gchar*, const gchar*, gpointer bus) {
+        static_cast<Bus*>(bus)->watcher_present = true;
         static_cast<Bus*>(bus)->register_with_watcher();
       },
-      nullptr, bus_.get(), nullptr);
+      +[](GDBusConnection*, const gchar*, gpointer bus) { static_cast<Bus*>(bus)->watcher_present = false; },
+      bus_.get(), nullptr);
 }
 
 Tray::~Tray() = default;
 
 const std::string& Tray::id() const { return bus_->options.id; }
+
+bool Tray::shown() const { return bus_->watcher_present; }
 
 void Tray::set_tooltip(std::string tooltip) {
   bus_->options.tooltip = std::move(tooltip);

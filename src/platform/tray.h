@@ -70,6 +70,10 @@ class Tray {
   Tray& operator=(const Tray&) = delete;
 
   const std::string& id() const;
+  // Whether a tray host (a StatusNotifierWatcher) is on the bus to show the
+  // icon. Stock desktops without one draw no tray at all. Follows the host's
+  // coming and going as the main loop reports it.
+  bool shown() const;
   void set_tooltip(std::string tooltip);
   void set_icon(std::optional<RgbaImage> icon);
 

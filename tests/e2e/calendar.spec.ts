@@ -17,8 +17,8 @@ test.describe("the month grid in Traditional Chinese", () => {
     await expect(title(page)).toHaveText("2025年3月");
     await expect(weekdayHeads(page)).toHaveText(["日", "一", "二", "三", "四", "五", "六"]);
     // The 1st is a Saturday: six days of February before it, 42 cells in all.
-    await expect(page.locator(".grid > .cell")).toHaveCount(42);
-    await expect(page.locator(".grid > .cell.out")).toHaveCount(11);
+    await expect(page.locator(".grid .cell")).toHaveCount(42);
+    await expect(page.locator(".grid .cell.out")).toHaveCount(11);
     await expect(dayCell(page, 1)).toHaveClass("cell today sel");
     await expect(dayCell(page, 1)).toHaveAttribute("aria-selected", "true");
     await expect(cellLabel(page, 1)).toHaveText("初二");
@@ -72,7 +72,7 @@ test.describe("navigation", () => {
     await expect(page.getByRole("tab", { name: "Month" })).toHaveClass("on");
 
     // A greyed day of the next month selects it and shows its month.
-    await page.locator(".grid > .cell.out").last().click();
+    await page.locator(".grid .cell.out").last().click();
     await expect(title(page)).toHaveText("October 2026");
     await expect(page.locator(".detail .day-number")).toHaveText(/^\d$/);
 
@@ -89,27 +89,42 @@ test.describe("navigation", () => {
     await expect(page.locator(".detail .distance")).toHaveText("4 days ago");
   });
 
-  test("stops at 1901 and 2100, where days outside them are inert", async ({ page }) => {
+  test("stops at 1901 and 2100 with the arrows there disabled in every view, and days outside them inert", async ({ page }) => {
+    const arrow = (name: string) => page.getByRole("button", { name, exact: true });
+    /** The arrow is marked and looks disabled, and a click on it changes nothing. */
+    async function expectStopped(name: string, shownTitle: string) {
+      await expect(arrow(name)).toHaveAttribute("aria-disabled", "true");
+      await expect(arrow(name)).toHaveCSS("opacity", "0.3");
+      await arrow(name).click({ force: true });
+      await expect(title(page)).toHaveText(shownTitle);
+    }
+
     await page.goto("/");
+    await expect(arrow("Previous month")).toHaveAttribute("aria-disabled", "false");
     await jumpTo(page, "1901-01-01");
     await expect(title(page)).toHaveText("January 1901");
-    const december1900 = page.locator(".grid > .cell.out").first();
+    const december1900 = page.locator(".grid .cell.out").first();
     await expect(december1900).toBeDisabled();
     await expect(december1900.locator("> span").first()).toHaveText("");
     await expect(cellLabel(page, 1)).not.toHaveText("");
-    await page.getByRole("button", { name: "Previous month" }).click();
-    await expect(title(page)).toHaveText("January 1901");
+    await expectStopped("Previous month", "January 1901");
+    await expect(arrow("Next month")).toHaveAttribute("aria-disabled", "false");
+    await page.getByRole("tab", { name: "Week" }).click();
+    await expectStopped("Previous week", "December 1900 – January 1901 · Week 1");
+    await expect(page.locator(".week .wk-row").first()).toBeDisabled();
     await page.getByRole("tab", { name: "Year" }).click();
-    await page.getByRole("button", { name: "Previous year" }).click();
-    await expect(title(page)).toHaveText("1901");
+    await expectStopped("Previous year", "1901");
 
     await page.getByRole("tab", { name: "Month" }).click();
     await jumpTo(page, "2100-12-31");
     await expect(title(page)).toHaveText("December 2100");
-    await expect(page.locator(".grid > .cell.out").last()).toBeDisabled();
+    await expect(page.locator(".grid .cell.out").last()).toBeDisabled();
     await expect(page.locator(".detail .day-number")).toHaveText("31");
-    await page.getByRole("button", { name: "Next month" }).click();
-    await expect(title(page)).toHaveText("December 2100");
+    await expectStopped("Next month", "December 2100");
+    await page.getByRole("tab", { name: "Week" }).click();
+    await expectStopped("Next week", "December 2100 – January 2101 · Week 52");
+    await page.getByRole("tab", { name: "Year" }).click();
+    await expectStopped("Next year", "2100");
   });
 });
 
@@ -169,7 +184,7 @@ test.describe("the user's events and reminders", () => {
       [[EVENTS_KEY, REMINDERS_KEY], [JSON.stringify(events), JSON.stringify(reminders)]] as const,
     );
     await page.goto("/");
-    await expect(page.locator(".grid > .cell.has-items")).toHaveCount(4);
+    await expect(page.locator(".grid .cell.has-items")).toHaveCount(4);
     for (const day of [10, 11, 12, 14]) await expect(dayCell(page, day)).toHaveClass(/\bhas-items\b/);
     await dayCell(page, 11).click();
     await expect(page.locator(".day-items > li")).toHaveText(["TripNever"]);
@@ -191,7 +206,7 @@ test.describe("the first weekday", () => {
       test(`starts the weeks as ${heads}`, async ({ page }) => {
         await page.goto("/");
         await expect(weekdayHeads(page)).toHaveText([...heads]);
-        await expect(page.locator(".grid > .cell").first()).toHaveText(heads[0] === "M" ? /^24/ : /^23/);
+        await expect(page.locator(".grid .cell").first()).toHaveText(heads[0] === "M" ? /^24/ : /^23/);
         await expect(monthCells(page)).toHaveCount(31);
       });
     });

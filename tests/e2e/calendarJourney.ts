@@ -17,7 +17,7 @@ export async function jumpTo(page: Page, day: string): Promise<void> {
 }
 
 /** The cells of the shown month, in order (cells of other months left out). */
-export const monthCells = (page: Page) => page.locator(".grid > .cell:not(.out)");
+export const monthCells = (page: Page) => page.locator(".grid .cell:not(.out)");
 
 /** The cell of a day of the shown month. */
 export const dayCell = (page: Page, day: number) => monthCells(page).nth(day - 1);

@@ -1,5 +1,6 @@
 import { gunzipSync, gzipSync } from "node:zlib";
 import { MARCH_1_2025, cellLabel, dayCell, jumpTo, settingsFor } from "./calendarJourney";
+import { translate } from "../../web/settings/translate";
 import { expect, test } from "./fixtures";
 
 test.use({ now: MARCH_1_2025, storedSettings: settingsFor("en", "taiwan") });
@@ -71,27 +72,43 @@ test("a day the pack leaves out has no label and only an ellipsis for its page",
   await expect(page.locator(".detail .day-number")).toHaveText("5");
 });
 
-test("with the service down and nothing cached only the retry link shows, until a retry succeeds", async ({ page }) => {
-  let indexRequests = 0;
-  await page.route("**/datapack/**", (route) => {
-    if (route.request().url().endsWith("/index.json")) indexRequests++;
-    return route.abort();
-  });
-  await page.goto("/");
-  const retry = page.getByRole("button", { name: "Try again" });
-  await expect(retry).toBeVisible();
-  await expect(page.locator(".content > .page")).toHaveText("Try again");
-  await expect(page.locator(".cal, .cal-bar")).toHaveCount(0);
-  // Still down: the retry asks again and fails again.
-  const before = indexRequests;
-  await retry.click();
-  await expect.poll(() => indexRequests).toBeGreaterThan(before);
-  await expect(retry).toBeVisible();
+test.describe("with the service down and nothing cached", () => {
+  // Timers run on the journey's clock, so the 30-second retry can be reached at once.
+  test.use({ clockMode: "controlled" });
 
-  await page.unroute("**/datapack/**");
-  await retry.click();
-  await expect(page.locator(".cal .grid > .cell")).toHaveCount(42);
-  await expect(page.locator(".detail .day-number")).toHaveText("1");
+  test("says what happened above the retry link, tries again by itself and on focus, and shows the calendar once the service is back", async ({ page }) => {
+    let indexRequests = 0;
+    page.on("request", (request) => {
+      if (/\/datapack\/.*index\.json$/.test(request.url())) indexRequests++;
+    });
+    await page.route("**/datapack/**", (route) => route.abort());
+    await page.goto("/");
+    const retry = page.getByRole("button", { name: "Try again" });
+    await expect(retry).toBeVisible();
+    await expect(page.locator(".content > .page > p")).toHaveText([translate("en", "DayUnavailableStrings.noData"), "Try again"]);
+    await expect(page.locator(".cal, .cal-bar")).toHaveCount(0);
+
+    // Still down: each way of asking again asks and fails again, and the explanation stays.
+    for (const askAgain of [
+      () => retry.click(),
+      () => page.clock.runFor(30_000),
+      () => page.evaluate(() => window.dispatchEvent(new Event("focus"))),
+    ]) {
+      const before = indexRequests;
+      await askAgain();
+      await expect.poll(() => indexRequests).toBeGreaterThan(before);
+      await expect(page.locator(".pack-unavailable")).toBeVisible();
+    }
+
+    // Back up: the next timed retry brings the calendar without a click, and the retries end.
+    await page.unroute("**/datapack/**");
+    await page.clock.runFor(30_000);
+    await expect(page.locator(".cal .grid .cell")).toHaveCount(42);
+    await expect(page.locator(".detail .day-number")).toHaveText("1");
+    const settled = indexRequests;
+    await page.clock.runFor(90_000);
+    expect(indexRequests).toBe(settled);
+  });
 });
 
 test("a language change after a failed opening opens the pack again", async ({ page }) => {

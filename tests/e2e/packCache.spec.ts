@@ -38,11 +38,11 @@ test("a captive portal's page and a cut-off body for a year file are never kept:
       .catch(() => undefined);
   });
   await page.goto("/");
-  await expect(page.locator(".cal .grid > .cell")).toHaveCount(42);
+  await expect(page.locator(".cal .grid .cell")).toHaveCount(42);
   await expect(cellLabel(page, 5)).toHaveText("");
   answer = "cut-off";
   await page.reload();
-  await expect(page.locator(".cal .grid > .cell")).toHaveCount(42);
+  await expect(page.locator(".cal .grid .cell")).toHaveCount(42);
   await expect(cellLabel(page, 5)).toHaveText("");
   expect(await cachedFile(page, "en-utc8/years/2025.json.gz")).toBeNull();
 

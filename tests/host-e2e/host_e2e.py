@@ -208,10 +208,14 @@ class HostEndToEnd(unittest.TestCase):
         wait_for(lambda: _service_up(), "the test service")
 
     @classmethod
-    def restart_watcher(cls):
+    def stop_watcher(cls):
         if getattr(cls, "watcher", None):
             cls.watcher.terminate()
             cls.watcher.wait(timeout=10)
+
+    @classmethod
+    def restart_watcher(cls):
+        cls.stop_watcher()
         cls.watcher = subprocess.Popen([sys.executable, os.path.join(HERE, "tray_watcher.py")],
                                        stdout=subprocess.PIPE, text=True)
         assert cls.watcher.stdout.readline().strip() == "ready"
@@ -324,6 +328,32 @@ class HostEndToEnd(unittest.TestCase):
                 self.assertEqual(host.process.wait(timeout=10), 0)
         finally:
             host.stop()
+
+    def test_without_a_tray_host_a_close_ends_the_program(self):
+        home = tempfile.mkdtemp(dir=self.tmp.name)
+        try:
+            with self.subTest("the tray host goes away while the program runs"):
+                host = Host(home)
+                try:
+                    probe_report()
+                    host.tray_item()
+                    self.stop_watcher()
+                    wait_for(lambda: not _has_bus_name("org.kde.StatusNotifierWatcher"), "the watcher to leave")
+                    time.sleep(0.5)  # the host hears of it on its own connection
+                    close_window(host.visible_window())
+                    self.assertEqual(host.process.wait(timeout=10), 0)
+                finally:
+                    host.stop()
+            with self.subTest("there is none from the start"):
+                host = Host(home)
+                try:
+                    probe_report()
+                    close_window(host.visible_window())
+                    self.assertEqual(host.process.wait(timeout=10), 0)
+                finally:
+                    host.stop()
+        finally:
+            self.restart_watcher()
 
     def test_command_bridge(self):
         home = tempfile.mkdtemp(dir=self.tmp.name)

@@ -3,7 +3,10 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <future>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "src/host/commands.h"
@@ -82,9 +85,19 @@ class TrayHostClient {
     return labels;
   }
 
+  // Takes (or gives up) the tray host's watcher name, as a desktop with a tray does.
+  void own_watcher_name(bool own) {
+    if (own)
+      watcher_name_ = g_bus_own_name_on_connection(connection_.get(), "org.kde.StatusNotifierWatcher",
+                                                   G_BUS_NAME_OWNER_FLAGS_NONE, nullptr, nullptr, nullptr, nullptr);
+    else if (watcher_name_)
+      g_bus_unown_name(std::exchange(watcher_name_, 0));
+  }
+
   std::string item_name;
 
  private:
+  guint watcher_name_ = 0;
   GObjectPtr<GDBusConnection> connection_;
 };
 
@@ -187,6 +200,22 @@ TEST_F(TrayOverDBus, ClicksReachTheHandlers) {
   EXPECT_EQ(icon_events_[0].kind, platform::TrayIconEvent::Kind::Click);
   EXPECT_EQ(icon_events_[0].button, platform::MouseButton::Left);
   EXPECT_EQ(icon_events_[0].state, platform::ButtonState::Up);
+}
+
+// Runs this thread's main loop until `done` or five seconds have passed.
+bool pump_until(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done() && std::chrono::steady_clock::now() < until) g_main_context_iteration(nullptr, FALSE);
+  return done();
+}
+
+TEST_F(TrayOverDBus, KnowsWhetherATrayHostIsThereToShowIt) {
+  // The test bus starts without one, as a stock desktop without a tray.
+  EXPECT_TRUE(pump_until([&] { return !tray_->shown(); }));
+  client_.own_watcher_name(true);
+  EXPECT_TRUE(pump_until([&] { return tray_->shown(); }));
+  client_.own_watcher_name(false);
+  EXPECT_TRUE(pump_until([&] { return !tray_->shown(); }));
 }
 
 }  // namespace

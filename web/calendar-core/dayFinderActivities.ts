@@ -59,15 +59,3 @@ export const EXTRA_BLOCKING_TERMS: Readonly<Record<FinderActivity, readonly stri
 export function blockingTerms(activity: FinderActivity): readonly string[] {
   return [...FAVOURABLE_TERMS[activity], ...EXTRA_BLOCKING_TERMS[activity]];
 }
-
-/**
- * How each script's packs say "nothing is favourable today". Such an item has
- * no activity key, so it is recognised by its text.
- */
-export const NOTHING_FAVOURABLE_TEXTS: readonly string[] = [
-  "諸事不宜",
-  "诸事不宜",
-  "Nothing favourable today",
-  "本日は万事に不向き",
-  "오늘은 모든 일이 마땅하지 않음",
-];

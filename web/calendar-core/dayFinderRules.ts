@@ -5,7 +5,8 @@
  */
 import type { AlmanacDay, AlmanacItem } from "./almanacDay";
 import type { DayKey } from "./dayKey";
-import { FAVOURABLE_TERMS, NOTHING_FAVOURABLE_TEXTS, blockingTerms, type FinderActivity } from "./dayFinderActivities";
+import { FAVOURABLE_TERMS, blockingTerms, type FinderActivity } from "./dayFinderActivities";
+import { saysNothingFavourable } from "./nothingFavourable";
 
 export interface FinderRecord {
   readonly date: DayKey;
@@ -21,8 +22,6 @@ export interface FinderRecord {
 const keysOf = (items: readonly AlmanacItem[]) =>
   new Set(items.flatMap((item) => (item.termKey === null ? [] : [item.termKey])));
 
-// An item that carries a key is an activity, whatever its text says.
-const saysNothingFavourable = (item: AlmanacItem) => item.termKey === null && NOTHING_FAVOURABLE_TEXTS.includes(item.text);
 
 export function finderRecord(date: DayKey, day: AlmanacDay): FinderRecord {
   return {

@@ -8,6 +8,7 @@ import {
   minKey,
   parseDayKey,
   todayString,
+  validDayKey,
   type DayKey,
 } from "./dayKey";
 
@@ -119,5 +120,27 @@ describe("formatDayKey, parseDayKey and daysInMonth", () => {
     [2025, 12, 31],
   ])("daysInMonth(%i, %i) is %i", (year, month, days) => {
     expect(daysInMonth(year, month)).toBe(days);
+  });
+});
+
+describe("validDayKey", () => {
+  it.each([
+    ["2026-02-03", "2026-02-03"],
+    ["2024-02-29", "2024-02-29"],
+    ["2026-12-31", "2026-12-31"],
+    ["2026-2-03", null],
+    ["2026-13-01", null],
+    ["2026-00-10", null],
+    ["2026-01-00", null],
+    // Past the month's end: would silently mark a day of the next month.
+    ["2026-02-31", null],
+    ["2026-02-29", null],
+    ["2026-04-31", null],
+    [" 2026-02-03", null],
+    ["2026-02-03T00:00", null],
+    [20260203, null],
+    [null, null],
+  ])("%j → %j", (value, expected) => {
+    expect(validDayKey(value)).toBe(expected);
   });
 });

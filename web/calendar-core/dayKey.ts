@@ -78,6 +78,21 @@ export function minKey(a: DayKey, b: DayKey): DayKey {
   return a < b ? a : b;
 }
 
+/** The shape of a day key: the whole text is "YYYY-MM-DD". */
+export const DAY_KEY_PATTERN = /^\d{4}-\d{2}-\d{2}$/;
+
+/**
+ * The text itself when it is a real calendar date, else null. A day past its
+ * month's end is refused too: read as a day number it would silently become a
+ * day of the next month.
+ */
+export function validDayKey(value: unknown): DayKey | null {
+  if (typeof value !== "string" || !DAY_KEY_PATTERN.test(value)) return null;
+  const [year, month, day] = parseDayKey(value as DayKey);
+  if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return null;
+  return value as DayKey;
+}
+
 /** Signed days from `from` to `to`; screens pass today first, so the future is positive. */
 export function dayDistance(from: DayKey, to: DayKey): number {
   return daysBetween(from, to);

@@ -3,7 +3,7 @@
  * which lunar dates convert to Gregorian ones and back. The program computes
  * no lunisolar calendar itself; the tables come from the service.
  */
-import { SUPPORTED_LUNAR_YEARS, dayKeyFromNumber, dayNumber, type DayKey, type DayNumber } from "./dayKey";
+import { DAY_KEY_PATTERN, SUPPORTED_LUNAR_YEARS, dayKeyFromNumber, dayNumber, type DayKey, type DayNumber } from "./dayKey";
 
 export interface LunarMonth {
   readonly year: number;
@@ -22,8 +22,6 @@ export interface LunarDate {
 }
 
 const monthKey = (year: number, month: number, leap: boolean) => `${year}-${month}-${leap ? 1 : 0}`;
-
-const DAY_KEY_PATTERN = /^\d{4}-\d{2}-\d{2}$/;
 
 /** One file row, [lunar year, month, leap flag, first day, length]; throws on any other shape. */
 function monthFromRow(row: unknown): LunarMonth {

@@ -1,27 +1,5 @@
 import type { DayKey } from "../calendar-core/dayKey";
-import { daysInRange, validDayKey, weekdayOf } from "./holidayDays";
-
-describe("validDayKey", () => {
-  it.each([
-    ["2026-02-03", "2026-02-03"],
-    ["2024-02-29", "2024-02-29"],
-    ["2026-12-31", "2026-12-31"],
-    ["2026-2-03", null],
-    ["2026-13-01", null],
-    ["2026-00-10", null],
-    ["2026-01-00", null],
-    // Past the month's end: would silently mark a day of the next month.
-    ["2026-02-31", null],
-    ["2026-02-29", null],
-    ["2026-04-31", null],
-    [" 2026-02-03", null],
-    ["2026-02-03T00:00", null],
-    [20260203, null],
-    [null, null],
-  ])("%j → %j", (value, expected) => {
-    expect(validDayKey(value)).toBe(expected);
-  });
-});
+import { daysInRange, weekdayOf } from "./holidayDays";
 
 describe("daysInRange", () => {
   it("lists every day inclusively across month and year ends", () => {

@@ -1,25 +1,8 @@
 /** The date helpers that validation and the index share. */
-import {
-  type DayKey, addDays, dayKeyFromNumber, dayNumber, daysBetween, daysInMonth, parseDayKey,
-} from "../calendar-core/dayKey";
-
-/** The shape of a date in the dataset: the whole text is "YYYY-MM-DD". */
-export const DAY_KEY_PATTERN = /^\d{4}-\d{2}-\d{2}$/;
+import { type DayKey, addDays, dayKeyFromNumber, dayNumber, daysBetween } from "../calendar-core/dayKey";
 
 /** Ranges of this many days or more yield no days at all. */
 const MAX_RANGE_DAYS = 400;
-
-/**
- * The text itself when it is a real calendar date, else null. A day past its
- * month's end is refused too: read as a day number it would silently become a
- * day of the next month, so one typo would mark the wrong day.
- */
-export function validDayKey(value: unknown): DayKey | null {
-  if (typeof value !== "string" || !DAY_KEY_PATTERN.test(value)) return null;
-  const [year, month, day] = parseDayKey(value as DayKey);
-  if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return null;
-  return value as DayKey;
-}
 
 /**
  * Every day from `from` to `to` inclusive, each normalised through its day

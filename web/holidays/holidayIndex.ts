@@ -5,7 +5,8 @@
  */
 import type { DayKey } from "../calendar-core/dayKey";
 import type { HolidayDataset, HolidayItem, LocalizedNames } from "./holidayDataset";
-import { daysInRange, validDayKey } from "./holidayDays";
+import { validDayKey } from "../calendar-core/dayKey";
+import { daysInRange } from "./holidayDays";
 import { isHolidayRegion } from "./holidayRegions";
 import { type ReadHolidaySource, readCoverageFrom, readHolidaySource } from "./holidaySourceReader";
 import { yearKeysAscending } from "./holidayValidation";

@@ -5,7 +5,7 @@
  */
 import type { DayKey } from "../calendar-core/dayKey";
 import { DATA_LANGUAGES, type HolidaySource, type LocalizedNames } from "./holidayDataset";
-import { validDayKey } from "./holidayDays";
+import { validDayKey } from "../calendar-core/dayKey";
 
 /** A source whose fields may each be absent. */
 export type ReadHolidaySource = Partial<HolidaySource>;

@@ -5,7 +5,8 @@
  */
 import { type DayKey, daysBetween, formatDayKey } from "../calendar-core/dayKey";
 import type { HolidayDataset } from "./holidayDataset";
-import { daysInRange, validDayKey, weekdayOf } from "./holidayDays";
+import { validDayKey } from "../calendar-core/dayKey";
+import { daysInRange, weekdayOf } from "./holidayDays";
 import { HOLIDAY_SCHEMA, MAKEUP_WORKDAY_REGIONS, MAX_HOLIDAY_SPAN_DAYS } from "./holidayRegions";
 
 const HOLIDAY_KEY_PATTERN = /^[a-z_]{1,32}$/;

@@ -4,6 +4,7 @@
  * new list; the store stamps `_mtime` on every record whose content changed,
  * which is what sync compares.
  */
+import { isJsonObject } from "../shared/isJsonObject";
 import { createStore, useStore } from "../shared/store";
 
 /** What every stored record has: an id and, once stored, its change time. */
@@ -48,18 +49,22 @@ interface LoadedList<T> {
   readonly unreadableText: string | null;
 }
 
-const isRecordLike = (value: unknown): value is StoredRecord =>
-  typeof value === "object" &&
-  value !== null &&
-  !Array.isArray(value) &&
-  typeof (value as { id?: unknown }).id === "string";
+/**
+ * Reads one stored record into the store's shape, mending what it can; null
+ * when the record cannot be read. Ids are upper-cased afterwards.
+ */
+export type RecordReader<T extends StoredRecord> = (stored: unknown) => T | null;
+
+/** The reader of a store that knows no more of its records than their ids. */
+const readAnyRecord = <T extends StoredRecord>(value: unknown): T | null =>
+  isJsonObject(value) && typeof value.id === "string" ? (value as unknown as T) : null;
 
 /**
  * Reads the stored list record by record: every readable record is kept, ids
  * are upper-cased (other fields keep their order), and of records whose ids
  * now coincide the one with the later `_mtime` stays (the later one on a tie).
  */
-function readStoredList<T extends StoredRecord>(text: string | null): LoadedList<T> {
+function readStoredList<T extends StoredRecord>(text: string | null, readRecord: RecordReader<T>): LoadedList<T> {
   if (text === null || text === "") return { list: [], unreadableText: null };
   let parsed: unknown;
   try {
@@ -72,12 +77,13 @@ function readStoredList<T extends StoredRecord>(text: string | null): LoadedList
   const kept = new Map<string, { record: T; position: number }>();
   let unreadable = false;
   parsed.forEach((value: unknown, position) => {
-    if (!isRecordLike(value)) {
+    const read = readRecord(value);
+    if (read === null) {
       unreadable = true;
       return;
     }
-    const id = value.id.toUpperCase();
-    const record = (id === value.id ? value : { ...value, id }) as T;
+    const id = read.id.toUpperCase();
+    const record = id === read.id ? read : { ...read, id };
     const earlier = kept.get(id);
     if (!earlier || (record._mtime ?? -Infinity) >= (earlier.record._mtime ?? -Infinity)) {
       kept.set(id, { record, position });
@@ -107,10 +113,16 @@ function stamp<T extends StoredRecord>(current: readonly T[], next: readonly T[]
   );
 }
 
-/** The store of the list under `key`, read from storage once, now. */
-export function createRecordStore<T extends StoredRecord>(key: string): RecordStore<T> {
+/**
+ * The store of the list under `key`, read from storage once, now, each record
+ * through `readRecord`; a record it refuses counts as unreadable.
+ */
+export function createRecordStore<T extends StoredRecord>(
+  key: string,
+  readRecord: RecordReader<T> = readAnyRecord,
+): RecordStore<T> {
   const stored = readStorage(key);
-  const loaded = readStoredList<T>(stored ?? null);
+  const loaded = readStoredList<T>(stored ?? null, readRecord);
   // Copied aside before the first write replaces it; cleared once the copy is made.
   let pendingCopy = loaded.unreadableText;
   let written = false;

@@ -2,7 +2,7 @@
  * The calendar tab: the almanac pack of the UI language and region, a month
  * grid, week list or year overview, one selected day and its day page.
  */
-import { useCallback, useEffect, useMemo, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { formatDayKey, type DayKey } from "../calendar-core/dayKey";
 import { useLunarLookup } from "../calendar-core/useLunarLookup";
 import { holidayRegionFor } from "../holidays/holidayRegionNames";
@@ -12,13 +12,25 @@ import { useSettings } from "../settings/settingsStore";
 import { translate } from "../settings/translate";
 import { CalendarBar } from "./calendar/CalendarBar";
 import { calendarDateKey, inSupportedRange, todayCalendarDate, toDayKey, type CalendarDate } from "./calendar/calendarDate";
-import { applyFocus, initialPlace, moveMonth, moveYear, select, type Place } from "./calendar/calendarPlace";
+import {
+  applyFocus,
+  canMoveMonth,
+  canMoveWeek,
+  canMoveYear,
+  initialPlace,
+  moveMonth,
+  moveWeek,
+  moveYear,
+  select,
+  type Place,
+} from "./calendar/calendarPlace";
 import { daysWithItems } from "./calendar/daysWithItems";
 import { firstWeekdayFor } from "./calendar/firstWeekday";
 import { systemLanguageTag } from "../settings/languages";
 import { holidayMarkFor } from "./calendar/holidayMarkFor";
 import { monthGridDays, weekDays } from "./calendar/monthGrid";
 import { MonthView } from "./calendar/MonthView";
+import { PackUnavailable } from "./calendar/PackUnavailable";
 import { useDataPack } from "./calendar/useDataPack";
 import { useDayRecords } from "./calendar/useDayRecords";
 import { WeekView } from "./calendar/WeekView";
@@ -26,6 +38,9 @@ import { YearView } from "./calendar/YearView";
 import { DayDetail } from "./day/DayDetail";
 import type { FocusRequest } from "./focusRequest";
 import { setViewedDay } from "./viewedDay";
+
+/** Where the style sheet lays the day page beside the grid rather than below it. */
+const WIDE_LAYOUT = "(min-width: 900px)";
 
 export interface CalendarScreenProps {
   /** The day the shell last asked for; applied on start and whenever its counter changes. */
@@ -84,18 +99,19 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
   const onSelect = useCallback((date: CalendarDate) => setPlace((p) => select(p, date)), []);
   const onMoveMonth = useCallback((count: number) => setPlace((p) => moveMonth(p, count)), []);
   const onMoveYear = useCallback((count: number) => setPlace((p) => moveYear(p, count)), []);
+  const onMoveWeek = useCallback(
+    (count: -1 | 1) => setPlace((p) => moveWeek(p, count, firstWeekday)),
+    [firstWeekday],
+  );
 
-  if (failed) {
-    return (
-      <section className="page">
-        <p className="meta">
-          <button type="button" className="link" onClick={retry}>
-            {translate(language, "DayUnavailableStrings.retry")}
-          </button>
-        </p>
-      </section>
-    );
-  }
+  // Below the grid in narrow windows, the day page is brought into view and focused on Enter.
+  const detailRef = useRef<HTMLDivElement>(null);
+  const onOpenDay = useCallback(() => {
+    if (window.matchMedia(WIDE_LAYOUT).matches) return;
+    detailRef.current?.focus();
+  }, []);
+
+  if (failed) return <PackUnavailable language={language} onRetry={retry} />;
 
   const record = records.get(calendarDateKey(selected));
   return (
@@ -122,8 +138,10 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
             records={records}
             itemDays={itemDays}
             markOf={markOf}
+            canMoveMonth={(count) => canMoveMonth(place, count)}
             onSelect={onSelect}
             onMoveMonth={onMoveMonth}
+            onOpenDay={onOpenDay}
           />
         )}
         {view === "week" && (
@@ -136,7 +154,9 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
             records={records}
             itemDays={itemDays}
             markOf={markOf}
+            canMoveWeek={(count) => canMoveWeek(place, count, firstWeekday)}
             onSelect={onSelect}
+            onMoveWeek={onMoveWeek}
           />
         )}
         {view === "year" && (
@@ -147,11 +167,12 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
             today={today}
             selected={selected}
             onPickMonth={(month) => setPlace((p) => ({ ...p, view: "month", shown: { year: p.shown.year, month } }))}
+            canMoveYear={(count) => canMoveYear(place, count)}
             onMoveYear={onMoveYear}
           />
         )}
       </div>
-      <div className="cal-detail">
+      <div className="cal-detail" ref={detailRef} tabIndex={-1}>
         {!pack ? (
           <p className="meta">…</p>
         ) : !inSupportedRange(selected) ? (

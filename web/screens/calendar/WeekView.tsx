@@ -3,8 +3,11 @@ import { gridCellText, type DisplayPrefs } from "../../calendar-core/displayPref
 import type { HolidayMark } from "../../holidays/holidayIndex";
 import type { UiLanguage } from "../../settings/languages";
 import { translate } from "../../settings/translate";
-import { calendarDateKey, sameCalendarDate, toDayKey, type CalendarDate } from "./calendarDate";
+import { listSaysNothingFavourable } from "../../calendar-core/nothingFavourable";
+import { calendarDateKey, inSupportedRange, sameCalendarDate, toDayKey, type CalendarDate } from "./calendarDate";
+import { CalendarHead } from "./CalendarHead";
 import { shortWeekdayName } from "./calendarNames";
+import { weekTitle } from "./weekTitle";
 import { HolidayBadge } from "./HolidayBadge";
 import type { DayRecords } from "./useDayRecords";
 
@@ -20,16 +23,31 @@ export interface WeekViewProps {
   readonly records: DayRecords;
   readonly itemDays: ReadonlySet<DayKey>;
   readonly markOf: (day: DayKey) => HolidayMark | undefined;
+  readonly canMoveWeek: (count: -1 | 1) => boolean;
   readonly onSelect: (date: CalendarDate) => void;
+  readonly onMoveWeek: (count: -1 | 1) => void;
 }
 
-export function WeekView({ language, prefs, days, today, selected, records, itemDays, markOf, onSelect }: WeekViewProps) {
+/** The selected day's week, a row per day, under arrows that step a week and the week's heading. */
+export function WeekView(props: WeekViewProps) {
+  const { language, prefs, days, today, selected, records, itemDays, markOf, onSelect } = props;
   return (
+    <>
+    <CalendarHead
+      language={language}
+      title={weekTitle(language, days, prefs.weekNumbering)}
+      previousLabel="PagingStrings.previousWeek"
+      nextLabel="PagingStrings.nextWeek"
+      canPrevious={props.canMoveWeek(-1)}
+      canNext={props.canMoveWeek(1)}
+      onMove={props.onMoveWeek}
+    />
     <ol className="week">
       {days.map((date) => {
         const key = toDayKey(date);
         const record = records.get(calendarDateKey(date));
         const label = record ? gridCellText(record, prefs) : null;
+        const inRange = inSupportedRange(date);
         const classes = [
           "wk-row",
           sameCalendarDate(date, selected) && "sel",
@@ -38,17 +56,26 @@ export function WeekView({ language, prefs, days, today, selected, records, item
         ];
         return (
           <li key={calendarDateKey(date)}>
-            <button type="button" className={classes.filter(Boolean).join(" ")} onClick={() => onSelect(date)}>
+            <button
+              type="button"
+              className={classes.filter(Boolean).join(" ")}
+              disabled={!inRange}
+              onClick={() => onSelect(date)}
+            >
               <span className="wk-date">
                 <strong>{date.day}</strong>
                 <span>{shortWeekdayName(language, date)}</span>
-                <HolidayBadge language={language} mark={markOf(key)} />
+                <HolidayBadge language={language} mark={inRange ? markOf(key) : undefined} />
               </span>
               <span className="wk-body">
                 <span className={label?.isTerm ? "term" : undefined}>{label?.text ?? ""}</span>
                 {record && record.yi.length > 0 && (
                   <span className="wk-yi">
-                    <span className="badge auspicious">{translate(language, "Labels.auspicious")}</span>{" "}
+                    {!listSaysNothingFavourable(record.yi) && (
+                      <>
+                        <span className="badge auspicious">{translate(language, "Labels.auspicious")}</span>{" "}
+                      </>
+                    )}
                     {record.yi
                       .slice(0, WEEK_ROW_ACTIVITIES)
                       .map((item) => item.text)
@@ -61,5 +88,6 @@ export function WeekView({ language, prefs, days, today, selected, records, item
         );
       })}
     </ol>
+    </>
   );
 }

@@ -1,6 +1,6 @@
 import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
 import { calendarMonthLength, sameCalendarDate, type CalendarDate } from "./calendarDate";
+import { CalendarHead } from "./CalendarHead";
 import { shortMonthName, yearTitle } from "./calendarNames";
 import { monthOffset, type Weekday } from "./monthGrid";
 
@@ -13,32 +13,24 @@ export interface YearViewProps {
   readonly today: CalendarDate;
   readonly selected: CalendarDate;
   readonly onPickMonth: (month: number) => void;
+  readonly canMoveYear: (count: -1 | 1) => boolean;
   readonly onMoveYear: (count: number) => void;
 }
 
 /** Twelve mini months of the shown year. */
-export function YearView({ language, year, firstWeekday, today, selected, onPickMonth, onMoveYear }: YearViewProps) {
+export function YearView(props: YearViewProps) {
+  const { language, year, firstWeekday, today, selected, onPickMonth } = props;
   return (
     <>
-      <div className="cal-head">
-        <button
-          type="button"
-          className="nav-btn"
-          aria-label={translate(language, "PagingStrings.previousYear")}
-          onClick={() => onMoveYear(-1)}
-        >
-          ‹
-        </button>
-        <h2>{yearTitle(language, year)}</h2>
-        <button
-          type="button"
-          className="nav-btn"
-          aria-label={translate(language, "PagingStrings.nextYear")}
-          onClick={() => onMoveYear(1)}
-        >
-          ›
-        </button>
-      </div>
+      <CalendarHead
+        language={language}
+        title={yearTitle(language, year)}
+        previousLabel="PagingStrings.previousYear"
+        nextLabel="PagingStrings.nextYear"
+        canPrevious={props.canMoveYear(-1)}
+        canNext={props.canMoveYear(1)}
+        onMove={props.onMoveYear}
+      />
       <div className="year">
         {MONTHS.map((month) => (
           <button key={month} type="button" className="mini" onClick={() => onPickMonth(month)}>

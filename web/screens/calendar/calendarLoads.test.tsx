@@ -54,7 +54,7 @@ describe("opening the pack", () => {
     await act(async () => opens["ko/taiwan"]![0]!.reject(new Error("offline")));
     expect(seen).toMatchObject({ failed: true, pack: { name: "ja" } });
     await act(async () => seen.retry());
-    expect(seen.failed).toBe(false); // cleared as the new opening starts
+    expect(seen.failed).toBe(true); // still, while the retry is under way
     await act(async () => opens["ko/taiwan"]![1]!.resolve(fakePack("ko")));
     expect(seen).toMatchObject({ failed: false, pack: { name: "ko" } });
   });

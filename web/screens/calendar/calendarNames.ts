@@ -42,6 +42,16 @@ export function monthTitle(language: UiLanguage, shown: CalendarMonth): string {
   return formatter(language, { year: "numeric", month: "long" }).format(utcDate({ ...shown, day: 1 }));
 }
 
+/** "February – March 2025", "December 2025 – January 2026"; one month alone when both fall in it. */
+export function monthRangeTitle(language: UiLanguage, first: CalendarDate, last: CalendarDate): string {
+  return formatter(language, { year: "numeric", month: "long" }).formatRange(utcDate(first), utcDate(last));
+}
+
+/** "Saturday, March 1, 2025": what a screen reader says for a day of the grid. */
+export function fullDateName(language: UiLanguage, date: CalendarDate): string {
+  return formatter(language, { dateStyle: "full" }).format(utcDate(date));
+}
+
 export function yearTitle(language: UiLanguage, year: number): string {
   return formatter(language, { year: "numeric" }).format(utcDate({ year, month: 1, day: 1 }));
 }

@@ -5,15 +5,19 @@
 import { SUPPORTED_YEARS } from "../../calendar-core/dayKey";
 import type { FocusRequest } from "../focusRequest";
 import {
+  fromDayKey,
   inSupportedRange,
   isExistingDate,
+  shiftCalendarDate,
   shiftMonth,
   splitDateText,
+  toDayKey,
   todayCalendarDate,
   type CalendarDate,
   type CalendarMonth,
 } from "./calendarDate";
 import type { CalendarView } from "./calendarView";
+import { weekDays, type Weekday } from "./monthGrid";
 
 export interface Place {
   readonly view: CalendarView;
@@ -45,14 +49,39 @@ export function initialPlace(focus: FocusRequest | null, today: CalendarDate = t
   return focus ? applyFocus(place, focus) : place;
 }
 
+/** Whether the month arrows can move `count` months: not into a year outside the supported ones. */
+export const canMoveMonth = (place: Place, count: number) => inSupportedRange(shiftMonth(place.shown, count));
+
 /** The month arrows: a move into a year outside the supported ones is refused; the selection stays. */
 export function moveMonth(place: Place, count: number): Place {
-  const shown = shiftMonth(place.shown, count);
-  return inSupportedRange(shown) ? { ...place, shown } : place;
+  return canMoveMonth(place, count) ? { ...place, shown: shiftMonth(place.shown, count) } : place;
 }
+
+export const canMoveYear = (place: Place, count: number) => inSupportedRange({ year: place.shown.year + count });
 
 /** The year arrows: held within the supported years; the month number stays. */
 export function moveYear(place: Place, count: number): Place {
   const year = Math.min(SUPPORTED_YEARS.upper, Math.max(SUPPORTED_YEARS.lower, place.shown.year + count));
   return { ...place, shown: { ...place.shown, year } };
+}
+
+const FIRST_DAY: CalendarDate = { year: SUPPORTED_YEARS.lower, month: 1, day: 1 };
+const LAST_DAY: CalendarDate = { year: SUPPORTED_YEARS.upper, month: 12, day: 31 };
+
+/** Whether the week arrows can step one week back (−1) or on (1): the range's first and last weeks end it. */
+export function canMoveWeek(place: Place, count: -1 | 1, firstWeekday: Weekday): boolean {
+  const week = weekDays(place.selected, firstWeekday);
+  return count < 0 ? toDayKey(week[0]!) > toDayKey(FIRST_DAY) : toDayKey(week[6]!) < toDayKey(LAST_DAY);
+}
+
+/**
+ * The week arrows: the selection moves by a week (and the shown month with
+ * it); a step that would leave the supported range lands on its first or last
+ * day, so the range's partial first and last weeks can still be reached.
+ */
+export function moveWeek(place: Place, count: -1 | 1, firstWeekday: Weekday): Place {
+  if (!canMoveWeek(place, count, firstWeekday)) return place;
+  const target = toDayKey(shiftCalendarDate(place.selected, 7 * count));
+  const clamped = target < toDayKey(FIRST_DAY) ? FIRST_DAY : target > toDayKey(LAST_DAY) ? LAST_DAY : fromDayKey(target);
+  return select(place, clamped);
 }

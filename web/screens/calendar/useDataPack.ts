@@ -8,7 +8,11 @@ import type { RegionKey } from "../../settings/valueLists";
 export interface CalendarPack {
   /** The last pack opened; the previous one stays in use while a new one opens. */
   readonly pack: DataPack | null;
-  /** The current opening failed; a new language, region or retry clears it. */
+  /**
+   * The last opening for this language and region failed and none has
+   * succeeded since. A new language or region clears it; a retry does not
+   * until it succeeds, so the screen does not flash between attempts.
+   */
   readonly failed: boolean;
   readonly retry: () => void;
 }
@@ -20,21 +24,25 @@ export function useDataPack(
 ): CalendarPack {
   const [pack, setPack] = useState<DataPack | null>(null);
   const [retries, setRetries] = useState(0);
-  // Which opening failed: a later opening is not failed until it fails itself.
-  const [failedAttempt, setFailedAttempt] = useState<string | null>(null);
-  const attempt = `${language}/${region}/${retries}`;
+  // The pair whose last opening failed.
+  const [failedPair, setFailedPair] = useState<string | null>(null);
+  const pair = `${language}/${region}`;
 
   useEffect(() => {
     let current = true;
     open(language, region).then(
-      (opened) => current && setPack(opened),
-      () => current && setFailedAttempt(attempt),
+      (opened) => {
+        if (!current) return;
+        setPack(opened);
+        setFailedPair(null);
+      },
+      () => current && setFailedPair(pair),
     );
     return () => {
       current = false;
     };
-  }, [language, region, attempt, open]);
+  }, [language, region, pair, retries, open]);
 
   const retry = useCallback(() => setRetries((n) => n + 1), []);
-  return { pack, failed: failedAttempt === attempt, retry };
+  return { pack, failed: failedPair === pair, retry };
 }

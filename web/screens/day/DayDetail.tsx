@@ -1,5 +1,5 @@
 /** The page of one day: the almanac's record in a fixed order of blocks. */
-import { useState } from "react";
+import { Fragment, useState } from "react";
 import type { AlmanacDay } from "../../calendar-core/almanacDay";
 import { dayDistanceText } from "../../calendar-core/dayDistanceText";
 import { dayDistance, todayString } from "../../calendar-core/dayKey";
@@ -10,7 +10,7 @@ import type { CatalogKey } from "../../settings/catalog";
 import { translate } from "../../settings/translate";
 import { toDayKey, type CalendarDate } from "../calendar/calendarDate";
 import { DayScheduleCard } from "./DayScheduleCard";
-import { doubleHourIndex } from "./doubleHours";
+import { doubleHourIndex, hourLabelWords } from "./doubleHours";
 import { SkyCard } from "../sky/SkyCard";
 import { HolidayNoteCard } from "./HolidayNoteCard";
 import { ShareDayLink } from "./ShareDayLink";
@@ -99,7 +99,14 @@ export function DayDetail({ record, date, lunar }: DayDetailProps) {
             const word = now ? "Labels.nowShort" : hour.auspicious ? "Labels.auspiciousShort" : "Labels.inauspiciousShort";
             return (
               <li key={i} className={`${hour.auspicious ? "good" : "bad"}${now ? " now" : ""}`}>
-                {hour.branch}
+                <span>
+                  {hourLabelWords(hour.branch).map((part, w) => (
+                    <Fragment key={w}>
+                      {w > 0 && " "}
+                      <span className="hour-word">{part}</span>
+                    </Fragment>
+                  ))}
+                </span>
                 <small>{t(word)}</small>
               </li>
             );

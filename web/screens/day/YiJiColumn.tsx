@@ -1,4 +1,5 @@
 import type { AlmanacItem } from "../../calendar-core/almanacDay";
+import { listSaysNothingFavourable } from "../../calendar-core/nothingFavourable";
 
 /** Both activity lists show at most this many while collapsed. */
 export const YIJI_COLLAPSED_LIMIT = 6;
@@ -11,12 +12,17 @@ export interface YiJiColumnProps {
   readonly limit?: number;
 }
 
-/** One activity list under its badge, or "—" when it is empty. */
+/**
+ * One activity list under its badge, or "—" when it is empty. A favourable
+ * list that only says nothing is favourable stands without its badge, which
+ * would read as a contradiction beside it.
+ */
 export function YiJiColumn({ label, items, tone, limit }: YiJiColumnProps) {
   const shown = limit === undefined ? items : items.slice(0, limit);
+  const badged = !(tone === "auspicious" && listSaysNothingFavourable(items));
   return (
     <div className="yiji-col">
-      <span className={`badge ${tone}`}>{label}</span>
+      {badged && <span className={`badge ${tone}`}>{label}</span>}
       {shown.length === 0 ? (
         <span>—</span>
       ) : (

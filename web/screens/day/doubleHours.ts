@@ -5,3 +5,8 @@
 export function doubleHourIndex(hour: number): number {
   return Math.floor(((hour + 1) % 24) / 2);
 }
+
+/** A double-hour's label split at its spaces ("Zi 23–01" → "Zi", "23–01"): it may wrap there and nowhere else. */
+export function hourLabelWords(label: string): string[] {
+  return label.split(" ").filter((word) => word !== "");
+}

@@ -9,6 +9,14 @@ export const PagingStrings = {
     "zh-Hans": "下个月",
     "zh-Hant": "下個月",
   },
+  nextWeek: {
+    en: "Next week",
+    ja: "翌週",
+    ko: "다음 주",
+    "zh-HK": "下一週",
+    "zh-Hans": "下一周",
+    "zh-Hant": "下一週",
+  },
   nextYear: {
     en: "Next year",
     ja: "翌年",
@@ -25,6 +33,14 @@ export const PagingStrings = {
     "zh-Hans": "上个月",
     "zh-Hant": "上個月",
   },
+  previousWeek: {
+    en: "Previous week",
+    ja: "前週",
+    ko: "이전 주",
+    "zh-HK": "上一週",
+    "zh-Hans": "上一周",
+    "zh-Hant": "上一週",
+  },
   previousYear: {
     en: "Previous year",
     ja: "前年",
@@ -32,5 +48,13 @@ export const PagingStrings = {
     "zh-HK": "上一年",
     "zh-Hans": "上一年",
     "zh-Hant": "上一年",
+  },
+  weekNumber: {
+    en: "Week {week}",
+    ja: "第{week}週",
+    ko: "{week}주차",
+    "zh-HK": "第{week}週",
+    "zh-Hans": "第{week}周",
+    "zh-Hant": "第{week}週",
   },
 } satisfies AreaTexts;

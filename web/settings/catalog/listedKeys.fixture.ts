@@ -13,7 +13,7 @@ export const LISTED_KEYS: Readonly<Record<string, string>> = {
   DayFinderStrings:
     "activitiesNote, activitiesTitle, activity.bed, activity.building, activity.burial, activity.contract, activity.engagement, activity.groundbreaking, activity.moving, activity.opening, activity.school, activity.toppingOut, activity.travel, activity.wedding, activity.worship, addToSchedule, betterOnly, chooseFirst, empty, eventNote, favourableFor, found, intro, progress, rangeTitle, reference, resultsTitle, search, share, shareReference, span.1, span.12, span.3, span.6, title",
   DayUnavailableStrings:
-    "retry",
+    "noData, retry",
   Desktop:
     "appIconWindowsNote, autostartExplain, autostartRow, hiddenBody, hiddenTitle, shareFailed, shareSaved, trayOpen, trayQuit, trayTooltip",
   FeedbackComposer:
@@ -35,7 +35,7 @@ export const LISTED_KEYS: Readonly<Record<string, string>> = {
   OnboardingStrings:
     "back",
   PagingStrings:
-    "nextMonth, nextYear, previousMonth, previousYear",
+    "nextMonth, nextWeek, nextYear, previousMonth, previousWeek, previousYear, weekNumber",
   PrivacyStrings:
     "accessibilityStatement, authorized, dataExport, dataImport, dataInventory, denied, detail.calendarData, detail.cloudBackup, detail.deviceKey, detail.notificationLog, detail.syncCopy, detail.unreadable, discard, discardConfirm, discardNow, excludedName.advertisingID, excludedName.behaviourLog, excludedName.contacts, excludedName.locationHistory, itemCount, kindName.calendarData, kindName.cloudBackup, kindName.deviceKey, kindName.events, kindName.notificationLog, kindName.preferences, kindName.reminders, kindName.signIn, kindName.syncCopy, kindName.unreadable, notStored, permissionNotification, permissionStatus, privacyPolicy, stored, storedOnThisDevice, temporarilyUnavailable, title, undetermined, where.browserStorage, where.keyring",
   ReminderStrings:

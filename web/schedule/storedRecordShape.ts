@@ -1,0 +1,161 @@
+/**
+ * Stored events and reminders read back into the shape every screen and
+ * planner relies on. Storage can hold records an older build, a hand edit or a
+ * faulty import wrote; one field of the wrong type would otherwise make a
+ * repeat expansion or a date lookup throw and blank the calendar. A field with
+ * a defined default is mended to it, an optional field of the wrong type is
+ * dropped, and a record that cannot be mended (no real first day, an unknown
+ * repeat or kind) is refused, so the store keeps its stored text aside.
+ */
+import { validDayKey } from "../calendar-core/dayKey";
+import { isJsonObject } from "../shared/isJsonObject";
+import { isOneOf } from "../settings/valueLists";
+import type { ReminderRule } from "./reminderRule";
+import type { ScheduleEvent } from "./scheduleEvent";
+import {
+  EVENT_CATEGORIES,
+  LEAP_FALLBACKS,
+  RECURRENCE_VALUES,
+  REMINDER_KINDS,
+  SHORT_MONTH_FALLBACKS,
+} from "./valueLists";
+
+type StoredObject = Readonly<Record<string, unknown>>;
+
+/** What happens to a field whose stored value fails its check. */
+type Mend =
+  | { readonly to: (record: StoredObject) => unknown }
+  /** An optional field: the field is left out. */
+  | "drop"
+  /** Nothing sensible can stand in: the whole record is unreadable. */
+  | "refuse";
+
+interface FieldRule {
+  /** Whether the stored value (undefined when the field is missing) can be used as it is. */
+  readonly valid: (value: unknown) => boolean;
+  readonly mend: Mend;
+}
+
+const isText = (value: unknown) => typeof value === "string";
+const isBoolean = (value: unknown) => typeof value === "boolean";
+const isDay = (value: unknown) => validDayKey(value) !== null;
+const isIntegerIn = (low: number, high: number) => (value: unknown) =>
+  Number.isInteger(value) && (value as number) >= low && (value as number) <= high;
+const orNull = (check: (value: unknown) => boolean) => (value: unknown) => value === null || check(value);
+const orAbsent = (check: (value: unknown) => boolean) => (value: unknown) => value === undefined || check(value);
+const oneOf = (list: readonly unknown[]) => (value: unknown) => isOneOf(list, value);
+const to = (value: unknown): Mend => ({ to: () => value });
+
+const optionalText: FieldRule = { valid: orAbsent(orNull(isText)), mend: "drop" };
+const optionalMinutes: FieldRule = { valid: orAbsent(isIntegerIn(0, 1439)), mend: "drop" };
+const changeTime: FieldRule = { valid: orAbsent(Number.isInteger), mend: "drop" };
+
+/** In field order; a rule may read fields that stand before it, already mended. */
+const EVENT_RULES: Readonly<Record<Exclude<keyof ScheduleEvent, "id">, FieldRule>> = {
+  source: { valid: isText, mend: to("local") },
+  title: { valid: isText, mend: to("") },
+  start: { valid: isDay, mend: "refuse" },
+  end: { valid: isDay, mend: { to: (record) => record.start } },
+  recurrence: { valid: oneOf(RECURRENCE_VALUES), mend: "refuse" },
+  excludedDates: {
+    valid: (value) => Array.isArray(value) && value.every(isDay),
+    mend: { to: (record) => (Array.isArray(record.excludedDates) ? record.excludedDates.filter(isDay) : []) },
+  },
+  repeatUntil: { valid: orNull(isDay), mend: to(null) },
+  category: { valid: oneOf(EVENT_CATEGORIES), mend: to("personal") },
+  isAllDay: { valid: orAbsent(isBoolean), mend: "drop" },
+  startMinutes: optionalMinutes,
+  endMinutes: optionalMinutes,
+  timeZoneID: optionalText,
+  // No alarm rather than one the user never set.
+  alarmOffsetMinutes: { valid: orNull(isIntegerIn(0, Number.MAX_SAFE_INTEGER)), mend: to(null) },
+  location: optionalText,
+  url: optionalText,
+  tagsRaw: optionalText,
+  colorToken: optionalText,
+  notes: optionalText,
+  _mtime: changeTime,
+};
+
+/** The values a new reminder takes from the settings, which a mended one takes too. */
+export interface ReminderDefaults {
+  readonly leadDays: number;
+  readonly triggerTimeMinutes: number;
+}
+
+function reminderRules(defaults: ReminderDefaults): Readonly<Record<Exclude<keyof ReminderRule, "id">, FieldRule>> {
+  return {
+    kind: { valid: oneOf(REMINDER_KINDS), mend: "refuse" },
+    title: { valid: isText, mend: to("") },
+    // Two kinds fix their calendar; for birthdays and anniversaries a guess would move the date.
+    usesLunarCalendar: {
+      valid: isBoolean,
+      mend: {
+        to: (record) => (record.kind === "lunarRecurring" ? true : record.kind === "countdown" ? false : undefined),
+      },
+    },
+    lunarMonth: { valid: orNull(isIntegerIn(1, 12)), mend: to(null) },
+    lunarDay: { valid: orNull(isIntegerIn(1, 30)), mend: to(null) },
+    isLeapMonth: { valid: isBoolean, mend: to(false) },
+    leapFallback: { valid: oneOf(LEAP_FALLBACKS), mend: to("sameDayInNormalMonth") },
+    shortMonthFallback: { valid: oneOf(SHORT_MONTH_FALLBACKS), mend: to("lastDayOfMonth") },
+    gregorianAnchor: { valid: orNull(isDay), mend: to(null) },
+    leadDays: { valid: isIntegerIn(0, 365), mend: to(defaults.leadDays) },
+    triggerTimeMinutes: { valid: isIntegerIn(0, 1439), mend: to(defaults.triggerTimeMinutes) },
+    isEnabled: { valid: isBoolean, mend: to(true) },
+    _mtime: changeTime,
+  };
+}
+
+/**
+ * The record itself when every field passes (so a sound list is read back
+ * unchanged), else a copy with the failing fields mended, keeping the stored
+ * field order (a missing field is added last); null when a field is refused
+ * or a mend yields nothing.
+ */
+function mendRecord(stored: StoredObject, rules: Readonly<Record<string, FieldRule>>): StoredObject | null {
+  let mended: Record<string, unknown> | null = null;
+  for (const [field, rule] of Object.entries(rules)) {
+    const current: StoredObject = mended ?? stored;
+    const value = Object.hasOwn(current, field) ? current[field] : undefined;
+    if (rule.valid(value)) continue;
+    if (rule.mend === "refuse") return null;
+    mended ??= copyOf(stored);
+    if (rule.mend === "drop") {
+      delete mended[field];
+      continue;
+    }
+    const replacement = rule.mend.to(mended);
+    if (replacement === undefined) return null;
+    setField(mended, field, replacement);
+  }
+  return mended ?? stored;
+}
+
+function copyOf(stored: StoredObject): Record<string, unknown> {
+  const copy: Record<string, unknown> = {};
+  for (const [field, value] of Object.entries(stored)) setField(copy, field, value);
+  return copy;
+}
+
+/** defineProperty, so a stored "__proto__" stays a plain field. */
+function setField(target: Record<string, unknown>, field: string, value: unknown): void {
+  Object.defineProperty(target, field, { value, enumerable: true, writable: true, configurable: true });
+}
+
+/** A stored event in a shape every screen and planner can use, or null when it cannot be mended. */
+export function readStoredEvent(stored: unknown): ScheduleEvent | null {
+  if (!isJsonObject(stored) || typeof stored.id !== "string") return null;
+  return mendRecord(stored, EVENT_RULES) as ScheduleEvent | null;
+}
+
+/**
+ * A stored reminder in a shape every screen and planner can use, or null when
+ * it cannot be mended; a rule on the lunar calendar needs its month and day.
+ */
+export function readStoredReminder(stored: unknown, defaults: ReminderDefaults): ReminderRule | null {
+  if (!isJsonObject(stored) || typeof stored.id !== "string") return null;
+  const rule = mendRecord(stored, reminderRules(defaults)) as ReminderRule | null;
+  if (rule?.usesLunarCalendar && (rule.lunarMonth === null || rule.lunarDay === null)) return null;
+  return rule;
+}
