@@ -1,5 +1,5 @@
 # Thin entry points; the real work lives in scripts/ and CMake.
-.PHONY: run test bench build setup clean
+.PHONY: run test bench build setup clean package install uninstall
 run:
 	scripts/run
 test:
@@ -10,5 +10,11 @@ build:
 	scripts/build
 setup:
 	scripts/setup
+package:
+	scripts/setup && scripts/build && cmake --build build --target package
+install: package
+	apt-get install -y ./build/package/tidewell_*.deb
+uninstall:
+	apt-get remove -y tidewell
 clean:
 	rm -rf build dist

@@ -13,10 +13,12 @@ const seen = vi.hoisted(() => ({
   calendarFocus: [] as unknown[],
   calendarMounts: 0,
   openDay: null as null | ((date: string) => void),
+  calendarThrows: false,
 }));
 
 vi.mock("./screens/CalendarScreen", () => ({
   CalendarScreen({ focus }: CalendarScreenProps) {
+    if (seen.calendarThrows) throw new Error("broken record");
     useState(() => seen.calendarMounts++);
     seen.calendarFocus.push(focus);
     return <section className="cal" />;
@@ -55,6 +57,7 @@ beforeEach(() => {
   seen.calendarFocus = [];
   seen.calendarMounts = 0;
   seen.openDay = null;
+  seen.calendarThrows = false;
 });
 afterEach(() => {
   vi.restoreAllMocks();
@@ -75,6 +78,28 @@ describe("the application shell", () => {
     await shell.press(2);
     expect(shell.tabs().map((tab) => tab.className)).toEqual(["tab", "tab", "tab on", "tab"]);
     expect(shell.container.querySelector(".content > .cal")).toBeNull();
+    await shell.unmount();
+  });
+
+  it("keeps a screen that throws inside its tab, with a message and a retry, while the other tabs work", async () => {
+    const logged = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    seen.calendarThrows = true;
+    const shell = await mountShell();
+    const alert = () => shell.container.querySelector(".content > [role=alert]");
+    expect(alert()?.textContent).toBe("This screen could not be shown.Try again");
+    expect(logged.mock.calls.some((call) => String(call[1]).includes("broken record"))).toBe(true);
+    expect(shell.labels()).toEqual(["Calendar", "Pick a Day", "Events", "More"]);
+
+    await shell.press(1);
+    expect(alert()).toBeNull();
+    expect(shell.container.querySelector(".content > .pick")).not.toBeNull();
+
+    await shell.press(0);
+    expect(alert()).not.toBeNull();
+    seen.calendarThrows = false;
+    await act(() => alert()!.querySelector("button")!.click());
+    expect(alert()).toBeNull();
+    expect(shell.container.querySelector(".content > .cal")).not.toBeNull();
     await shell.unmount();
   });
 

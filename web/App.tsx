@@ -13,6 +13,7 @@ import { usePageAttributes } from "./screens/pageAttributes";
 import { ScheduleScreen } from "./screens/ScheduleScreen";
 import { SettingsScreen } from "./screens/SettingsScreen";
 import { TabBar } from "./screens/TabBar";
+import { TabErrorBoundary } from "./screens/TabErrorBoundary";
 import { FIRST_TAB, type TabId } from "./screens/tabs";
 
 export function App() {
@@ -30,10 +31,12 @@ export function App() {
     <div className="app">
       {/* Keyed by tab: a switch discards the previous screen and all its state. */}
       <main className="content" key={tab}>
-        {tab === "calendar" && <CalendarScreen focus={focus} />}
-        {tab === "pick" && <DayFinderScreen onOpenDay={openDay} />}
-        {tab === "schedule" && <ScheduleScreen />}
-        {tab === "more" && <SettingsScreen />}
+        <TabErrorBoundary language={settings.language}>
+          {tab === "calendar" && <CalendarScreen focus={focus} />}
+          {tab === "pick" && <DayFinderScreen onOpenDay={openDay} />}
+          {tab === "schedule" && <ScheduleScreen />}
+          {tab === "more" && <SettingsScreen />}
+        </TabErrorBoundary>
       </main>
       <TabBar language={settings.language} current={tab} onSelect={setTab} />
     </div>

@@ -13,6 +13,21 @@
 #endif
 
 namespace {
+
+// An installed service serves the data installed beside it (bin/ → share/...);
+// one run from the build folder serves the build's.
+std::filesystem::path default_data_dir() {
+#ifdef TIDEWELL_INSTALLED_DATA_FROM_BIN
+  std::error_code error;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    auto installed = (program.parent_path() / TIDEWELL_INSTALLED_DATA_FROM_BIN).lexically_normal();
+    if (std::filesystem::is_regular_file(installed / "index.json", error)) return installed;
+  }
+#endif
+  return TIDEWELL_SERVICE_DATA_DIR;
+}
+
 tidewell::service::Service* g_service = nullptr;
 extern "C" void on_signal(int) {
   // httplib's stop() only flips a flag and shuts the listening socket down.
@@ -23,7 +38,7 @@ extern "C" void on_signal(int) {
 int main(int argc, char** argv) {
   using namespace tidewell::service;
   auto parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc),
-                              TIDEWELL_SERVICE_DATA_DIR);
+                              default_data_dir());
   if (!parsed.options) {
     (parsed.exit_code == 0 ? std::cout : std::cerr) << parsed.message;
     return parsed.exit_code;

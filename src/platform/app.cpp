@@ -67,12 +67,20 @@ Builder& Builder::setup(SetupHook hook) {
 }
 
 std::unique_ptr<App> Builder::build(const Context& context) && {
+  // The window's class (X11 WM_CLASS, the Wayland app id) is the identifier,
+  // which names the desktop entry too, so docks group the window under the
+  // entry and show its icon. The program name must be set before GTK starts;
+  // the class after, since starting derives a capitalised one from the name.
+  const std::string identifier(context.identifier);
+  g_set_prgname(identifier.c_str());
+
   // GTK consumes its own options (--display and the like) from the arguments.
   std::vector<char*> argv;
   for (auto& arg : args_) argv.push_back(arg.data());
   int argc = static_cast<int>(argv.size());
   char** argv_ptr = argv.data();
   if (!gtk_init_check(&argc, &argv_ptr)) throw std::runtime_error("cannot open the display");
+  gdk_set_program_class(identifier.c_str());
   args_.assign(argv_ptr, argv_ptr + argc);
 
   auto app = std::make_unique<App>(App::Token{}, std::move(*this), context);

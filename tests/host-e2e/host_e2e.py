@@ -10,6 +10,7 @@ import fcntl
 import json
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -130,6 +131,12 @@ def addresses_opened(record):
         return f.read().split()
 
 
+def desktop_entry_value(path, key):
+    """A key of a desktop entry's main group."""
+    with open(path, encoding="utf-8") as f:
+        return re.search(rf"^{re.escape(key)}=(.*)$", f.read(), re.MULTILINE).group(1)
+
+
 def notifications_received():
     """The Notify calls that the mock notification daemon has seen."""
     import dbus
@@ -142,7 +149,7 @@ class Host:
     """One run of the probe host with a given profile (and so one user's
     instance lock, which lives in the profile's runtime folder)."""
 
-    def __init__(self, home, *args, clear_reports=True, env_overrides=None):
+    def __init__(self, home, *args, clear_reports=True, env_overrides=None, program=None):
         self.runtime = runtime_dir(home)
         env = dict(os.environ)
         env.update({
@@ -157,7 +164,7 @@ class Host:
         env.update(env_overrides or {})
         if clear_reports:
             http("DELETE", "/_test/reports")
-        self.process = subprocess.Popen([ARGS.host, *args], env=env)
+        self.process = subprocess.Popen([program or ARGS.host, *args], env=env)
 
     @property
     def pid(self):
@@ -244,6 +251,9 @@ class HostEndToEnd(unittest.TestCase):
                 hints = window_property(wid, "WM_NORMAL_HINTS")
                 self.assertRegex(hints, r"minimum size: 380 by 600")
                 self.assertNotRegex(hints, r"maximum size")
+            with self.subTest("the window's class is the desktop entry's, so docks group it under the entry"):
+                wm_class = re.findall(r'"([^"]*)"', window_property(wid, "WM_CLASS"))
+                self.assertEqual(wm_class, [desktop_entry_value(ARGS.desktop_entry, "StartupWMClass")] * 2)
             if ARGS.screenshot:
                 time.sleep(1)
                 subprocess.run(["import", "-window", "root", ARGS.screenshot], check=False)
@@ -373,6 +383,25 @@ class HostEndToEnd(unittest.TestCase):
             daemon.terminate()
             daemon.wait(timeout=10)
 
+    def test_the_autostart_entry_starts_the_program_from_where_it_runs(self):
+        home = tempfile.mkdtemp(dir=self.tmp.name)
+        # A copy outside the build folder stands for an installed program.
+        installed = os.path.join(home, "usr", "bin", "tidewell")
+        os.makedirs(os.path.dirname(installed))
+        shutil.copy2(ARGS.host, installed)
+        for program in (ARGS.host, installed):
+            with self.subTest(program=program):
+                machine = os.path.join(home, "machine-config")
+                host = Host(home, env_overrides={"XDG_CONFIG_DIRS": machine}, program=program)
+                try:
+                    report_of("bridge")
+                    http_post_report({"kind": "driver", "action": "autostart-on"})
+                    self.assertEqual(report_of("autostart-on")["enabled"], {"ok": None})
+                    entry = os.path.join(machine, "autostart", "Tidewell.desktop")
+                    self.assertEqual(desktop_entry_value(entry, "Exec"), f"{program} --hidden")
+                finally:
+                    host.stop()
+
     def test_files_picked_in_the_dialogs_are_admitted(self):
         home = tempfile.mkdtemp(dir=self.tmp.name)
         chosen = os.path.join(home, "records.json")
@@ -475,6 +504,7 @@ if __name__ == "__main__":
     parser.add_argument("--host", required=True)
     parser.add_argument("--service", required=True)
     parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--desktop-entry", required=True)
     parser.add_argument("--screenshot")
     ARGS, rest = parser.parse_known_args()
     TRAY = TrayHost()

@@ -1,6 +1,6 @@
 import { gzipSync } from "node:zlib";
 import type { CompactDayRecord, CompactItem } from "./compactDayRecord";
-import { DataPack, type PackFileSource } from "./dataPack";
+import { DataPack, readOnlyPackFileSource, type PackFileSource } from "./dataPack";
 import { gunzipJson } from "./gunzipJson";
 
 const STRINGS = [
@@ -59,14 +59,12 @@ const INDEX_FILE = utf8(JSON.stringify(INDEX));
 /** An in-memory pack folder that counts the reads of each path. */
 function packFolder(files: Record<string, ArrayBuffer>) {
   const reads = new Map<string, number>();
-  const source: PackFileSource = {
-    async get(path) {
-      reads.set(path, (reads.get(path) ?? 0) + 1);
-      const file = files[path];
-      if (!file) throw new Error(`404 ${path}`);
-      return file;
-    },
-  };
+  const source: PackFileSource = readOnlyPackFileSource(async (path) => {
+    reads.set(path, (reads.get(path) ?? 0) + 1);
+    const file = files[path];
+    if (!file) throw new Error(`404 ${path}`);
+    return file;
+  });
   return { source, reads: (path: string) => reads.get(path) ?? 0 };
 }
 

@@ -14,6 +14,16 @@ import { gunzipJson } from "./gunzipJson";
 /** Where a pack's files come from: the file's bytes at a path of the data-pack folder. */
 export interface PackFileSource {
   get(path: string): Promise<ArrayBuffer>;
+  /**
+   * The file as `decode` reads it; `decode` rejects bytes it cannot read, and
+   * a source that keeps files keeps only those that decoded.
+   */
+  getDecoded<T>(path: string, decode: (bytes: ArrayBuffer) => Promise<T>): Promise<T>;
+}
+
+/** A source that only reads: every file decoded as it comes. */
+export function readOnlyPackFileSource(get: (path: string) => Promise<ArrayBuffer>): PackFileSource {
+  return { get, getDecoded: async (path, decode) => decode(await get(path)) };
 }
 
 /** A parsed year file: "MM-DD" → compact day record. */
@@ -30,6 +40,22 @@ export const packStringsPath = (packName: string) => `${packName}/strings.json.g
 /** A pack's file of day records for one year ("tw/years/2025.json.gz"). */
 export const packYearPath = (packName: string, year: number) =>
   `${packName}/years/${String(year).padStart(4, "0")}.json.gz`;
+
+/** A pack's string table: a list of texts. */
+export async function decodePackStrings(bytes: ArrayBuffer): Promise<readonly string[]> {
+  const strings = await gunzipJson(bytes);
+  if (!Array.isArray(strings) || !strings.every((s) => typeof s === "string")) {
+    throw new Error("the string table is not a list of texts");
+  }
+  return strings;
+}
+
+/** A year file: an object of day records. */
+export async function decodeYearFile(bytes: ArrayBuffer): Promise<YearFile> {
+  const file = await gunzipJson(bytes);
+  if (!isJsonObject(file)) throw new Error("the year file is not an object");
+  return file;
+}
 
 export class DataPack {
   /** The pending or finished load of each year's file; a failed load stays failed. */
@@ -54,10 +80,9 @@ export class DataPack {
     if (!isJsonObject(pack) || !Number.isInteger(pack.first) || !Number.isInteger(pack.last)) {
       throw new Error(`pack ${packName} is missing from the index`);
     }
-    const strings = await gunzipJson(await src.get(packStringsPath(packName)));
-    if (!Array.isArray(strings) || !strings.every((s) => typeof s === "string")) {
-      throw new Error(`pack ${packName}: the string table is not a list of texts`);
-    }
+    const strings = await src.getDecoded(packStringsPath(packName), decodePackStrings).catch((error: unknown) => {
+      throw new Error(`pack ${packName}: ${error instanceof Error ? error.message : String(error)}`);
+    });
     return new DataPack(src, packName, pack.first as number, pack.last as number, strings);
   }
 
@@ -77,10 +102,10 @@ export class DataPack {
     return load;
   }
 
-  private async loadYear(year: number): Promise<YearFile> {
-    const file = await gunzipJson(await this.src.get(packYearPath(this.name, year)));
-    if (!isJsonObject(file)) throw new Error(`pack ${this.name}: year file ${year} is not an object`);
-    return file;
+  private loadYear(year: number): Promise<YearFile> {
+    return this.src.getDecoded(packYearPath(this.name, year), decodeYearFile).catch((error: unknown) => {
+      throw new Error(`pack ${this.name}, ${year}: ${error instanceof Error ? error.message : String(error)}`);
+    });
   }
 
   /** The decoded day, or null when the pack does not cover it; decoded anew on each call. */

@@ -1,8 +1,9 @@
 /**
  * The file cache of downloaded data-pack files: one object store in the web
  * view's indexed database, keyed by the file's path, holding the bytes as
- * downloaded (gzip files stay compressed). No expiry and no eviction: the
- * store is emptied as a whole when the pack index's fingerprint changes.
+ * downloaded (gzip files stay compressed). No expiry: the store is emptied as
+ * a whole when the pack index's fingerprint changes, and a file that no longer
+ * decodes is deleted by the source that reads it.
  *
  * The cache is an optimisation only. Without a database every read misses and
  * every write does nothing; none of these functions ever fails.
@@ -73,6 +74,11 @@ export function readCachedFile(db: DataPackDb, path: string): Promise<ArrayBuffe
 /** Stores the bytes under the path; completes when the transaction ends. */
 export function writeCachedFile(db: DataPackDb, path: string, bytes: ArrayBuffer): Promise<void> {
   return inTransaction(db, "readwrite", (store) => store.put(new Uint8Array(bytes), path), undefined, () => undefined);
+}
+
+/** Deletes one entry. */
+export function deleteCachedFile(db: DataPackDb, path: string): Promise<void> {
+  return inTransaction(db, "readwrite", (store) => store.delete(path), undefined, () => undefined);
 }
 
 /** Deletes every entry in one transaction. */

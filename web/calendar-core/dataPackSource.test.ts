@@ -2,7 +2,8 @@ import { IDBFactory } from "fake-indexeddb";
 import { openDataPackDb, readCachedFile, writeCachedFile, type DataPackDb } from "./dataPackCache";
 import { indexFingerprint, isUsableIndex } from "./dataPackIndex";
 import { createDataPackSource } from "./dataPackSource";
-import { installFakePackService, utf8 } from "./testSupport/fakePackService";
+import { decodeYearFile } from "./dataPack";
+import { gz, installFakePackService, toArrayBuffer, utf8 } from "./testSupport/fakePackService";
 import { indexFile, samplePackFiles } from "./testSupport/samplePack";
 
 const text = (bytes: ArrayBuffer | null) => (bytes ? new TextDecoder().decode(bytes) : null);
@@ -150,5 +151,52 @@ describe("dataPackSource", () => {
     await slow;
     await settle();
     expect(await cachedPaths(db)).toEqual(["index.json"]);
+  });
+
+  describe("a file is kept only once it decodes", () => {
+    const YEAR = "tw/years/2025.json.gz";
+    const good = () => samplePackFiles("f1", "甲")[YEAR]!;
+    const fullGzip = new Uint8Array(good());
+
+    it.each([
+      ["a captive portal's page", utf8("<!doctype html><title>Sign in to the network</title>")],
+      ["a cut-off body", toArrayBuffer(fullGzip.slice(0, fullGzip.length - 9))],
+      ["JSON that is no year file", gz(["not", "a", "year"])],
+    ])("%s fails like a failed download and is not stored; the next healthy answer is", async (_, bad) => {
+      const { service, db, source } = await setup();
+      service.files.set(YEAR, bad);
+      await expect(source.getDecoded(YEAR, decodeYearFile)).rejects.toThrow();
+      await settle();
+      expect(await readCachedFile(db, YEAR)).toBeNull();
+
+      service.files.set(YEAR, good());
+      expect(Object.keys(await source.getDecoded(YEAR, decodeYearFile))).toContain("01-01");
+      await settle();
+      expect(await readCachedFile(db, YEAR)).not.toBeNull();
+    });
+
+    it("a cached copy that does not decode is deleted and downloaded once more", async () => {
+      const { service, db, source } = await setup();
+      await writeCachedFile(db, YEAR, utf8("<html>portal</html>"));
+      expect(Object.keys(await source.getDecoded(YEAR, decodeYearFile))).toContain("01-01");
+      expect(service.count(YEAR)).toBe(1);
+      await settle();
+      expect(Object.keys(await decodeYearFile((await readCachedFile(db, YEAR))!))).toContain("01-01");
+
+      // Bad in the cache and on the network: an ordinary failure, nothing kept.
+      await writeCachedFile(db, YEAR, utf8("garbage"));
+      service.files.set(YEAR, 503);
+      await expect(source.getDecoded(YEAR, decodeYearFile)).rejects.toThrow(`${YEAR} → 503`);
+      expect(service.count(YEAR)).toBe(2);
+      expect(await readCachedFile(db, YEAR)).toBeNull();
+    });
+
+    it("readers of one file at once share its download, and a reader after it finds the cache", async () => {
+      const { service, source } = await setup();
+      const [a, b] = await Promise.all([source.getDecoded(YEAR, decodeYearFile), source.getDecoded(YEAR, decodeYearFile)]);
+      expect(a).toEqual(b);
+      await source.getDecoded(YEAR, decodeYearFile);
+      expect(service.count(YEAR)).toBe(1);
+    });
   });
 });

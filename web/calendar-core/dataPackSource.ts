@@ -2,9 +2,19 @@
  * The pack-file source that packs and lunar tables read through: the index
  * network first with the cached copy as fallback, every other file cache
  * first and never revalidated. A new index fingerprint empties the cache.
+ *
+ * A file is stored only once it has decoded, so a captive portal's page, a
+ * cut-off body or a file changed while served never sticks; a cached copy
+ * that fails to decode is deleted and downloaded once more.
  */
 import type { PackFileSource } from "./dataPack";
-import { clearCachedFiles, readCachedFile, writeCachedFile, type DataPackDb } from "./dataPackCache";
+import {
+  clearCachedFiles,
+  deleteCachedFile,
+  readCachedFile,
+  writeCachedFile,
+  type DataPackDb,
+} from "./dataPackCache";
 import { INDEX_PATH, indexFingerprint, isUsableIndex } from "./dataPackIndex";
 import { downloadPackFile } from "./downloadPackFile";
 
@@ -44,22 +54,51 @@ export function createDataPackSource(db: Promise<DataPackDb>): DataPackSource {
     }
   }
 
-  async function getFile(path: string): Promise<ArrayBuffer> {
+  // One download per file at a time, shared by the screen and the prefetch;
+  // listed until its copy is stored, so a reader in between never misses the
+  // cache and downloads it again.
+  const downloads = new Map<string, Promise<ArrayBuffer>>();
+
+  async function getDecoded<T>(path: string, decode: (bytes: ArrayBuffer) => Promise<T>): Promise<T> {
     const conn = await db;
+    const shared = downloads.get(path);
+    if (shared) return decode(await shared);
     const cached = await readCachedFile(conn, path);
-    if (cached) return cached;
+    if (cached) {
+      try {
+        return await decode(cached);
+      } catch {
+        await deleteCachedFile(conn, path);
+      }
+    }
+    const started = downloads.get(path);
+    if (started) return decode(await started);
+
     const startedIn = generation;
-    const bytes = await downloadPackFile(path);
-    // A download that began before a fingerprint change may hold the old
-    // packs' file: it is used by whoever asked but kept out of the new cache.
-    if (generation === startedIn) void writeCachedFile(conn, path, bytes);
-    return bytes;
+    const download = downloadPackFile(path);
+    downloads.set(path, download);
+    const done = () => {
+      if (downloads.get(path) === download) downloads.delete(path);
+    };
+    try {
+      const bytes = await download;
+      const value = await decode(bytes);
+      // A download that began before a fingerprint change may hold the old
+      // packs' file: it is used by whoever asked but kept out of the new cache.
+      const stored = generation === startedIn ? writeCachedFile(conn, path, bytes) : Promise.resolve();
+      void stored.then(done);
+      return value;
+    } catch (error) {
+      done();
+      throw error;
+    }
   }
 
   return {
     get generation() {
       return generation;
     },
-    get: (path) => (path === INDEX_PATH ? getIndex() : getFile(path)),
+    get: (path) => (path === INDEX_PATH ? getIndex() : getDecoded(path, async (bytes) => bytes)),
+    getDecoded,
   };
 }

@@ -39,9 +39,7 @@ export function createLunarTableLoader(source: DataPackSource): LunarTableLoader
     if (known && known.generation === source.generation) return known.load;
 
     const load = source
-      .get(lunarTablePath(name))
-      .then(gunzipJson)
-      .then(LunarMonthTable.fromRows)
+      .getDecoded(lunarTablePath(name), async (bytes) => LunarMonthTable.fromRows(await gunzipJson(bytes)))
       .catch((error: unknown) => {
         if (lunarTables.get(name) === entry) lunarTables.delete(name);
         throw error;

@@ -1,5 +1,5 @@
 import { IDBFactory } from "fake-indexeddb";
-import { openDataPackDb, readCachedFile } from "./dataPackCache";
+import { openDataPackDb, readCachedFile, writeCachedFile } from "./dataPackCache";
 import { createDataPackRuntime } from "./dataPackRuntime";
 import { gz, installFakePackService } from "./testSupport/fakePackService";
 import { manualIdle } from "./testSupport/manualIdle";
@@ -52,6 +52,20 @@ describe("openDataPack", () => {
     expect(await gridText(offline, 2025)).toBe("甲");
     expect(await gridText(offline, 2029)).toBe("甲");
     await expect(offline.day(2030, 1, 1)).rejects.toThrow("Failed to fetch");
+  });
+
+  it("a string table that no longer decodes is dropped, so a retry after a failed opening can succeed", async () => {
+    const files = samplePackFiles("f1", "甲");
+    const service = installFakePackService({ ...files, "tw/strings.json.gz": 503 });
+    const first = run();
+    await first.openDataPack("zh-Hant", "taiwan").catch(() => undefined);
+    await writeCachedFile(await first.db, "tw/strings.json.gz", gz({ not: "a list" }));
+
+    const restarted = run(first.factory);
+    await expect(restarted.openDataPack("zh-Hant", "taiwan")).rejects.toThrow("tw/strings.json.gz → 503");
+    expect(await readCachedFile(await restarted.db, "tw/strings.json.gz")).toBeNull();
+    service.files.set("tw/strings.json.gz", files["tw/strings.json.gz"]!);
+    expect(await gridText(await restarted.openDataPack("zh-Hant", "taiwan"), 2025)).toBe("甲");
   });
 
   it("keeps a failed year failed for the run even after the prefetch stored it; a restart loads it", async () => {

@@ -31,6 +31,13 @@ export interface PackOpener {
  * no more files, rather than decode them against the wrong table.
  */
 function pinnedSource(source: DataPackSource, pin: Pin): PackFileSource {
+  async function pinned<T>(path: string, read: () => Promise<T>): Promise<T> {
+    const stale = () => source.generation !== pin.generation;
+    if (stale()) throw new Error(`${path}: the packs changed after this one was opened`);
+    const value = await read();
+    if (stale()) throw new Error(`${path}: the packs changed while it was loading`);
+    return value;
+  }
   return {
     async get(path) {
       if (path === INDEX_PATH) {
@@ -38,12 +45,9 @@ function pinnedSource(source: DataPackSource, pin: Pin): PackFileSource {
         pin.generation = source.generation;
         return bytes;
       }
-      const stale = () => source.generation !== pin.generation;
-      if (stale()) throw new Error(`${path}: the packs changed after this one was opened`);
-      const bytes = await source.get(path);
-      if (stale()) throw new Error(`${path}: the packs changed while it was loading`);
-      return bytes;
+      return pinned(path, () => source.get(path));
     },
+    getDecoded: (path, decode) => pinned(path, () => source.getDecoded(path, decode)),
   };
 }
 

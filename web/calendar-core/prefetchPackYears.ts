@@ -3,10 +3,9 @@
  * per idle period, nearest years first. It only fills the cache; the pack
  * loads its years on first use and then finds them there.
  */
-import { packYearPath, type DataPack } from "./dataPack";
-import { readCachedFile, writeCachedFile, type DataPackDb } from "./dataPackCache";
+import { decodeYearFile, packYearPath, type DataPack } from "./dataPack";
+import { readCachedFile, type DataPackDb } from "./dataPackCache";
 import type { DataPackSource } from "./dataPackSource";
-import { downloadPackFile } from "./downloadPackFile";
 
 /** The wait between steps where the web view has no idle callback (WebKitGTK has none). */
 export const IDLE_FALLBACK_DELAY_MS = 200;
@@ -62,16 +61,15 @@ export function createPrefetcher({
       if (!conn) return;
       const path = packYearPath(pack.name, year);
       if (!(await readCachedFile(conn, path))) {
-        let bytes: ArrayBuffer;
         try {
-          bytes = await downloadPackFile(path);
+          // Through the source: stored once it decodes, one download at a time.
+          await source.getDecoded(path, decodeYearFile);
         } catch {
           // Stop here; a later opening of this pack may start again.
           if (prefetchedPacks.get(pack.name) === generation) prefetchedPacks.delete(pack.name);
           return;
         }
         if (source.generation !== generation) return;
-        await writeCachedFile(conn, path, bytes);
       }
       schedule(() => step(i + 1));
     };

@@ -95,6 +95,10 @@ const journeys = {
     window.report({ kind: "autostart", before, enabled, during, after, disabled,
                     end: await invoke("plugin:autostart|is_enabled") });
   },
+  // Leaves the entry switched on, for the driver to read.
+  "autostart-on": async () => {
+    window.report({ kind: "autostart-on", enabled: await invoke("plugin:autostart|enable") });
+  },
   // A link meant for a new window goes to the system's handler (the page
   // stays); alert no longer blocks the page.
   links: async () => {

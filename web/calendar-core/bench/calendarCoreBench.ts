@@ -7,7 +7,7 @@
  *   npx vite-node web/calendar-core/bench/calendarCoreBench.ts
  */
 import { gzipSync } from "node:zlib";
-import { DataPack, type PackFileSource } from "../dataPack";
+import { DataPack, readOnlyPackFileSource, type PackFileSource } from "../dataPack";
 import { addDays, daysInMonth, formatDayKey, type DayKey } from "../dayKey";
 import { LunarMonthTable, type LunarMonth } from "../lunarMonthTable";
 import { searchCalendar, type SearchContext } from "../searchCalendar";
@@ -51,7 +51,7 @@ const files: Record<string, ArrayBuffer> = {
   "tw/strings.json.gz": bytes(STRINGS),
   "tw/years/2025.json.gz": bytes(yearFile),
 };
-const source: PackFileSource = { get: async (path) => files[path]! };
+const source: PackFileSource = readOnlyPackFileSource(async (path) => files[path]!);
 const pack = await DataPack.open(source, "zh-Hant", "taiwan");
 await pack.year(YEAR);
 

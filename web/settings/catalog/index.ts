@@ -26,6 +26,7 @@ import { ScheduleStrings } from "./ScheduleStrings";
 import { SearchStrings } from "./SearchStrings";
 import { SettingsStrings } from "./SettingsStrings";
 import { ShareStrings } from "./ShareStrings";
+import { ShellStrings } from "./ShellStrings";
 import { SolarTermAlerts } from "./SolarTermAlerts";
 import { SunTimesStrings } from "./SunTimesStrings";
 import { Desktop } from "./Desktop";
@@ -55,6 +56,7 @@ const AREAS = {
   SearchStrings,
   SettingsStrings,
   ShareStrings,
+  ShellStrings,
   SolarTermAlerts,
   SunTimesStrings,
 } as const;

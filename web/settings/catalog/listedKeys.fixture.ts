@@ -48,6 +48,8 @@ export const LISTED_KEYS: Readonly<Record<string, string>> = {
     "appearanceMode, appearanceModeName.dark, appearanceModeName.light, astronomyAlerts, calendarSettings, defaultLeadDays, defaultTriggerTime, defaultsNote, extraHolidaysGroup, extraHolidaysNote, firstWeekday, firstWeekdayName.monday, firstWeekdayName.sunday, followSystem, general, holidayNotifications, languageExplain, languageName.en, languageName.ja, languageName.ko, languageName.zhHK, languageName.zhHans, languageName.zhHant, languageRow, notifications, notificationsDeniedBody, notificationsDeniedTitle, privacy, regionName.hongKong, regionName.japan, regionName.korea, regionName.macau, regionName.mainland, regionName.malaysia, regionName.overseas, regionName.singapore, regionName.taiwan, regionRow, reportError, showEthnicFestivals, showMonthCommand, showSolarTermMoment, solarTermNotifications, subFestival, subLunarDay, subSolarTerm, subslotGroup, textSize, textSizeName.extraLarge, textSizeName.large, textSizeName.standard, themes, title, weekNumbering, weekNumberingName.hidden, weekNumberingName.us",
   ShareStrings:
     "brand, scanToVisit, share, siteCaption",
+  ShellStrings:
+    "screenFailed",
   SolarTermAlerts:
     "body, title",
   SunTimesStrings:
