@@ -128,6 +128,8 @@ export function DayFinderScreen({ onOpenDay }: DayFinderScreenProps) {
       }
       return;
     }
+    // A press of "Find days" is the user's retry: years that failed to download are tried again.
+    pack.retryFailedYears();
     const outcome = await scanDays(days, (y, m, d) => pack.day(y, m, d), isCurrent, (done) => setProgress({ done, total: days.length }));
     if (outcome.kind === "overtaken") return;
     setProgress(null);
