@@ -11,7 +11,7 @@ import { eventStore, reminderStore } from "../schedule/stores";
 import { useSettings } from "../settings/settingsStore";
 import { translate } from "../settings/translate";
 import { CalendarBar } from "./calendar/CalendarBar";
-import { calendarDateKey, inSupportedRange, todayCalendarDate, toDayKey, type CalendarDate } from "./calendar/calendarDate";
+import { calendarDateKey, inSupportedRange, splitDateText, todayCalendarDate, toDayKey, type CalendarDate } from "./calendar/calendarDate";
 import { applyFocus, initialPlace, moveMonth, moveYear, select, type Place } from "./calendar/calendarPlace";
 import { daysWithItems } from "./calendar/daysWithItems";
 import { firstWeekdayFor } from "./calendar/firstWeekday";
@@ -25,6 +25,7 @@ import { WeekView } from "./calendar/WeekView";
 import { YearView } from "./calendar/YearView";
 import { DayDetail } from "./day/DayDetail";
 import type { FocusRequest } from "./focusRequest";
+import { SearchSheet } from "./search/SearchSheet";
 
 export interface CalendarScreenProps {
   /** The day the shell last asked for; applied on start and whenever its counter changes. */
@@ -42,7 +43,7 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
 
   const [place, setPlace] = useState<Place>(() => initialPlace(focus));
   const [appliedFocus, setAppliedFocus] = useState(focus?.counter ?? null);
-  const [, setSearchOpen] = useState(false);
+  const [searchOpen, setSearchOpen] = useState(false);
   // A new request from the shell is applied while drawing, not after it.
   if (focus && focus.counter !== appliedFocus) {
     setAppliedFocus(focus.counter);
@@ -161,7 +162,15 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
           <DayDetail key={calendarDateKey(selected)} record={record} date={selected} lunar={lunar} />
         )}
       </div>
-      {/* SEAM — search (issue 14): the search sheet goes here while it is open. */}
+      {searchOpen && (
+        <SearchSheet
+          onPickDate={(day) => {
+            const date = splitDateText(day);
+            if (date) setPlace((p) => ({ ...select(p, date), view: "month" }));
+          }}
+          onClose={() => setSearchOpen(false)}
+        />
+      )}
     </section>
   );
 }
