@@ -79,10 +79,15 @@ test.describe("the search sheet", () => {
     await searchButton(page).focus();
     await page.keyboard.press("Enter");
     await expect(field(page)).toBeFocused();
-    await page.keyboard.type("清明");
-    await expect(page.locator(".search-sheet .search-row")).toHaveCount(0);
-    await field(page).fill("Qingming");
-    await expect(page.locator(".search-sheet .search-row")).toHaveCount(2);
+    await page.keyboard.type("2025-4-4");
+    await expect(page.locator(".search-sheet .search-row")).not.toHaveCount(0);
+    await page.keyboard.press("Tab"); // Dismiss
+    await page.keyboard.press("Tab"); // the first row
+    await page.keyboard.press("Enter");
+    await expect(page.locator(".search-sheet")).toHaveCount(0);
+    await expect(page.locator(".cal-head h2")).toContainText("April 2025");
+
+    await searchButton(page).click();
     await page.keyboard.press("Escape");
     await expect(page.locator(".search-sheet")).toHaveCount(0);
     await expect(searchButton(page)).toBeFocused();
