@@ -80,3 +80,26 @@ export const textOrNull = (value: unknown): string | null => (typeof value === "
 
 /** A stored alarm offset: an integer of any sign, else null. */
 export const integerOrNull = (value: unknown): number | null => (Number.isInteger(value) ? (value as number) : null);
+
+/**
+ * An event's six optional fields as they leave the device (sync and export),
+ * in their fixed order: a missing or wrong-typed value goes out as null, which
+ * every other device accepts.
+ */
+export function eventOptionalFields(event: {
+  readonly alarmOffsetMinutes?: unknown;
+  readonly location?: unknown;
+  readonly url?: unknown;
+  readonly tagsRaw?: unknown;
+  readonly colorToken?: unknown;
+  readonly notes?: unknown;
+}) {
+  return {
+    alarmOffsetMinutes: integerOrNull(event.alarmOffsetMinutes),
+    location: textOrNull(event.location),
+    url: textOrNull(event.url),
+    tagsRaw: textOrNull(event.tagsRaw),
+    colorToken: textOrNull(event.colorToken),
+    notes: textOrNull(event.notes),
+  };
+}

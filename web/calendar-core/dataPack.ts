@@ -57,9 +57,14 @@ export async function decodeYearFile(bytes: ArrayBuffer): Promise<YearFile> {
   return file;
 }
 
+/** How long a failed year load is shared before a request tries again. */
+export const YEAR_RETRY_MS = 30_000;
+
 export class DataPack {
-  /** The pending or finished load of each year's file; a failed load stays failed. */
+  /** The pending or finished load of each year's file. */
   readonly years = new Map<number, Promise<YearFile>>();
+  /** When each failed load failed: it is tried again once it is this old, or at `retryFailedYears`. */
+  private readonly failedAt = new Map<number, number>();
 
   private constructor(
     readonly src: PackFileSource,
@@ -90,16 +95,31 @@ export class DataPack {
     return this.first <= year && year <= this.last;
   }
 
-  /** The parsed year file, loaded once; later calls share the same load, failed or not. */
-  year(year: number): Promise<YearFile> {
+  /**
+   * The parsed year file, loaded once; later calls share the same load. A
+   * failed load is shared too, but only for `YEAR_RETRY_MS`: a download that
+   * failed once (offline for a moment) must not leave that year empty for
+   * the rest of the run.
+   */
+  year(year: number, now = Date.now()): Promise<YearFile> {
     let load = this.years.get(year);
-    if (!load) {
+    const failed = this.failedAt.get(year);
+    if (!load || (failed !== undefined && now - failed >= YEAR_RETRY_MS)) {
+      this.failedAt.delete(year);
       load = this.loadYear(year);
       // Callers handle the failure; this only keeps an unawaited failed load quiet.
-      load.catch(() => undefined);
+      load.catch(() => {
+        if (this.years.get(year) === load) this.failedAt.set(year, Date.now());
+      });
       this.years.set(year, load);
     }
     return load;
+  }
+
+  /** Forgets every failed year load, so the next request tries again (a "Try again" press). */
+  retryFailedYears(): void {
+    for (const year of this.failedAt.keys()) this.years.delete(year);
+    this.failedAt.clear();
   }
 
   private loadYear(year: number): Promise<YearFile> {

@@ -68,21 +68,23 @@ describe("openDataPack", () => {
     expect(await gridText(await restarted.openDataPack("zh-Hant", "taiwan"), 2025)).toBe("甲");
   });
 
-  it("keeps a failed year failed for the run even after the prefetch stored it; a restart loads it", async () => {
+  it("shares a failed year's failure for 30 s, then tries again; a retry press tries at once", async () => {
     const files = samplePackFiles("f1", "甲");
-    const service = installFakePackService({ ...files, "tw/years/2026.json.gz": 500 });
-    const first = run();
-    const pack = await first.openDataPack("zh-Hant", "taiwan");
+    const service = installFakePackService({ ...files, "tw/years/2026.json.gz": 500, "tw/years/2027.json.gz": 500 });
+    const pack = await run().openDataPack("zh-Hant", "taiwan");
     await expect(pack.day(2026, 1, 1)).rejects.toThrow("tw/years/2026.json.gz → 500");
-
+    await expect(pack.day(2027, 1, 1)).rejects.toThrow("tw/years/2027.json.gz → 500");
     service.files.set("tw/years/2026.json.gz", files["tw/years/2026.json.gz"]!);
-    await first.idle.runAll();
-    expect(await readCachedFile(await first.db, "tw/years/2026.json.gz")).not.toBeNull();
-    await expect(pack.day(2026, 1, 1)).rejects.toThrow("→ 500");
-    expect(await first.openDataPack("zh-Hant", "taiwan")).toBe(pack);
+    service.files.set("tw/years/2027.json.gz", files["tw/years/2027.json.gz"]!);
 
-    const restarted = run(first.factory);
-    expect(await gridText(await restarted.openDataPack("zh-Hant", "taiwan"), 2026)).toBe("甲");
+    await expect(pack.day(2027, 1, 1)).rejects.toThrow("→ 500");
+    vi.spyOn(Date, "now").mockReturnValue(Date.now() + 30_000);
+    expect(await gridText(pack, 2027)).toBe("甲");
+    vi.restoreAllMocks();
+
+    await expect(pack.day(2026, 1, 1)).rejects.toThrow("→ 500");
+    pack.retryFailedYears();
+    expect(await gridText(pack, 2026)).toBe("甲");
   });
 
   it("after a new fingerprint, opens afresh and never decodes new year files with the old string table", async () => {

@@ -11,7 +11,7 @@ import { eventStore, reminderStore } from "../schedule/stores";
 import { useSettings } from "../settings/settingsStore";
 import { translate } from "../settings/translate";
 import { CalendarBar } from "./calendar/CalendarBar";
-import { calendarDateKey, inSupportedRange, todayCalendarDate, toDayKey, type CalendarDate } from "./calendar/calendarDate";
+import { calendarDateKey, inSupportedRange, splitDateText, todayCalendarDate, toDayKey, type CalendarDate } from "./calendar/calendarDate";
 import {
   applyFocus,
   canMoveMonth,
@@ -37,6 +37,7 @@ import { WeekView } from "./calendar/WeekView";
 import { YearView } from "./calendar/YearView";
 import { DayDetail } from "./day/DayDetail";
 import type { FocusRequest } from "./focusRequest";
+import { SearchSheet } from "./search/SearchSheet";
 import { setViewedDay } from "./viewedDay";
 
 /** Where the style sheet lays the day page beside the grid rather than below it. */
@@ -58,7 +59,7 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
 
   const [place, setPlace] = useState<Place>(() => initialPlace(focus));
   const [appliedFocus, setAppliedFocus] = useState(focus?.counter ?? null);
-  const [, setSearchOpen] = useState(false);
+  const [searchOpen, setSearchOpen] = useState(false);
   // A new request from the shell is applied while drawing, not after it.
   if (focus && focus.counter !== appliedFocus) {
     setAppliedFocus(focus.counter);
@@ -184,7 +185,15 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
           <DayDetail key={calendarDateKey(selected)} record={record} date={selected} lunar={lunar} />
         )}
       </div>
-      {/* SEAM — search (issue 14): the search sheet goes here while it is open. */}
+      {searchOpen && (
+        <SearchSheet
+          onPickDate={(day) => {
+            const date = splitDateText(day);
+            if (date) setPlace((p) => ({ ...select(p, date), view: "month" }));
+          }}
+          onClose={() => setSearchOpen(false)}
+        />
+      )}
     </section>
   );
 }

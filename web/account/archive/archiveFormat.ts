@@ -8,7 +8,7 @@ import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
 import type { UiLanguage } from "../../settings/languages";
 import { translate } from "../../settings/translate";
-import { integerOrNull, textOrNull } from "../recordFieldChecks";
+import { eventOptionalFields } from "../recordFieldChecks";
 
 export const ARCHIVE_FORMAT_VERSION = 1;
 /** On the file's size and on the UTF-8 length of its text. */
@@ -45,12 +45,7 @@ export function eventToArchive(event: ScheduleEvent, deviceZone: string): Archiv
     endMinutes: event.endMinutes ?? 600,
     timeZoneID: event.timeZoneID ?? deviceZone,
     recurrence: event.recurrence,
-    alarmOffsetMinutes: integerOrNull(event.alarmOffsetMinutes),
-    location: textOrNull(event.location),
-    url: textOrNull(event.url),
-    tagsRaw: textOrNull(event.tagsRaw),
-    colorToken: textOrNull(event.colorToken),
-    notes: textOrNull(event.notes),
+    ...eventOptionalFields(event),
     updatedAt: isoSeconds(event._mtime),
     // A record without the field writes none, so it reads back without one.
     ...(Object.hasOwn(event, "category") ? { category: event.category } : {}),

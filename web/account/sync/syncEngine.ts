@@ -67,6 +67,8 @@ class StoreWriteFailed extends Error {}
 export interface SyncEngine {
   runSync(): Promise<void>;
   setSyncEnabled(on: boolean): void;
+  /** The user declined syncing to the newly signed-in account: the switch stays off. */
+  dismissAccountChange(): void;
   collectLocalSyncItems(): LocalSyncItem[];
   localFieldsByKey(items: readonly LocalSyncItem[]): Map<string, FlatFields>;
 }
@@ -309,7 +311,9 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
     }
   }
 
-  return { runSync, setSyncEnabled, collectLocalSyncItems, localFieldsByKey };
+  const dismissAccountChange = () => updateSyncState({ accountChanged: false });
+
+  return { runSync, setSyncEnabled, dismissAccountChange, collectLocalSyncItems, localFieldsByKey };
 }
 
 function replaceOrAppend<T extends { readonly id: string }>(list: T[], record: T): T[] {

@@ -7,7 +7,7 @@ import { isJsonObject } from "../../shared/isJsonObject";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
 import { EVENT_CATEGORIES } from "../../schedule/valueLists";
-import { integerOrNull, isValidMinuteOfDay, textOrNull } from "../recordFieldChecks";
+import { eventOptionalFields, isValidMinuteOfDay, textOrNull } from "../recordFieldChecks";
 
 export type SyncKind = "event" | "reminder";
 export type SyncValue = string | number | boolean | null;
@@ -91,12 +91,7 @@ export function eventToSyncFields(event: ScheduleEvent, deviceZone: string): Fla
     category,
     excludedDates: excluded.length > 0 ? excluded.join(",") : null,
     repeatUntil: textOrNull(event.repeatUntil),
-    alarmOffsetMinutes: integerOrNull(event.alarmOffsetMinutes),
-    location: textOrNull(event.location),
-    url: textOrNull(event.url),
-    tagsRaw: textOrNull(event.tagsRaw),
-    colorToken: textOrNull(event.colorToken),
-    notes: textOrNull(event.notes),
+    ...eventOptionalFields(event),
   };
 }
 

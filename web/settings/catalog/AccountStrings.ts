@@ -329,4 +329,20 @@ export const AccountStrings = {
     "zh-Hans": "账号与云备份",
     "zh-Hant": "帳號與雲端備份",
   },
+  deletionsHeld: {
+    en: "Some saved items could not be read, so deletions are not synced for now. See “What is stored here” in Privacy.",
+    ja: "保存データの一部を読み込めなかったため、削除は当面同期されません。プライバシーの「この端末に保存されるデータ」を確認してください。",
+    ko: "저장된 일부 항목을 읽을 수 없어 당분간 삭제 내용은 동기화되지 않습니다. 개인정보의 ‘이 기기에 저장되는 데이터’을 확인하세요.",
+    "zh-HK": "部分已存項目無法讀取，因此暫不同步刪除。請查看私隱中的「此裝置儲存了哪些資料」。",
+    "zh-Hans": "部分已存条目无法读取，因此暂不同步删除。请查看隐私中的“本机存储了哪些数据”。",
+    "zh-Hant": "部分已存項目無法讀取，因此暫不同步刪除。請查看隱私中的「本機儲存了哪些資料」。",
+  },
+  thisRunOnly: {
+    en: "The system keyring is not available, so you stay signed in only until Tidewell quits.",
+    ja: "システムのキーリングを利用できないため、サインインは潮井を終了するまで有効です。",
+    ko: "시스템 키링을 사용할 수 없어 Tidewell을 종료할 때까지만 로그인 상태가 유지됩니다.",
+    "zh-HK": "系統密碼匙圈無法使用，登入狀態只會保留至潮井結束。",
+    "zh-Hans": "系统密钥环不可用，登录状态仅保留到潮井退出为止。",
+    "zh-Hant": "系統金鑰圈無法使用，登入狀態只會保留到潮井結束為止。",
+  },
 } satisfies AreaTexts;

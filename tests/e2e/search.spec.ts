@@ -1,0 +1,131 @@
+import type { Page } from "@playwright/test";
+import { EVENTS_KEY, REMINDERS_KEY } from "../../web/schedule/stores";
+import { MARCH_1_2025, settingsFor } from "./calendarJourney";
+import { expect, test } from "./fixtures";
+
+test.use({ now: MARCH_1_2025 });
+
+const DENTIST = {
+  id: "E-DENTIST", source: "local", title: "Dentist", start: "2025-03-12", end: "2025-03-12", recurrence: "none",
+  excludedDates: [], repeatUntil: null, category: "personal", alarmOffsetMinutes: null,
+};
+const LUNAR_REMINDER = {
+  id: "R-MOON", kind: "lunarRecurring", title: "Mid-autumn tea", usesLunarCalendar: true, lunarMonth: 8, lunarDay: 15,
+  isLeapMonth: false, leapFallback: "sameDayInNormalMonth", shortMonthFallback: "lastDayOfMonth", gregorianAnchor: null,
+  leadDays: 0, triggerTimeMinutes: 540, isEnabled: true,
+};
+
+async function seedRecords(page: Page) {
+  await page.addInitScript(
+    ({ events, reminders, eventsKey, remindersKey }) => {
+      if (localStorage.getItem(eventsKey) === null) localStorage.setItem(eventsKey, events);
+      if (localStorage.getItem(remindersKey) === null) localStorage.setItem(remindersKey, reminders);
+    },
+    { events: JSON.stringify([DENTIST]), reminders: JSON.stringify([LUNAR_REMINDER]), eventsKey: EVENTS_KEY, remindersKey: REMINDERS_KEY },
+  );
+}
+
+const searchButton = (page: Page) => page.locator(".cal-bar button", { hasText: "🔍" });
+const field = (page: Page) => page.locator(".search-sheet .search-head input");
+/** Every shown row as "title date", group by group. */
+const rows = (page: Page) =>
+  page.locator(".search-sheet .search-row").evaluateAll((buttons) => buttons.map((b) => (b as HTMLElement).innerText.replace(/\s+/g, " ").trim()));
+
+const TABLE: [language: string, typed: string, shown: string[]][] = [
+  ["en", "2031", ["2031-01-01 2031-01-01"]],
+  ["zh-Hant", "清明", ["清明 2025-04-04", "清明 2026-04-05"]],
+  ["zh-Hant", "惊蛰", ["驚蟄 2025-03-05", "驚蟄 2026-03-05"]],
+  ["en", "winter solstice", ["Winter Solstice 2025-12-21", "Winter Solstice 2026-12-22"]],
+  ["ja", "청명", ["清明 2025-04-04", "清明 2026-04-05"]],
+  ["en", "dentist", ["Dentist 2025-03-12"]],
+];
+
+for (const [language, typed, shown] of TABLE) {
+  test.describe(`search in ${language}`, () => {
+    test.use({ storedSettings: settingsFor(language, "taiwan") });
+    test(`"${typed}"`, async ({ page }) => {
+      await seedRecords(page);
+      await page.goto("/");
+      await searchButton(page).click();
+      await field(page).fill(typed);
+      await expect.poll(() => rows(page)).toEqual(shown);
+    });
+  });
+}
+
+test.describe("the search sheet", () => {
+  test.use({ storedSettings: settingsFor("en", "taiwan") });
+
+  test("an out-of-range year and an impossible date find nothing; a festival picks its day", async ({ page }) => {
+    await page.goto("/");
+    await searchButton(page).click();
+    await field(page).fill("1800");
+    await expect(page.locator(".search-sheet .footnote")).toHaveText("1800 · Supported range is 1901–2100.");
+    await expect(page.locator(".search-sheet .search-row")).toHaveCount(0);
+    await field(page).fill("2025/2/31");
+    await expect(page.locator(".search-sheet .footnote")).toHaveText("No matches");
+    await field(page).fill("🐉 a pasted paragraph\nwith lines");
+    await expect(page.locator(".search-sheet .footnote")).toHaveText("No matches");
+    await field(page).fill("2025-3-8");
+    await page.locator(".search-sheet .search-row").first().click();
+    await expect(page.locator(".search-sheet")).toHaveCount(0);
+    await expect(page.locator(".cal-head h2")).toContainText("March 2025");
+    await expect(page.locator(".grid > .cell.sel")).toContainText("8");
+  });
+
+  test("keyboard only: open, type, pick; Escape returns the focus; the backdrop closes, a click inside does not", async ({ page }) => {
+    await seedRecords(page);
+    await page.goto("/");
+    await searchButton(page).focus();
+    await page.keyboard.press("Enter");
+    await expect(field(page)).toBeFocused();
+    await page.keyboard.type("2025-4-4");
+    await expect(page.locator(".search-sheet .search-row")).not.toHaveCount(0);
+    await page.keyboard.press("Tab"); // Dismiss
+    await page.keyboard.press("Tab"); // the first row
+    await page.keyboard.press("Enter");
+    await expect(page.locator(".search-sheet")).toHaveCount(0);
+    await expect(page.locator(".cal-head h2")).toContainText("April 2025");
+
+    await searchButton(page).click();
+    await page.keyboard.press("Escape");
+    await expect(page.locator(".search-sheet")).toHaveCount(0);
+    await expect(searchButton(page)).toBeFocused();
+
+    await searchButton(page).click();
+    await page.locator(".search-sheet .search-head").click();
+    await expect(page.locator(".search-sheet")).toHaveCount(1);
+    await page.locator(".sheet-back").click({ position: { x: 5, y: 5 } });
+    await expect(page.locator(".search-sheet")).toHaveCount(0);
+  });
+
+  test("a lunar reminder shows no date while the lunar table is held, then its next date", async ({ page }) => {
+    await seedRecords(page);
+    let release!: () => void;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    await page.route("**/datapack/lunar-*.json.gz", async (route) => {
+      await held;
+      await route.continue();
+    });
+    await page.goto("/");
+    await searchButton(page).click();
+    await field(page).fill("tea");
+    await expect.poll(() => rows(page)).toEqual(["Mid-autumn tea"]);
+    release();
+    await expect.poll(() => rows(page)).toEqual(["Mid-autumn tea 2025-10-06"]);
+  });
+
+  test("an event row opens its editor over the sheet; the first Escape closes the editor, the second the sheet", async ({ page }) => {
+    await seedRecords(page);
+    await page.goto("/");
+    await searchButton(page).click();
+    await field(page).fill("dentist");
+    await page.locator(".search-sheet .search-row", { hasText: "Dentist" }).click();
+    await expect(page.getByRole("dialog")).toHaveCount(2);
+    await page.keyboard.press("Escape");
+    await expect(page.getByRole("dialog")).toHaveCount(1);
+    await expect(page.locator(".search-sheet")).toHaveCount(1);
+    await page.keyboard.press("Escape");
+    await expect(page.locator(".search-sheet")).toHaveCount(0);
+  });
+});

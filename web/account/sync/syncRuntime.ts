@@ -1,0 +1,32 @@
+/** The program's one sync engine, wired to the stores and the account client. */
+import { deviceTimeZone } from "../../astronomy/timeZones";
+import { unreadableKey } from "../../schedule/recordStore";
+import { EVENTS_KEY, REMINDERS_KEY, eventStore, reminderStore } from "../../schedule/stores";
+import { accountApi } from "../accountApi";
+import { AccountError, failureKeyOf } from "../accountError";
+import { accountRequest } from "../accountRequest";
+import { createSyncEngine } from "./syncEngine";
+import { readStoredString } from "./syncStorage";
+
+// Read once: events without a zone are sent in the zone the program started in.
+const PAGE_TIME_ZONE = deviceTimeZone();
+
+/** Details with which the service refuses one record for good, whatever else the batch holds. */
+const REFUSED_ITEM_DETAILS = new Set(["invalid_request", "item_too_large"]);
+
+export const syncEngine = createSyncEngine({
+  events: eventStore,
+  reminders: reminderStore,
+  account: accountApi,
+  request: (path, options) => accountRequest(path, { ...options, auth: true }),
+  failureKeyOf,
+  isRefusedItem: (error) => error instanceof AccountError && REFUSED_ITEM_DETAILS.has(error.detail ?? ""),
+  isDegraded: (kind) => {
+    const [store, key] = kind === "event" ? [eventStore, EVENTS_KEY] : [reminderStore, REMINDERS_KEY];
+    return store.degraded || readStoredString(unreadableKey(key)) !== null;
+  },
+  deviceZone: PAGE_TIME_ZONE,
+  now: () => Date.now(),
+});
+
+export const { runSync, setSyncEnabled } = syncEngine;

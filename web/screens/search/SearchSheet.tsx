@@ -1,0 +1,134 @@
+/**
+ * The search sheet over the calendar: one line searched on every keystroke
+ * across dates, solar terms, festivals, events and reminders. A date result
+ * selects its day; an event or reminder opens its editor over the sheet.
+ */
+import { useCallback, useMemo, useState } from "react";
+import { openDataPack } from "../../calendar-core/dataPackRuntime";
+import { parseDayKey, SUPPORTED_YEARS, todayString, type DayKey } from "../../calendar-core/dayKey";
+import { parseSearchQuery } from "../../calendar-core/searchQuery";
+import { SEARCH_GROUPS, searchCalendar, type SearchContext, type SearchResult } from "../../calendar-core/searchCalendar";
+import { useLunarLookup } from "../../calendar-core/useLunarLookup";
+import { EventEditor } from "../../schedule/EventEditor";
+import { ReminderEditor } from "../../schedule/ReminderEditor";
+import { reminderOccurrences } from "../../schedule/reminderDates";
+import { eventStore, reminderStore } from "../../schedule/stores";
+import type { CatalogKey } from "../../settings/catalog";
+import { useSettings } from "../../settings/settingsStore";
+import { translate } from "../../settings/translate";
+import { Sheet } from "../sheet/Sheet";
+import { useSolarTermDates } from "./useSolarTermDates";
+
+export interface SearchSheetProps {
+  /** Selects the day in the calendar's month view. */
+  readonly onPickDate: (date: DayKey) => void;
+  readonly onClose: () => void;
+}
+
+type EditorTarget = { readonly kind: "event" | "reminder"; readonly id: string };
+
+export function SearchSheet({ onPickDate, onClose }: SearchSheetProps) {
+  const { language, region } = useSettings();
+  const t = (key: CatalogKey, params?: Record<string, string | number>) => translate(language, key, params);
+  const events = eventStore.use();
+  const reminders = reminderStore.use();
+  const lunar = useLunarLookup(region);
+  const [query, setQuery] = useState("");
+  const [target, setTarget] = useState<EditorTarget | null>(null);
+  const today = todayString();
+  const thisYear = parseDayKey(today)[0];
+
+  const typedYear = parseSearchQuery(query).year;
+  const wanted = useMemo(() => [thisYear, thisYear + 1, ...(typedYear === null ? [] : [typedYear])], [thisYear, typedYear]);
+  const terms = useSolarTermDates(language, region, wanted, openDataPack);
+
+  // Each reminder's next date once per change of reminders, table or day, not per keystroke.
+  const reminderDates = useMemo(
+    () =>
+      reminders.map((rule) => ({
+        id: rule.id,
+        title: rule.title,
+        // Without the lunar table a lunar rule yields no date (it still matches by title).
+        next: reminderOccurrences(rule, today, 1, lunar)[0] ?? null,
+      })),
+    [reminders, lunar, today],
+  );
+  const eventFields = useMemo(() => events.map(({ id, title, start }) => ({ id, title, start })), [events]);
+
+  const context: SearchContext = useMemo(
+    () => ({
+      language,
+      today,
+      lunar,
+      events: eventFields,
+      reminders: reminderDates,
+      termDate: (year, index) => {
+        const list = terms.get(year);
+        return list && list.length === 24 ? (list[index] ?? null) : null;
+      },
+    }),
+    [language, today, lunar, eventFields, reminderDates, terms],
+  );
+  const answer = useMemo(() => searchCalendar(query, context), [query, context]);
+
+  const pick = useCallback(
+    (result: SearchResult) => {
+      if (result.group === "event") setTarget({ kind: "event", id: result.eventId });
+      else if (result.group === "reminder") setTarget({ kind: "reminder", id: result.reminderId });
+      else {
+        onPickDate(result.date);
+        onClose();
+      }
+    },
+    [onPickDate, onClose],
+  );
+
+  const editedEvent = target?.kind === "event" ? events.find((event) => event.id === target.id) : undefined;
+  const editedRule = target?.kind === "reminder" ? reminders.find((rule) => rule.id === target.id) : undefined;
+  const footnote =
+    answer.outOfRangeYear !== null
+      ? `${answer.outOfRangeYear} · ${t("SearchStrings.outOfRange", { a: SUPPORTED_YEARS.lower, b: SUPPORTED_YEARS.upper })}`
+      : query.trim() !== "" && answer.results.length === 0
+        ? t("SearchStrings.noResults")
+        : null;
+
+  return (
+    <Sheet title={t("SearchStrings.title")} onClose={onClose} className="search-sheet">
+      <div className="search-head">
+        <input
+          type="search"
+          autoFocus
+          value={query}
+          placeholder={t("SearchStrings.placeholder")}
+          aria-label={t("SearchStrings.title")}
+          onChange={(event) => setQuery(event.target.value)}
+        />
+        <button type="button" className="link" onClick={onClose}>
+          {t("ScheduleStrings.dismiss")}
+        </button>
+      </div>
+      {SEARCH_GROUPS.map((group) => {
+        const rows = answer.results.filter((result) => result.group === group);
+        if (rows.length === 0) return null;
+        return (
+          <section key={group}>
+            <h2 className="group-title">{t(`SearchStrings.groupName.${group}`)}</h2>
+            <ul className="search-list">
+              {rows.map((result, index) => (
+                <li key={index}>
+                  <button type="button" className="search-row" onClick={() => pick(result)}>
+                    <span>{result.title}</span>
+                    {result.date !== null && <small>{result.date}</small>}
+                  </button>
+                </li>
+              ))}
+            </ul>
+          </section>
+        );
+      })}
+      {footnote !== null && <p className="footnote">{footnote}</p>}
+      {editedEvent && <EventEditor record={editedEvent} occurrence={null} onClose={() => setTarget(null)} />}
+      {editedRule && <ReminderEditor rule={editedRule} lunarTable={lunar} onClose={() => setTarget(null)} onSaved={() => {}} />}
+    </Sheet>
+  );
+}
