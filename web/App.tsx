@@ -38,7 +38,7 @@ export function App() {
           {tab === "calendar" && <CalendarScreen focus={focus} />}
           {tab === "pick" && <DayFinderScreen onOpenDay={openDay} />}
           {tab === "schedule" && <ScheduleScreen />}
-          {tab === "more" && <SettingsScreen language={settings.language} />}
+          {tab === "more" && <SettingsScreen />}
         </TabErrorBoundary>
       </main>
       <TabBar language={settings.language} current={tab} onSelect={setTab} />

@@ -5,6 +5,7 @@ import { EVENTS_KEY, REMINDERS_KEY, eventStore, reminderStore } from "../../sche
 import { accountApi } from "../accountApi";
 import { AccountError, failureKeyOf } from "../accountError";
 import { accountRequest } from "../accountRequest";
+import type { CatalogKey } from "../../settings/catalog";
 import { createSyncEngine } from "./syncEngine";
 import { readStoredString } from "./syncStorage";
 
@@ -19,7 +20,8 @@ export const syncEngine = createSyncEngine({
   reminders: reminderStore,
   account: accountApi,
   request: (path, options) => accountRequest(path, { ...options, auth: true }),
-  failureKeyOf,
+  // Every key the client makes names a catalog text.
+  failureKeyOf: (error) => failureKeyOf(error) as CatalogKey,
   isRefusedItem: (error) => error instanceof AccountError && REFUSED_ITEM_DETAILS.has(error.detail ?? ""),
   isDegraded: (kind) => {
     const [store, key] = kind === "event" ? [eventStore, EVENTS_KEY] : [reminderStore, REMINDERS_KEY];
