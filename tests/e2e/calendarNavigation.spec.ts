@@ -76,14 +76,14 @@ test("a day on which nothing is favourable says so without the Favourable badge 
   // In the stand-in's packs 4 March 2025 is a month-breaker day.
   await dayCell(page, 4).click();
   const favourable = page.locator(".yiji-col").first();
-  await expect(favourable).toHaveText("Nothing favourable today");
+  await expect(favourable).toHaveText(/^Nothing favourable today/);
   await expect(favourable.locator(".badge")).toHaveCount(0);
   // The unfavourable list keeps its badge.
   await expect(page.locator(".yiji-col").nth(1).locator(".badge.inauspicious")).toHaveText("Unfavourable");
 
   await page.getByRole("tab", { name: "Week" }).click();
   const row = page.locator(".week .wk-row").nth(2);
-  await expect(row.locator(".wk-yi")).toHaveText("Nothing favourable today");
+  await expect(row.locator(".wk-yi")).toHaveText(/^Nothing favourable today/);
   await expect(row.locator(".wk-yi .badge")).toHaveCount(0);
   await expect(page.locator(".week .wk-row").nth(0).locator(".wk-yi .badge")).toHaveText("Favourable");
 });

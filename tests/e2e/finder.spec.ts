@@ -54,7 +54,7 @@ test("a span change drops the results; a row opens its day, and the tab comes ba
   await first.click();
   const [, month, day] = /^\w+, (\w+) (\d+), 2025$/.exec(label)!;
   await expect(page.locator(".cal-head h2")).toContainText(`${month === "Mar" ? "March" : month}`);
-  await expect(page.locator(".grid > .cell.sel")).toContainText(day!);
+  await expect(page.locator(".grid .cell.sel")).toContainText(day!);
   await page.getByRole("navigation", { name: "tabs" }).getByRole("button", { name: "Pick a Day" }).click();
   await expect(found(page)).toHaveCount(0);
   await expect(page.locator(".pick-item.on")).toHaveCount(0);

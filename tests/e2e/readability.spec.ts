@@ -33,6 +33,8 @@ for (const appearance of ["light", "dark"] as const) {
     test("the favourable and unfavourable badges read at 4.5:1 or better in every theme", async ({ page }) => {
       await page.goto("/");
       await page.getByRole("tab", { name: "Week" }).click();
+      // 26 February is a wedding day in the stand-in's almanac: both badges show on its page.
+      await page.locator(".week .wk-row").nth(3).click();
       await expect(page.locator(".detail .badge.auspicious")).toBeVisible();
       for (const theme of ["system", "inkwash", "almanac", "nightflight"]) {
         await page.evaluate((value) => window.tidewellTest!.updateSettings({ theme: value as never }), theme);

@@ -70,7 +70,7 @@ test.describe("the search sheet", () => {
     await page.locator(".search-sheet .search-row").first().click();
     await expect(page.locator(".search-sheet")).toHaveCount(0);
     await expect(page.locator(".cal-head h2")).toContainText("March 2025");
-    await expect(page.locator(".grid > .cell.sel")).toContainText("8");
+    await expect(page.locator(".grid .cell.sel")).toContainText("8");
   });
 
   test("keyboard only: open, type, pick; Escape returns the focus; the backdrop closes, a click inside does not", async ({ page }) => {

@@ -20,6 +20,9 @@ const NOTHING_FAVOURABLE_TEXTS: readonly string[] = [
 export const saysNothingFavourable = (item: AlmanacItem) =>
   item.termKey === null && NOTHING_FAVOURABLE_TEXTS.includes(item.text);
 
-/** A favourable list that holds only that statement: shown as the text alone, without the "Favourable" badge. */
-export const listSaysNothingFavourable = (items: readonly AlmanacItem[]) =>
-  items.length > 0 && items.every(saysNothingFavourable);
+/**
+ * A favourable list that says nothing is favourable (perhaps with the few
+ * activities still allowed): shown without the "Favourable" badge, which
+ * would contradict it.
+ */
+export const listSaysNothingFavourable = (items: readonly AlmanacItem[]) => items.some(saysNothingFavourable);
