@@ -9,6 +9,7 @@ import { archiveText, buildArchive, eventToArchive, isoSeconds, MAX_IMPORT_BYTES
 import { planImport } from "../web/account/archive/importPlan";
 import { parseArchive } from "../web/account/archive/parseArchive";
 import type { ScheduleEvent } from "../web/schedule/scheduleEvent";
+import { printBench } from "./benchLine";
 import { makeEvents, makeReminders, measure } from "./scheduleBenchData";
 
 const NOW = Date.UTC(2025, 2, 1);
@@ -20,7 +21,7 @@ const events = stamped(makeEvents(5_000)).map((event): ScheduleEvent => ({ ...ev
 const reminders = stamped(makeReminders(2_000));
 const exportText = () =>
   archiveText(buildArchive(events.map((event) => eventToArchive(event, "UTC")), reminders.map(reminderToArchive), isoSeconds(NOW)!));
-console.log(`export file: ${(byteLength(exportText()) / 1024 / 1024).toFixed(2)} MiB`);
+printBench("export file of 5,000 events + 2,000 reminders", { bytes: byteLength(exportText()) });
 measure("export of 5,000 events + 2,000 reminders (entries and text)", 7_000, () => void exportText());
 
 // Import: 3,500 events + 1,500 reminders, notes padded with CJK text to just under the limit.
@@ -32,7 +33,7 @@ const perEvent = Math.floor((MAX_IMPORT_BYTES - unpadded - 4_096) / fileEvents.l
 const padded = fileEvents.map((entry) => ({ ...entry, notes: "潮".repeat(perEvent) }));
 const importText = archiveText(buildArchive(padded, fileReminders, isoSeconds(NOW)!));
 const importBytes = byteLength(importText);
-console.log(`import file: ${importBytes} bytes (limit ${MAX_IMPORT_BYTES}), 5,000 entries`);
+printBench("import file of 5,000 entries", { bytes: importBytes, limit_bytes: MAX_IMPORT_BYTES });
 
 // Half the ids are already here, at times before and after the file's.
 const localTimes = (entries: readonly { id?: unknown }[]) =>

@@ -13,7 +13,7 @@ export interface SheetProps {
   onClose: () => void;
   /** Added to "sheet", e.g. "search-sheet". */
   className?: string;
-  /** "alertdialog" for a confirmation that interrupts (e.g. consent); a dialog otherwise. */
+  /** "alertdialog" for a question that needs an answer before going on. */
   role?: "dialog" | "alertdialog";
 }
 
