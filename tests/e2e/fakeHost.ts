@@ -36,6 +36,14 @@ export interface FakeHostOptions {
   readonly delays?: Readonly<Record<string, number>>;
   /** The state of start with the system at start. */
   readonly autostart?: boolean;
+  /** The machine's name ("plugin:os|hostname"); "journey-box" when not given. */
+  readonly hostName?: string;
+  /**
+   * The secret store: a refusal text for every "plugin:secret|…" call, as
+   * when no store runs; else the fake keeps the token in the page's session
+   * storage, so it outlives reloads as the desktop's keyring does.
+   */
+  readonly secretStoreRefuses?: string;
   /** The page's notification permission once loaded, as the web view reports it; "granted" unless told. */
   readonly pagePermission?: NotificationPermission;
   /**
@@ -52,10 +60,10 @@ export interface FakeHost {
   callsOf(command: string): Promise<unknown[]>;
   /** Sends a host event to the page, as the host does after closing the window to the tray. */
   emit(event: string, payload?: unknown): Promise<void>;
-  /** Turns the page's notification permission to "granted", as a user allowing them would. */
-  grantNotifications(): Promise<void>;
   /** The bytes of a file in the fake's memory, or null when there is none. */
   file(path: string): Promise<number[] | null>;
+  /** Turns the page's notification permission to "granted", as a user allowing them would. */
+  grantNotifications(): Promise<void>;
 }
 
 function fakeBridge({ bridge, record, options }: { bridge: string; record: string; options: FakeHostOptions }) {
@@ -82,8 +90,23 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
     return command === "plugin:fs|stat" ? { isFile: true, isDirectory: false, size: bytes.length } : bytes;
   };
 
+  const SECRET_ITEM = "__fakeHost.secret";
   const usual = (command: string, args: Record<string, unknown>): unknown => {
+    if (command.startsWith("plugin:secret|") && options.secretStoreRefuses !== undefined)
+      throw `secret store unavailable: ${options.secretStoreRefuses}`;
     switch (command) {
+      case "plugin:os|hostname":
+        return options.hostName ?? "journey-box";
+      case "plugin:secret|get":
+        return sessionStorage.getItem(SECRET_ITEM);
+      case "plugin:secret|set":
+        if (typeof args.token !== "string" || args.token === "")
+          throw "invalid args `token` for command `set`: not a text";
+        sessionStorage.setItem(SECRET_ITEM, args.token);
+        return null;
+      case "plugin:secret|delete":
+        sessionStorage.removeItem(SECRET_ITEM);
+        return null;
       case "tray_labels":
       case "set_app_icon":
       case "plugin:opener|open_url":
@@ -197,8 +220,8 @@ export async function installFakeHost(page: Page, options: FakeHostOptions): Pro
         ({ name, event, payload }) => (window as unknown as Record<string, FakeRecord>)[name]!.emit(event, payload),
         { name: RECORD_GLOBAL, event, payload },
       ),
+    file: (path) => page.evaluate(({ name, path }) => (window as unknown as Record<string, FakeRecord>)[name]!.file(path), { name: RECORD_GLOBAL, path }),
     grantNotifications: () =>
       page.evaluate((name) => (window as unknown as Record<string, FakeRecord>)[name]!.grantNotifications(), RECORD_GLOBAL),
-    file: (path) => page.evaluate(({ name, path }) => (window as unknown as Record<string, FakeRecord>)[name]!.file(path), { name: RECORD_GLOBAL, path }),
   };
 }
