@@ -6,7 +6,7 @@ export default defineConfig({
   ...journeys,
   testDir: ".",
   testMatch: "*Bench.ts",
-  testIgnore: "scheduleBench.ts",
+  testIgnore: ["scheduleBench.ts", "skyCardBench.ts"],
   workers: 1,
   fullyParallel: false,
 });

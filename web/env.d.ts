@@ -9,5 +9,12 @@ interface Window {
     reminderStore: typeof import("./schedule/stores").reminderStore;
     scheduleNotifications: typeof import("./schedule/notifications/desktopNotifications").scheduleNotifications;
     formatDateWithWeekday: typeof import("./schedule/formatDateWithWeekday").formatDateWithWeekday;
+    /** The share images (the day finder's is not on a screen yet) and their layouts as this page measures them. */
+    share: {
+      shareDayImage: typeof import("./screens/share/shareDayImage").shareDayImage;
+      shareFoundDayImage: typeof import("./screens/share/shareDayImage").shareFoundDayImage;
+      dayImageLayout: typeof import("./screens/share/shareDayImage").dayImageLayout;
+      foundDayImageLayout: typeof import("./screens/share/shareDayImage").foundDayImageLayout;
+    };
   };
 }

@@ -9,11 +9,19 @@ import { startHolidayRefresh } from "./holidays/holidayRefresh";
 import { formatDateWithWeekday } from "./schedule/formatDateWithWeekday";
 import { scheduleNotifications } from "./schedule/notifications/desktopNotifications";
 import { reminderStore } from "./schedule/stores";
+import { dayImageLayout, foundDayImageLayout, shareDayImage, shareFoundDayImage } from "./screens/share/shareDayImage";
 
 // Journeys drive the stores (and, until the shell plans them, notifications) directly;
 // only the journeys' build (mode "e2e") carries this.
 if (import.meta.env.MODE === "e2e") {
-  window.tidewellTest = { getSettings, updateSettings, reminderStore, scheduleNotifications, formatDateWithWeekday };
+  window.tidewellTest = {
+    getSettings,
+    updateSettings,
+    reminderStore,
+    scheduleNotifications,
+    formatDateWithWeekday,
+    share: { shareDayImage, shareFoundDayImage, dayImageLayout, foundDayImageLayout },
+  };
 }
 
 startHolidayRefresh();

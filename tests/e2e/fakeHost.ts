@@ -22,6 +22,8 @@ const RECORD_GLOBAL = "__fakeHost";
 export interface HostCall {
   readonly command: string;
   readonly args: unknown;
+  /** The request headers of a byte-carrying call ("path", "options"). */
+  readonly headers?: Readonly<Record<string, string>>;
 }
 
 /** A reply the fake gives instead of its usual one: a JSON value, or a refusal with the host's text. */
@@ -45,7 +47,7 @@ export interface FakeHost {
 
 function fakeBridge({ bridge, record, options }: { bridge: string; record: string; options: FakeHostOptions }) {
   type Handler = (message: { event: string; id: number; payload: unknown }) => void;
-  const calls: { command: string; args: unknown }[] = [];
+  const calls: { command: string; args: unknown; headers?: Record<string, string> }[] = [];
   const callbacks = new Map<number, Handler>();
   const listeners = new Map<number, { event: string; handler: number }>();
   let nextCallback = 1;
@@ -82,13 +84,17 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
       case "plugin:dialog|open":
       case "plugin:dialog|save":
         return null; // the user cancelled
+      case "plugin:fs|write_file":
+        return null;
       default:
         throw command.startsWith("plugin:") ? `Command ${command} not allowed by ACL` : `Command ${command} not found`;
     }
   };
 
-  const invoke = async (command: string, args: Record<string, unknown> = {}, _options?: unknown) => {
-    calls.push({ command, args: structuredClone(args) });
+  const invoke = async (command: string, args: Record<string, unknown> = {}, request?: { headers?: Record<string, string> }) => {
+    // Bytes are kept as a plain list, so the journey reads them back like any other value.
+    const recorded = args instanceof Uint8Array ? Array.from(args) : structuredClone(args);
+    calls.push({ command, args: recorded, ...(request?.headers ? { headers: { ...request.headers } } : {}) });
     const answer = options.answers?.[command];
     if (answer && "error" in answer) throw answer.error;
     if (answer) return answer.value;

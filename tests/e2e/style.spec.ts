@@ -41,6 +41,16 @@ test.describe("appearance", () => {
     expect(await page.evaluate(() => getComputedStyle(document.documentElement).colorScheme)).toBe("dark");
   });
 
+  test("date fields take the chosen appearance, not the system's", async ({ page }) => {
+    const dateScheme = () => page.locator('.jump input[type="date"]').evaluate((input) => getComputedStyle(input).colorScheme);
+    await page.emulateMedia({ colorScheme: "dark" });
+    await settle(page, { appearance: "light" });
+    expect(await dateScheme()).toBe("light");
+    await page.emulateMedia({ colorScheme: "light" });
+    await page.evaluate(() => window.tidewellTest!.updateSettings({ appearance: "dark" }));
+    expect(await dateScheme()).toBe("dark");
+  });
+
   test("without a choice the page follows the system preference live", async ({ page }) => {
     await settle(page, { appearance: "system" });
     expect(await background(page)).toBe(rgb("#FFFFFF"));

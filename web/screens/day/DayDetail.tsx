@@ -11,7 +11,9 @@ import { translate } from "../../settings/translate";
 import { toDayKey, type CalendarDate } from "../calendar/calendarDate";
 import { DayScheduleCard } from "./DayScheduleCard";
 import { doubleHourIndex } from "./doubleHours";
+import { SkyCard } from "../sky/SkyCard";
 import { HolidayNoteCard } from "./HolidayNoteCard";
+import { ShareDayLink } from "./ShareDayLink";
 import { YIJI_COLLAPSED_LIMIT, YiJiColumn } from "./YiJiColumn";
 
 export interface DayDetailProps {
@@ -38,7 +40,7 @@ export function DayDetail({ record, date, lunar }: DayDetailProps) {
       <div className="day-number">{date.day}</div>
       <div className="meta">{dayHeaderFor(record, prefs)}</div>
       {distance !== null && <div className="distance">{distance}</div>}
-      {/* SEAM — share image (later issue): the "Share this day" link and its saved-file line go here. */}
+      <ShareDayLink language={language} record={record} date={date} prefs={prefs} />
       <div className="facts">
         {visibleAstronomicalItems(record, prefs).map((item, i) => (
           <span key={i}>{item.text}</span>
@@ -46,7 +48,7 @@ export function DayDetail({ record, date, lunar }: DayDetailProps) {
       </div>
       {record.localTitle && <div className="local">{record.localTitle}</div>}
       <HolidayNoteCard date={day} lunar={lunar} />
-      {/* SEAM — sky card (later issue): the day's moon and sun times go here. */}
+      <SkyCard date={day} />
       <div className="card">
         <div className="grade">
           <span className="grade-k">{t("Labels.grade")}</span>

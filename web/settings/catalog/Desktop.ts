@@ -41,6 +41,14 @@ export const Desktop = {
     "zh-Hans": "潮井仍在后台运行",
     "zh-Hant": "潮井仍在背景執行",
   },
+  shareFailed: {
+    en: "The image could not be saved.",
+    ja: "画像を保存できませんでした。",
+    ko: "이미지를 저장하지 못했습니다.",
+    "zh-HK": "未能儲存圖片。",
+    "zh-Hans": "无法保存图片。",
+    "zh-Hant": "無法儲存圖片。",
+  },
   shareSaved: {
     en: "Saved as an image: {name}",
     ja: "画像として保存しました：{name}",

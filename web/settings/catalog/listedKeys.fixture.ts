@@ -15,7 +15,7 @@ export const LISTED_KEYS: Readonly<Record<string, string>> = {
   DayUnavailableStrings:
     "retry",
   Desktop:
-    "appIconWindowsNote, autostartExplain, autostartRow, hiddenBody, hiddenTitle, shareSaved, trayOpen, trayQuit, trayTooltip",
+    "appIconWindowsNote, autostartExplain, autostartRow, hiddenBody, hiddenTitle, shareFailed, shareSaved, trayOpen, trayQuit, trayTooltip",
   FeedbackComposer:
     "fieldLabel.engineRange, fieldLabel.language, fieldLabel.region, fieldLabel.timeZone, fieldLabel.version, fieldLabel.viewedDate, subject",
   GalleryStrings:

@@ -1,0 +1,20 @@
+// Builds the front end for the share host: the real page with the test
+// service's address, plus the driver script loaded after the page's own.
+// Usage: node build-page.mjs <driver.js> <out dir>   (TIDEWELL_SERVICE_URL set)
+import { build } from "vite";
+import { copyFileSync, readFileSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const [driver, outDir] = process.argv.slice(2);
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../..");
+await build({
+  configFile: path.join(root, "vite.config.ts"),
+  logLevel: "warn",
+  build: { outDir, emptyOutDir: true },
+});
+copyFileSync(driver, path.join(outDir, "driver.js"));
+const index = path.join(outDir, "index.html");
+const html = readFileSync(index, "utf8");
+if (!html.includes("</head>")) throw new Error("no </head> in the built page");
+writeFileSync(index, html.replace("</head>", '  <script type="module" src="/driver.js"></script>\n  </head>'));

@@ -1,0 +1,113 @@
+"""Saving a share image through the real host: the real front end, the real
+GTK save dialog, the real file write.
+
+The share host embeds the built front end and a driver script (share-page/)
+that, when asked through the test service, opens a day and clicks "Share
+this day"; the dialog is answered from outside with xdotool, as a user would.
+The saved PNG's code is read back with zbarimg.
+"""
+import argparse
+import itertools
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import host_e2e
+from host_e2e import Host, cancel_dialog, http_post_report, pick_in_dialog, report_of, reports, wait_for
+
+ARGS = None
+REQUEST_IDS = itertools.count(1)
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    assert head[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    return struct.unpack(">II", head[16:24])
+
+
+def decoded_codes(path):
+    found = subprocess.run(["zbarimg", "--quiet", "--raw", path], capture_output=True, text=True)
+    return found.stdout.split()
+
+
+class ShareImageEndToEnd(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.service = subprocess.Popen(
+            [ARGS.service, "--port", str(ARGS.port), "--data", ARGS.data, "--test-hooks"])
+        cls.watcher = subprocess.Popen([sys.executable, os.path.join(HERE, "tray_watcher.py")],
+                                       stdout=subprocess.PIPE, text=True)
+        assert cls.watcher.stdout.readline().strip() == "ready"
+        wait_for(host_e2e._service_up, "the test service")
+        os.makedirs(ARGS.images, exist_ok=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        for process in (cls.service, cls.watcher):
+            process.terminate()
+            process.wait(timeout=10)
+        cls.tmp.cleanup()
+
+    def share(self, settings):
+        """Asks the driver to share 2025-04-04 with these settings; gives the request's id."""
+        request = next(REQUEST_IDS)
+        http_post_report({"kind": "driver", "id": request, "day": "2025-04-04", "settings": settings})
+        return request
+
+    def outcome(self, request):
+        return wait_for(lambda: next((r for r in reports() if r["kind"] == "shared" and r["id"] == request), None),
+                        "the page's answer", timeout=120)
+
+    def test_the_day_image_is_saved_where_the_dialog_says(self):
+        home = tempfile.mkdtemp(dir=self.tmp.name)
+        host = Host(home)
+        try:
+            main = host.visible_window()
+            report_of("driver-ready")
+            cases = [
+                ("zh-Hant", {"language": "zh-Hant", "region": "taiwan"}, "已存成圖片：{}"),
+                ("en-dark", {"language": "en", "region": "taiwan", "theme": "nightflight", "appearance": "dark"},
+                 "Saved as an image: {}"),
+                ("ko", {"language": "ko", "region": "korea"}, "이미지로 저장했습니다: {}"),
+                ("ko-dark", {"language": "ko", "region": "korea", "theme": "almanac", "appearance": "dark"},
+                 "이미지로 저장했습니다: {}"),
+            ]
+            for name, settings, saved_line in cases:
+                with self.subTest("saved, 1080 wide, with a code that leads to the site", case=name):
+                    path = os.path.join(home, f"share-{name}.png")
+                    request = self.share(settings)
+                    pick_in_dialog(host, main, path, select_all=True)
+                    answer = self.outcome(request)
+                    self.assertEqual(answer.get("status"), saved_line.format(os.path.basename(path)), answer)
+                    self.assertEqual(png_size(path)[0], 1080)
+                    self.assertEqual(decoded_codes(path), [f"https://tidewell.app/{settings['language']}/"])
+                    with open(path, "rb") as src, open(os.path.join(ARGS.images, f"{name}.png"), "wb") as kept:
+                        kept.write(src.read())
+            with self.subTest("a cancelled dialog writes nothing and shows nothing new"):
+                before = set(os.listdir(home))
+                request = self.share(cases[0][1])
+                cancel_dialog(host, main)
+                answer = self.outcome(request)
+                self.assertEqual((answer.get("status"), answer.get("alert")), (None, None), answer)
+                self.assertEqual(set(os.listdir(home)), before)
+        finally:
+            host.stop()
+
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--host", required=True)
+    parser.add_argument("--service", required=True)
+    parser.add_argument("--data", required=True)
+    parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--images", required=True)
+    ARGS, rest = parser.parse_known_args()
+    host_e2e.ARGS = ARGS
+    unittest.main(argv=[sys.argv[0], "-v", *rest])

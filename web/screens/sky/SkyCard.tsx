@@ -1,0 +1,72 @@
+/** The day page's sky card: the moon of the day, the sun of the user's city and the way into the sheets. */
+import { useState } from "react";
+import type { DayKey } from "../../calendar-core/dayKey";
+import { moonOfDay, nextPrincipalPhases } from "../../astronomy/moonOfDay";
+import { citySunTimes } from "../../astronomy/cities";
+import { deviceTimeZone } from "../../astronomy/timeZones";
+import { updateSettings, useSettings } from "../../settings/settingsStore";
+import { translate } from "../../settings/translate";
+import { CityPicker } from "./CityPicker";
+import { MoonForecastSheet } from "./MoonForecastSheet";
+import { SunTimesSheet } from "./SunTimesSheet";
+import { SunLines } from "./SunLines";
+import { cityName, moonAgeLine, moonShortDate } from "./skyText";
+import { useSunCity } from "./useSunCity";
+
+type OpenSheet = "none" | "cityPicker" | "sunTimes" | "moonForecast";
+
+export function SkyCard({ date }: { readonly date: DayKey }) {
+  const { language } = useSettings();
+  const city = useSunCity();
+  const [open, setOpen] = useState<OpenSheet>("none");
+  const close = () => setOpen("none");
+
+  const zone = deviceTimeZone();
+  const moon = moonOfDay(date, zone);
+  const sun = citySunTimes(city, date);
+
+  return (
+    <section className="card sky">
+      <div className="block-title">{translate(language, "Labels.sky")}</div>
+      <p className="sky-shape">{translate(language, `MoonStrings.shapeName.${moon.shape}`)}</p>
+      <p className="footnote">{moonAgeLine(language, moon)}</p>
+      <p className="footnote sky-place">📍 {cityName(language, city.key)}</p>
+      <SunLines
+        language={language}
+        times={sun}
+        line={{ as: "p", className: "sky-sun" }}
+        daylight={{ as: "p", className: "footnote" }}
+      />
+      <button type="button" className="link sky-link" onClick={() => setOpen("cityPicker")}>
+        {translate(language, "SunTimesStrings.pickCity")}
+      </button>
+      <ul className="sky-next">
+        {nextPrincipalPhases(date, zone).map((entry) => (
+          <li key={entry.phase}>
+            {translate(language, `MoonStrings.phaseName.${entry.phase}`)} <small>{moonShortDate(language, entry.date)}</small>
+          </li>
+        ))}
+      </ul>
+      <div className="sky-entries">
+        <button type="button" className="link sky-link" onClick={() => setOpen("sunTimes")}>
+          {translate(language, "SunTimesStrings.title")} ›
+        </button>
+        <button type="button" className="link sky-link" onClick={() => setOpen("moonForecast")}>
+          {translate(language, "MoonStrings.forecastTitle")} ›
+        </button>
+      </div>
+      {open === "cityPicker" && (
+        <CityPicker
+          exclude={[]}
+          onPick={(key) => {
+            updateSettings({ sunCity: key });
+            close();
+          }}
+          onClose={close}
+        />
+      )}
+      {open === "sunTimes" && <SunTimesSheet date={date} onClose={close} />}
+      {open === "moonForecast" && <MoonForecastSheet date={date} onClose={close} />}
+    </section>
+  );
+}
