@@ -31,6 +31,10 @@ vi.mock("./screens/DayFinderScreen", () => ({
   },
 }));
 
+vi.mock("./screens/ScheduleScreen", () => ({
+  ScheduleScreen: () => <section className="page" />,
+}));
+
 async function mountShell(systemTag = "en-US") {
   vi.spyOn(navigator, "language", "get").mockReturnValue(systemTag);
   localStorage.clear();

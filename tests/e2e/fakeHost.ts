@@ -9,8 +9,8 @@
  * that "plugin:event|listen" names; `unregisterCallback(id)`; and
  * `runCallback(id, message)`, through which an event reaches its handler as
  * { event, id, payload }. The page's notification object is replaced as the
- * host's page script does: permission "default", then "granted" once the page
- * has loaded.
+ * host's page script does: permission "default", then "granted" (or the
+ * journey's `pagePermission`) once the page has loaded.
  */
 import type { Page } from "@playwright/test";
 import { BRIDGE_GLOBAL } from "../../web/desktop/hostBridge";
@@ -34,6 +34,8 @@ export interface FakeHostOptions {
   readonly answers?: Readonly<Record<string, HostAnswer>>;
   /** The state of start with the system at start. */
   readonly autostart?: boolean;
+  /** The page's notification permission once loaded, as the web view reports it; "granted" unless told. */
+  readonly pagePermission?: NotificationPermission;
 }
 
 export interface FakeHost {
@@ -140,7 +142,9 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
     }
   }
   Object.defineProperty(window, "Notification", { value: HostNotification, configurable: true, writable: true });
-  document.addEventListener("DOMContentLoaded", () => (HostNotification.permission = "granted"), { once: true });
+  document.addEventListener("DOMContentLoaded", () => (HostNotification.permission = options.pagePermission ?? "granted"), {
+    once: true,
+  });
 }
 
 interface FakeRecord {

@@ -29,6 +29,10 @@ export function formatDayKey(year: number, month: number, day: number): DayKey {
   return `${String(year).padStart(4, "0")}-${pad2(month)}-${pad2(day)}` as DayKey;
 }
 
+/** The first and last days of `SUPPORTED_YEARS`. */
+export const FIRST_SUPPORTED_DAY = formatDayKey(SUPPORTED_YEARS.lower, 1, 1);
+export const LAST_SUPPORTED_DAY = formatDayKey(SUPPORTED_YEARS.upper, 12, 31);
+
 /** Reads [year, month, day] from the fixed positions; the separators are not examined. */
 export function parseDayKey(key: DayKey): [number, number, number] {
   return [Number(key.slice(0, 4)), Number(key.slice(5, 7)), Number(key.slice(8, 10))];

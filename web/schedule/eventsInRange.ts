@@ -1,12 +1,11 @@
 /** The views of events that screens and planners read: a range of days, and the schedule list. */
-import { SUPPORTED_YEARS, addDays, daysBetween, formatDayKey, type DayKey } from "../calendar-core/dayKey";
+import { LAST_SUPPORTED_DAY, addDays, daysBetween, type DayKey } from "../calendar-core/dayKey";
 import { eventSpan, expandOccurrences, isRepeatingLocalEvent, shiftEventToOccurrence } from "./expandOccurrences";
 import type { ScheduleEvent } from "./scheduleEvent";
 
 /** The days ahead that the schedule list shows of a repeating event. */
 export const UPCOMING_WINDOW_DAYS = 30;
 
-const LAST_SUPPORTED_DAY = formatDayKey(SUPPORTED_YEARS.upper, 12, 31);
 
 /**
  * The events whose days touch `first` to `last` inclusive, in list order; a

@@ -1,4 +1,164 @@
-/** The events tab; its list and editors come with the schedule screen itself. */
+/**
+ * The schedule tab: upcoming events and every reminder in one list by date,
+ * a filter between them, buttons for new ones, and the editor of the row the
+ * user opened.
+ */
+import { useMemo, useRef, useState, type KeyboardEvent } from "react";
+import { useLunarLookup } from "../calendar-core/useLunarLookup";
+import type { CatalogKey } from "../settings/catalog";
+import type { UiLanguage } from "../settings/languages";
+import { useSettings } from "../settings/settingsStore";
+import { translate } from "../settings/translate";
+import { EventEditor } from "../schedule/EventEditor";
+import { formatDateWithWeekday } from "../schedule/formatDateWithWeekday";
+import { newEvent } from "../schedule/newEvent";
+import { useNotificationPermission } from "../schedule/notifications/desktopNotifications";
+import { ReminderEditor } from "../schedule/ReminderEditor";
+import { newReminderRule } from "../schedule/reminderRule";
+import { SCHEDULE_FILTERS, scheduleEntries, type ScheduleFilter, type ScheduleTarget } from "../schedule/scheduleList";
+import { eventStore, reminderStore } from "../schedule/stores";
+import { useToday } from "../schedule/useToday";
+
 export function ScheduleScreen() {
-  return <section className="page" />;
+  const { language, region, defaultLeadDays, defaultTriggerTime } = useSettings();
+  const t = (key: CatalogKey) => translate(language, key);
+  const events = eventStore.use();
+  const reminders = reminderStore.use();
+  const lunarTable = useLunarLookup(region);
+  const { permission, answered, request } = useNotificationPermission();
+  const today = useToday();
+  // The screen is mounted afresh whenever its tab is opened, so the filter starts at "all".
+  const [filter, setFilter] = useState<ScheduleFilter>("all");
+  const [open, setOpen] = useState<ScheduleTarget | null>(null);
+
+  const entries = useMemo(
+    () =>
+      scheduleEntries({ events, reminders, today, lunarTable, filter, language, permission: answered ? permission : null }),
+    [events, reminders, today, lunarTable, filter, language, permission, answered],
+  );
+
+  const close = () => setOpen(null);
+  const denied = answered && permission === "denied";
+  const showFootnote = answered && permission !== "granted" && reminders.length > 0;
+
+  return (
+    <section className="page">
+      <header className="sched-head">
+        <h1 className="screen-title">{t("ScheduleStrings.title")}</h1>
+        <div className="sched-actions">
+          <button
+            type="button"
+            className="pill-btn"
+            onClick={() => setOpen({ kind: "event", record: newEvent(today), occurrence: null })}
+          >
+            {"＋ "}
+            {t("ScheduleStrings.newEvent")}
+          </button>
+          <button
+            type="button"
+            className="pill-btn"
+            onClick={() => setOpen({ kind: "reminder", rule: newReminderRule(defaultLeadDays, defaultTriggerTime) })}
+          >
+            {"＋ "}
+            {t("ScheduleStrings.newReminder")}
+          </button>
+        </div>
+      </header>
+      <FilterTabs language={language} filter={filter} onFilter={setFilter} />
+      {entries.length === 0 ? (
+        <p className="empty">{t(filter === "all" ? "ScheduleStrings.emptyTitle" : "ScheduleStrings.emptyFiltered")}</p>
+      ) : (
+        <ul className="sched-list">
+          {entries.map((entry) => (
+            <li key={entry.key}>
+              <button type="button" className="sched-row" onClick={() => setOpen(entry.opens)}>
+                <span className={entry.isReminder ? "dot dot-r" : "dot"} aria-hidden="true" />
+                <span className="sched-main">
+                  <b>{entry.title}</b>
+                  {entry.subLine && <small>{entry.subLine}</small>}
+                </span>
+                <span className="sched-date">{entry.date ? formatDateWithWeekday(language, entry.date) : "—"}</span>
+              </button>
+            </li>
+          ))}
+        </ul>
+      )}
+      {showFootnote && (
+        <p className="footnote">
+          {t("ReminderStrings.savedButSilent")}
+          {denied && (
+            <>
+              {" "}
+              <button type="button" className="link" onClick={() => void request()}>
+                {t("ReminderStrings.openSettings")}
+              </button>
+            </>
+          )}
+        </p>
+      )}
+      {open?.kind === "event" && <EventEditor record={open.record} occurrence={open.occurrence} onClose={close} />}
+      {open?.kind === "reminder" && (
+        <ReminderEditor
+          rule={open.rule}
+          lunarTable={lunarTable}
+          onClose={close}
+          onSaved={() => {
+            if (denied) void request();
+          }}
+        />
+      )}
+    </section>
+  );
+}
+
+interface FilterTabsProps {
+  readonly language: UiLanguage;
+  readonly filter: ScheduleFilter;
+  readonly onFilter: (filter: ScheduleFilter) => void;
+}
+
+/** A tab list: one tab stop, arrows, Home and End move the choice and the focus together. */
+function FilterTabs({ language, filter, onFilter }: FilterTabsProps) {
+  const tabs = useRef<(HTMLButtonElement | null)[]>([]);
+  const choose = (index: number) => {
+    const count = SCHEDULE_FILTERS.length;
+    const wrapped = (index + count) % count;
+    onFilter(SCHEDULE_FILTERS[wrapped]!);
+    tabs.current[wrapped]?.focus();
+  };
+  const onKeyDown = (event: KeyboardEvent) => {
+    const at = SCHEDULE_FILTERS.indexOf(filter);
+    const moves: Record<string, number> = {
+      ArrowRight: at + 1,
+      ArrowDown: at + 1,
+      ArrowLeft: at - 1,
+      ArrowUp: at - 1,
+      Home: 0,
+      End: SCHEDULE_FILTERS.length - 1,
+    };
+    const to = moves[event.key];
+    if (to === undefined) return;
+    event.preventDefault();
+    choose(to);
+  };
+  return (
+    <div className="seg" role="tablist" onKeyDown={onKeyDown}>
+      {SCHEDULE_FILTERS.map((name, i) => (
+        <button
+          key={name}
+          ref={(element) => {
+            tabs.current[i] = element;
+          }}
+          type="button"
+          role="tab"
+          className={name === filter ? "on" : undefined}
+          aria-selected={name === filter}
+          tabIndex={name === filter ? 0 : -1}
+          onClick={() => onFilter(name)}
+        >
+          {translate(language, `ScheduleStrings.filterName.${name}`)}
+        </button>
+      ))}
+    </div>
+  );
 }

@@ -46,8 +46,8 @@ describe("useNotificationPermissionState", () => {
     }
     const root = createRoot(document.createElement("div"));
     await act(async () => root.render(<Probe />));
-    expect(seen[0]!.permission).toBe("unavailable");
-    expect(seen.at(-1)!.permission).toBe("denied");
+    expect(seen[0]).toMatchObject({ permission: "unavailable", answered: false });
+    expect(seen.at(-1)).toMatchObject({ permission: "denied", answered: true });
 
     await act(async () => window.dispatchEvent(new Event("focus")));
     expect(seen.at(-1)!.permission).toBe("granted");

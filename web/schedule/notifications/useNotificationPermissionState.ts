@@ -4,6 +4,8 @@ import type { NotificationPermissionState } from "./notificationPermission";
 
 export interface NotificationPermissionView {
   readonly permission: NotificationPermissionState;
+  /** False until the first read answered; screens hold back permission hints until then. */
+  readonly answered: boolean;
   /** Asks the user where the platform asks, and shows the answer. */
   readonly request: () => Promise<void>;
 }
@@ -16,7 +18,7 @@ export interface NotificationPermissionView {
 export function useNotificationPermissionState(
   read: (ask: boolean) => Promise<NotificationPermissionState>,
 ): NotificationPermissionView {
-  const [permission, setPermission] = useState<NotificationPermissionState>("unavailable");
+  const [answer, setAnswer] = useState<NotificationPermissionState | null>(null);
   const latest = useRef(0);
   const mounted = useRef(true);
 
@@ -24,7 +26,7 @@ export function useNotificationPermissionState(
     async (ask: boolean) => {
       const reading = ++latest.current;
       const answer = await read(ask);
-      if (mounted.current && reading === latest.current) setPermission(answer);
+      if (mounted.current && reading === latest.current) setAnswer(answer);
     },
     [read],
   );
@@ -40,5 +42,6 @@ export function useNotificationPermissionState(
     };
   }, [take]);
 
-  return { permission, request: useCallback(() => take(true), [take]) };
+  const request = useCallback(() => take(true), [take]);
+  return { permission: answer ?? "unavailable", answered: answer !== null, request };
 }

@@ -1,0 +1,102 @@
+/**
+ * The schedule tab with scheduleBenchData's 5,000 events and 2,000 reminders
+ * in storage, in the journeys' browser against the stand-in service: time
+ * from the tab's click to the list drawn, from an arrow key on the filter to
+ * the filtered list, and of a keystroke in an open editor's title (the list
+ * must not be rebuilt for it). Reports figures only; nothing is asserted.
+ *   node tests/e2e/build-page.mjs && npx playwright test -c bench/playwright.bench.config.ts scheduleScreenBench
+ */
+import { test, type Page } from "@playwright/test";
+import { EVENTS_KEY, REMINDERS_KEY } from "../web/schedule/stores";
+import { SETTINGS_KEY } from "../web/settings/appSettings";
+import { makeEvents, makeReminders } from "./scheduleBenchData";
+
+const ROUNDS = 15;
+
+function summary(name: string, times: number[]): void {
+  times.sort((a, b) => a - b);
+  const median = times[Math.floor(times.length / 2)]!;
+  console.log(`${name}: median ${median.toFixed(1)} ms, min ${times[0]!.toFixed(1)} ms, max ${times.at(-1)!.toFixed(1)} ms over ${times.length}`);
+}
+
+/** Runs `action` in the page and resolves once `done` holds after a DOM change, with the time taken. */
+const timed = (page: Page, action: string, done: string) =>
+  page.evaluate(
+    ({ action, done }) =>
+      new Promise<number>((resolve) => {
+        const finished = new Function(`return (${done})`) as () => boolean;
+        const start = performance.now();
+        const observer = new MutationObserver(() => {
+          if (!finished()) return;
+          observer.disconnect();
+          resolve(performance.now() - start);
+        });
+        observer.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
+        new Function(action)();
+      }),
+    { action, done },
+  );
+
+test("schedule tab with 5,000 events and 2,000 reminders", async ({ page }) => {
+  test.setTimeout(300_000);
+  await page.clock.setFixedTime("2025-03-01T10:00:00+08:00");
+  await page.addInitScript(
+    (entries) => {
+      for (const [key, value] of entries) localStorage.setItem(key, value);
+    },
+    [
+      [SETTINGS_KEY, JSON.stringify({ language: "en", region: "taiwan", followSystemLanguage: false })],
+      [EVENTS_KEY, JSON.stringify(makeEvents(5000))],
+      [REMINDERS_KEY, JSON.stringify(makeReminders(2000))],
+    ] as [string, string][],
+  );
+  await page.goto("/");
+  await page.locator(".cal").waitFor();
+  const tab = (index: number) => `document.querySelectorAll("nav.tabbar button")[${index}].click()`;
+
+  const open: number[] = [];
+  for (let i = 0; i < ROUNDS; i++) {
+    open.push(await timed(page, tab(2), `document.querySelector(".sched-list") !== null`));
+    await page.locator(".sched-row").first().waitFor();
+    await page.evaluate(tab(0));
+    await page.locator(".cal").waitFor();
+  }
+  summary("schedule tab → list drawn", open);
+  await page.evaluate(tab(2));
+  // The lunar table arrives after the first draw and redraws the list once.
+  await page.waitForTimeout(1500);
+
+  const filter: number[] = [];
+  for (let i = 0; i < ROUNDS; i++) {
+    filter.push(
+      await timed(
+        page,
+        `const on = document.querySelector(".seg .on");
+         window.__before = on.textContent;
+         on.dispatchEvent(new KeyboardEvent("keydown", { key: "ArrowRight", bubbles: true }));`,
+        `document.querySelector(".seg .on").textContent !== window.__before`,
+      ),
+    );
+  }
+  summary("arrow key on the filter → list filtered", filter);
+
+  await page.locator(".seg button").first().click();
+  await page.getByRole("button", { name: "＋ New event" }).click();
+  const title = page.getByRole("dialog").locator("input").first();
+  await title.focus();
+  const keystroke: number[] = [];
+  for (let i = 0; i < ROUNDS * 4; i++) {
+    keystroke.push(
+      await page.evaluate(() => {
+        const input = document.activeElement as HTMLInputElement;
+        const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!;
+        const start = performance.now();
+        setValue.call(input, `${input.value}a`);
+        // An input event is a discrete event: the editor's render is done when dispatch returns.
+        input.dispatchEvent(new InputEvent("input", { bubbles: true, data: "a", inputType: "insertText" }));
+        return performance.now() - start;
+      }),
+    );
+  }
+  summary("keystroke in an open editor's title", keystroke);
+});

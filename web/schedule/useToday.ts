@@ -1,0 +1,33 @@
+/** Today's key for a screen that stays open across midnight. */
+import { useEffect, useState } from "react";
+import { todayString, type DayKey } from "../calendar-core/dayKey";
+
+/** Milliseconds from `now` to the next local midnight, a moment past it so the new day has begun. */
+function untilNextMidnight(now: Date): number {
+  const next = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1);
+  return next.getTime() - now.getTime() + 50;
+}
+
+/**
+ * Read again at local midnight and whenever the window gains focus (a
+ * suspended machine misses its timer); the screen draws again only when the
+ * day actually changed.
+ */
+export function useToday(): DayKey {
+  const [today, setToday] = useState(todayString);
+  useEffect(() => {
+    let timer: ReturnType<typeof setTimeout>;
+    const refresh = () => {
+      setToday(todayString());
+      clearTimeout(timer);
+      timer = setTimeout(refresh, untilNextMidnight(new Date()));
+    };
+    refresh();
+    window.addEventListener("focus", refresh);
+    return () => {
+      clearTimeout(timer);
+      window.removeEventListener("focus", refresh);
+    };
+  }, []);
+  return today;
+}
