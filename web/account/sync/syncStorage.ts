@@ -55,7 +55,8 @@ export function loadSyncShadow(email: string): SyncShadow {
       quarantine[key] = isJsonObject(fields) ? ({ ...fields } as FlatFields) : null;
     }
   }
-  return { cursor: Math.max(0, stored.cursor as number), records, accountEmail: email, quarantine };
+  const unsent = Array.isArray(stored.unsent) ? stored.unsent.filter((key): key is string => typeof key === "string" && Object.hasOwn(quarantine, key)) : [];
+  return { cursor: Math.max(0, stored.cursor as number), records, accountEmail: email, quarantine, unsent };
 }
 
 export const storeSyncShadow = (shadow: SyncShadow): void => writeStoredString(SYNC_SHADOW_KEY, JSON.stringify(shadow));
