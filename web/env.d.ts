@@ -6,6 +6,7 @@ interface Window {
   tidewellTest?: {
     getSettings: typeof import("./settings/settingsStore").getSettings;
     updateSettings: typeof import("./settings/settingsStore").updateSettings;
+    eventStore: typeof import("./schedule/stores").eventStore;
     reminderStore: typeof import("./schedule/stores").reminderStore;
     scheduleNotifications: typeof import("./schedule/notifications/desktopNotifications").scheduleNotifications;
     formatDateWithWeekday: typeof import("./schedule/formatDateWithWeekday").formatDateWithWeekday;

@@ -8,7 +8,7 @@ import { getSettings, updateSettings } from "./settings/settingsStore";
 import { startHolidayRefresh } from "./holidays/holidayRefresh";
 import { formatDateWithWeekday } from "./schedule/formatDateWithWeekday";
 import { scheduleNotifications } from "./schedule/notifications/desktopNotifications";
-import { reminderStore } from "./schedule/stores";
+import { eventStore, reminderStore } from "./schedule/stores";
 import { dayImageLayout, foundDayImageLayout, shareDayImage, shareFoundDayImage } from "./screens/share/shareDayImage";
 
 // Journeys drive the stores (and, until the shell plans them, notifications) directly;
@@ -17,6 +17,7 @@ if (import.meta.env.MODE === "e2e") {
   window.tidewellTest = {
     getSettings,
     updateSettings,
+    eventStore,
     reminderStore,
     scheduleNotifications,
     formatDateWithWeekday,

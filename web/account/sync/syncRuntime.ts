@@ -4,6 +4,7 @@ import { unreadableKey } from "../../schedule/recordStore";
 import { EVENTS_KEY, REMINDERS_KEY, eventStore, reminderStore } from "../../schedule/stores";
 import { accountApi } from "../accountApi";
 import { AccountError, failureKeyOf } from "../accountError";
+import type { CatalogKey } from "../../settings/catalog";
 import { accountRequest } from "../accountRequest";
 import { createSyncEngine } from "./syncEngine";
 import { readStoredString } from "./syncStorage";
@@ -19,7 +20,8 @@ export const syncEngine = createSyncEngine({
   reminders: reminderStore,
   account: accountApi,
   request: (path, options) => accountRequest(path, { ...options, auth: true }),
-  failureKeyOf,
+  // The account client's keys are all catalog keys (the catalog's tests hold every failure name).
+  failureKeyOf: (error) => failureKeyOf(error) as CatalogKey,
   isRefusedItem: (error) => error instanceof AccountError && REFUSED_ITEM_DETAILS.has(error.detail ?? ""),
   isDegraded: (kind) => {
     const [store, key] = kind === "event" ? [eventStore, EVENTS_KEY] : [reminderStore, REMINDERS_KEY];
