@@ -7,12 +7,13 @@ import { createAccount, mailedCode, newEmail, openMore, PASSWORD, statusLine } f
 
 test.use({ storedSettings: settingsFor("en", "taiwan") });
 
-const sheet = (page: Page) => page.getByRole("dialog", { name: "Account & cloud backup" });
+const sheet = (page: Page) => page.getByRole("dialog");
 
 async function openSheet(page: Page, more = "More", signIn = "Sign in") {
   await openMore(page, more);
   await page.locator(".page .group").getByRole("button", { name: signIn }).click();
   await expect(sheet(page)).toBeVisible();
+  await expect(sheet(page)).toHaveAccessibleName(more === "More" ? "Account & cloud backup" : translate("ja", "AccountStrings.title"));
 }
 
 test("register with the mailed code, turn sync on through the consent dialog, sign out", async ({ page, request }) => {

@@ -15,6 +15,7 @@ import {
   rawPush,
   serviceRecords,
   signInToken,
+  stampedEvent,
   statusLine,
   syncNowButton,
   type Device,
@@ -99,7 +100,7 @@ test.describe("two devices on one account", () => {
     const stamp = Date.now() + 3_600_000;
     await rawPush(request, third, [
       { kind: "event", id: eventId(1), fields: { startMinutes: { v: 1440, t: stamp } } },
-      { kind: "event", id: eventId(2), fields: { ...Object.fromEntries(Object.entries(event(eventId(2))).filter(([k]) => !["id", "source"].includes(k)).map(([k, v]) => [k, { v: Array.isArray(v) ? null : v, t: stamp }])), timeZoneID: { v: "Mars/Base", t: stamp } } },
+      { kind: "event", id: eventId(2), fields: stampedEvent(eventId(2), stamp, { timeZoneID: "Mars/Base" }) },
     ]);
     const before = await serviceRecords(request, email);
     await b.syncNow();
@@ -166,6 +167,8 @@ test("signing into another account turns sync off and asks again; Cancel sends n
   await a.page.evaluate((token) => localStorage.setItem("tidewell.account.v1", JSON.stringify({ token })), token);
   await a.page.reload();
   await a.page.getByRole("navigation", { name: "tabs" }).getByRole("button", { name: "More" }).click();
+  await expect(a.page.locator(".page .group .muted")).toHaveText(second);
+  await syncNowButton(a.page).click();
   const consent = a.page.getByRole("alertdialog", { name: "Turn on cloud backup?" });
   await expect(consent).toBeVisible();
   await expect(a.page.getByRole("switch")).not.toBeChecked();
@@ -196,13 +199,7 @@ test("a failed pull page leaves the service's stamps as they are on the next run
   const third = await createAccount(request, email);
   await request.post("/_test/account", { data: { email, pullPageSize: 2 } });
   const stamp = Date.now();
-  const fields = (n: number) =>
-    Object.fromEntries(
-      Object.entries(event(eventId(n)))
-        .filter(([k]) => !["id", "source"].includes(k))
-        .map(([k, v]) => [k, { v: Array.isArray(v) ? null : v, t: stamp }]),
-    );
-  await rawPush(request, third, [1, 2, 3, 4, 5].map((n) => ({ kind: "event", id: eventId(n), fields: fields(n) })));
+  await rawPush(request, third, [1, 2, 3, 4, 5].map((n) => ({ kind: "event", id: eventId(n), fields: stampedEvent(eventId(n), stamp) })));
   const before = await serviceRecords(request, email);
   const b = await openDevice(browser, request, email, "B");
   let pulls = 0;

@@ -81,6 +81,12 @@ export const event = (id: string, fields: Partial<ScheduleEvent> = {}): Schedule
   ...fields,
 });
 
+/** An event's fields as the program sends them, all stamped `t`. */
+export const stampedEvent = (id: string, t: number, fields: Partial<ScheduleEvent> = {}) => {
+  const { id: _id, source: _source, ...rest } = event(id, { location: null, url: null, tagsRaw: null, colorToken: null, notes: null, ...fields });
+  return Object.fromEntries(Object.entries(rest).map(([name, v]) => [name, { v: Array.isArray(v) ? (v.length ? v.join(",") : null) : v, t }]));
+};
+
 /** Event ids as the program makes them (upper-case UUIDs). */
 export const eventId = (n: number) => `0A1B2C3D-4E5F-4061-8273-${String(n).padStart(12, "0")}`;
 
