@@ -15,6 +15,7 @@ async function measured(page: Page, name: string, run: () => Promise<void>): Pro
   const sizes: Promise<{ sent: number; received: number }>[] = [];
   const onFinished = (request: import("@playwright/test").Request) => {
     if (!request.url().includes("/api/v1/account/sync")) return;
+    if (process.env.SYNC_BENCH_TRACE) console.log(request.method(), request.url().replace(/^.*account/, ""), request.postData()?.slice(0, 300));
     sizes.push(request.sizes().then((s) => ({ sent: s.requestBodySize + s.requestHeadersSize, received: s.responseBodySize + s.responseHeadersSize })));
   };
   page.on("requestfinished", onFinished);

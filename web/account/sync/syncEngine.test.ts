@@ -198,6 +198,19 @@ describe("nothing the user did not do", () => {
     expect(service.records.get("event:NEW")!.fields._deleted).toBeUndefined();
   });
 
+  it("says so when the shadow itself cannot be stored", async () => {
+    const { events, engine } = setup();
+    events.set([event("A")]);
+    const original = Storage.prototype.setItem;
+    const spy = vi.spyOn(Storage.prototype, "setItem").mockImplementation(function (this: Storage, key: string, value: string) {
+      if (key === SYNC_SHADOW_KEY) throw new Error("full");
+      original.call(this, key, value);
+    });
+    await engine.runSync();
+    spy.mockRestore();
+    expect(syncState.get().error).toBe(SAVE_FAILED);
+  });
+
   it("keeps an edit made during a request and takes the service's other fields", async () => {
     const { events, engine, service, deps } = setup();
     events.set([event("E", "Title")]);

@@ -236,10 +236,11 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
         unsent.delete(key);
       };
       let savedText = readStoredString(SYNC_SHADOW_KEY);
+      let shadowRefused = false;
       const save = () => {
         shadow.unsent = [...unsent];
-        storeSyncShadow(shadow);
-        savedText = JSON.stringify(shadow);
+        if (storeSyncShadow(shadow)) savedText = JSON.stringify(shadow);
+        else shadowRefused = true;
       };
       updateSyncState({ deletionsHeld: deps.isDegraded("event") || deps.isDegraded("reminder") });
 
@@ -323,6 +324,8 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
       const held = Object.keys(quarantine);
       if (held.some((key) => !unsent.has(key))) error = NOT_APPLIED;
       else if (held.length > 0) error = NOT_SENT;
+      // Said, not hidden: the next run starts from an older shadow and sends and fetches again.
+      else if (shadowRefused) error = SAVE_FAILED;
     } catch (failure) {
       error = failure instanceof StoreWriteFailed ? SAVE_FAILED : deps.failureKeyOf(failure);
     } finally {
