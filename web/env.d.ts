@@ -6,10 +6,8 @@ interface Window {
   tidewellTest?: {
     getSettings: typeof import("./settings/settingsStore").getSettings;
     updateSettings: typeof import("./settings/settingsStore").updateSettings;
-    eventStore: typeof import("./schedule/stores").eventStore;
     reminderStore: typeof import("./schedule/stores").reminderStore;
-    scheduleNotifications: typeof import("./schedule/notifications/desktopNotifications").scheduleNotifications;
-    formatDateWithWeekday: typeof import("./schedule/formatDateWithWeekday").formatDateWithWeekday;
+    eventStore: typeof import("./schedule/stores").eventStore;
     /** The share images (the day finder's is not on a screen yet) and their layouts as this page measures them. */
     share: {
       shareDayImage: typeof import("./screens/share/shareDayImage").shareDayImage;

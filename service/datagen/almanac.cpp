@@ -78,7 +78,7 @@ DayFacts day_facts(const ZoneCalendar& zone, long day) {
   f.officer = day_officer(f.day_pillar.branch(), mb);
   f.path_spirit = path_spirit(mb, f.day_pillar.branch());
   f.yellow_path = is_yellow_path(f.path_spirit);
-  f.spirits = day_spirits(mb, f.day_pillar);
+  f.spirits = spirits_of_day(mb, f.day_pillar);
   f.mansion = lunar_mansion(day);
   f.clash = clash_pillar(f.day_pillar);
   f.sha = sha_direction(f.day_pillar.branch());
@@ -88,97 +88,6 @@ DayFacts day_facts(const ZoneCalendar& zone, long day) {
   return f;
 }
 
-namespace {
-
-struct OfficerRule {
-  std::vector<Activity> yi, ji;
-};
-
-// Keyed by the day officer (建 ... 閉). Sample content in the spirit of the
-// almanacs; it is labelled as sample data in every record.
-const OfficerRule kOfficerRules[12] = {
-    /* 建 */ {{kTravel, kSchool, kOfferings, kPrayers, kTrade, kVisiting},
-              {kContract, kOpening, kBurial, kGroundBreaking, kConstruction, kRoofBeam}},
-    /* 除 */ {{kOfferings, kPrayers, kBathing, kCleaning, kDoctor, kBed, kGroundBreaking},
-              {kMarriage, kBetrothal, kTravel, kMoving, kMovingIn}},
-    /* 滿 */ {{kOfferings, kPrayers, kOpening, kGrandOpening, kTrade, kReceivingMoney, kVisiting},
-              {kBurial, kGroundBreaking, kMovingIn, kDoctor, kRepairs}},
-    /* 平 */ {{kRepairs, kOfferings, kCleaning, kPlanting},
-              {kConstruction, kMarriage, kEngagement, kOpening, kBurial, kSchool}},
-    /* 定 */ {{kMarriage, kBetrothal, kEngagement, kOfferings, kTrade, kContract, kSchool, kBed},
-              {kTravel, kGroundBreaking, kBurial, kDoctor}},
-    /* 執 */ {{kRepairs, kConstruction, kRoofBeam, kOfferings, kPlanting},
-              {kMoving, kMovingIn, kOpening, kTravel, kTrade}},
-    /* 破 */ {{},
-              {kMarriage, kOpening, kGrandOpening, kMoving, kMovingIn, kBed, kContract, kOfferings, kPrayers}},
-    /* 危 */ {{kBed, kOfferings, kContract, kBetrothal, kMoving},
-              {kTravel, kMovingIn, kBurial}},
-    /* 成 */ {{kMarriage, kBetrothal, kEngagement, kSchool, kOpening, kGrandOpening, kTrade, kMoving,
-               kMovingIn, kTravel, kConstruction, kRepairs, kRoofBeam, kPrayers},
-              {kBurial, kGroundBreaking}},
-    /* 收 */ {{kReceivingMoney, kBed, kOfferings, kSchool, kOpening, kPlanting},
-              {kGrandOpening, kTravel, kBurial, kGroundBreaking}},
-    /* 開 */ {{kMarriage, kMoving, kMovingIn, kOpening, kGrandOpening, kTravel, kRepairs, kPrayers,
-               kTrade, kSchool, kVisiting},
-              {kBurial, kGroundBreaking}},
-    /* 閉 */ {{kBurial, kOfferings, kCleaning},
-              {kGroundBreaking, kTravel, kOpening, kMarriage, kMoving, kDoctor, kRoofBeam, kRepairs}},
-};
-
-// 除 危 定 執 成 開 are the officers of good days.
-bool good_officer(int officer) {
-  return officer == 1 || officer == 4 || officer == 5 || officer == 7 || officer == 8 || officer == 10;
-}
-
-void add(std::vector<Activity>& list, Activity a) {
-  if (std::find(list.begin(), list.end(), a) == list.end()) list.push_back(a);
-}
-void remove(std::vector<Activity>& list, Activity a) { std::erase(list, a); }
-
-}  // namespace
-
-DayRules day_rules(const DayFacts& f) {
-  DayRules r;
-  const OfficerRule& rule = kOfficerRules[f.officer];
-  r.yi = rule.yi;
-  r.ji = rule.ji;
-  if (f.officer == 6) {  // 破: the month breaker, nothing favourable
-    r.nothing_favourable = true;
-    r.grade = 3;
-    r.tier = "plain";
-    return r;
-  }
-  if (!f.yellow_path) {
-    // A black-path day is no day for a wedding.
-    for (Activity a : {kMarriage, kBetrothal, kEngagement}) remove(r.yi, a);
-    add(r.ji, kMarriage);
-  }
-  if (f.spirits & (kHeavenlyVirtue | kMonthlyVirtue)) {
-    add(r.yi, kPrayers);
-    add(r.yi, kOfferings);
-    remove(r.ji, kTravel);
-  }
-  if (f.spirits & kHeavenlyPardon) {
-    add(r.yi, kPrayers);
-    remove(r.ji, kBurial);
-  }
-  // Canonical order: the order of the Activity list.
-  std::sort(r.yi.begin(), r.yi.end());
-  std::sort(r.ji.begin(), r.ji.end());
-  for (Activity a : r.yi) remove(r.ji, a);
-
-  const bool good = good_officer(f.officer);
-  if (good && f.yellow_path) {
-    r.grade = 0;
-    r.tier = "great";
-  } else if (good || f.yellow_path) {
-    r.grade = 1;
-    r.tier = "good";
-  } else {
-    r.grade = 2;
-    r.tier = "plain";
-  }
-  return r;
-}
+DaySelection day_selection(const DayFacts& f) { return select_day(f.officer, f.spirits, f.yellow_path); }
 
 }  // namespace tidewell::datagen

@@ -1,12 +1,14 @@
-// The almanac facts of one day in one zone, and the sample rule table.
+// The almanac facts of one day in one zone.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "service/datagen/calendar.hpp"
+#include "service/datagen/day_selection.hpp"
 #include "service/datagen/lunar.hpp"
 #include "service/datagen/sexagenary.hpp"
+#include "service/datagen/spirits.hpp"
 #include "service/datagen/texts.hpp"
 
 namespace tidewell::datagen {
@@ -39,7 +41,7 @@ struct DayFacts {
   int officer = 0;      // 建除: 0 = 建
   int path_spirit = 0;  // 黃道黑道: 0 = 青龍
   bool yellow_path = false;
-  unsigned spirits = 0;  // SpiritFlag bits
+  std::vector<Spirit> spirits;  // good ones first
   Festival festival = kNoFestival;
   int mansion = 0;
   Pillar clash{0};
@@ -49,15 +51,7 @@ struct DayFacts {
 
 DayFacts day_facts(const ZoneCalendar& zone, long day);
 
-// The sample rule table: favourable and unfavourable activities, the rating
-// and its tier, keyed by the day officer and adjusted by the day's path
-// spirit and its virtue spirits.
-struct DayRules {
-  int grade = 2;         // 0 great, 1 good, 2 fair, 3 poor (see Texts::grade)
-  std::string tier;      // "great", "good" or "plain" (a token, never translated)
-  bool nothing_favourable = false;
-  std::vector<Activity> yi, ji;
-};
-DayRules day_rules(const DayFacts& facts);
+// The day's favourable and unfavourable activities, rating and tier.
+DaySelection day_selection(const DayFacts& facts);
 
 }  // namespace tidewell::datagen

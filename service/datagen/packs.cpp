@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "service/common/hash.hpp"
-#include "service/datagen/gzip.hpp"
+#include "service/common/gzip.hpp"
 
 namespace tidewell::datagen {
 namespace fs = std::filesystem;
@@ -101,7 +101,7 @@ void item(Json& j, StringTable& s, const std::string& text, const char* kind, in
 
 }  // namespace
 
-std::string day_record_json(const DayFacts& f, const DayRules& rules, const Texts& t, int offset,
+std::string day_record_json(const DayFacts& f, const DaySelection& rules, const Texts& t, int offset,
                             StringTable& s) {
   Json j;
   j.open('{');
@@ -132,8 +132,7 @@ std::string day_record_json(const DayFacts& f, const DayRules& rules, const Text
 
   auto activities = [&](const std::vector<Activity>& list) {
     for (Activity a : list) {
-      item(j, s, t.activity(a), "activity", s.index(std::string(activity_key(a))),
-           t.activity_is_editorial(a) ? 1 : 0);
+      item(j, s, t.activity(a), "activity", s.index(std::string(activity_key(a))), t.activity_flags(a));
     }
   };
   j.key("y").open('[');
@@ -160,9 +159,7 @@ std::string day_record_json(const DayFacts& f, const DayRules& rules, const Text
 
   j.key("sp").open('[');
   item(j, s, t.path_spirit(f.path_spirit), "pathSpirit");
-  for (int bit = 0; bit < 4; ++bit) {
-    if (f.spirits & (1u << bit)) item(j, s, t.spirit(bit), "spirit");
-  }
+  for (Spirit sp : f.spirits) item(j, s, t.spirit(sp), is_good_spirit(sp) ? "goodSpirit" : "badSpirit");
   j.close(']');
 
   if (f.festival != kNoFestival) j.key("lt").value(s.index(t.festival_name(f.festival)));
@@ -280,7 +277,7 @@ void write_pack(const PackSpec& spec, const ZoneCalendar& zone, int first, int l
       const DayFacts facts = day_facts(zone, day);
       if (day != begin) json += ',';
       json += "\"" + month_day_key(facts.date) + "\":";
-      json += day_record_json(facts, day_rules(facts), texts, zone.offset_hours, strings);
+      json += day_record_json(facts, day_selection(facts), texts, zone.offset_hours, strings);
     }
     json += "}";
     out.write(spec.name + "/years/" + std::to_string(year) + ".json.gz", gzip_compress(json));

@@ -52,7 +52,7 @@ class StringTable {
 };
 
 // The CompactDayRecord of a day as JSON text.
-std::string day_record_json(const DayFacts& facts, const DayRules& rules, const Texts& texts,
+std::string day_record_json(const DayFacts& facts, const DaySelection& rules, const Texts& texts,
                             int offset_hours, StringTable& strings);
 
 // The rows of a lunar table file as JSON text.

@@ -50,24 +50,4 @@ int lunar_mansion(long day_number) {
   return mod(day_number + 7, 28);
 }
 
-unsigned day_spirits(int mb, Pillar day) {
-  unsigned flags = 0;
-  // 天德: 寅月丁 卯月申 辰月壬 巳月辛 午月亥 未月甲 申月癸 酉月寅 戌月丙 亥月乙 子月巳 丑月庚.
-  // Each entry is a stem (0-9) or, +10, a branch.
-  static const int kHeavenlyVirtueDay[12] = {/*子*/ 10 + 5, /*丑*/ 6, /*寅*/ 3, /*卯*/ 10 + 8,
-                                          /*辰*/ 8, /*巳*/ 7, /*午*/ 10 + 11, /*未*/ 0,
-                                          /*申*/ 9, /*酉*/ 10 + 2, /*戌*/ 2, /*亥*/ 1};
-  const int hv = kHeavenlyVirtueDay[mb];
-  if (hv < 10 ? day.stem() == hv : day.branch() == hv - 10) flags |= kHeavenlyVirtue;
-  // 月德: 寅午戌月丙, 申子辰月壬, 亥卯未月甲, 巳酉丑月庚.
-  static const int kMonthlyVirtueStem[4] = {/*申子辰*/ 8, /*巳酉丑*/ 6, /*寅午戌*/ 2, /*亥卯未*/ 0};
-  if (day.stem() == kMonthlyVirtueStem[mb % 4]) flags |= kMonthlyVirtue;
-  // 天赦: spring (寅卯辰) 戊寅, summer (巳午未) 甲午, autumn (申酉戌) 戊申, winter (亥子丑) 甲子.
-  const int season = ((mb + 10) % 12) / 3;  // 寅 → 0
-  static const int kPardon[4][2] = {{4, 2}, {0, 6}, {4, 8}, {0, 0}};
-  if (day.stem() == kPardon[season][0] && day.branch() == kPardon[season][1]) flags |= kHeavenlyPardon;
-  if (day.branch() == (mb + 6) % 12) flags |= kMonthBreaker;
-  return flags;
-}
-
 }  // namespace tidewell::datagen

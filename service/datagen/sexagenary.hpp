@@ -50,14 +50,4 @@ int sha_direction(int day_branch);
 // days keeps each mansion on its weekday (角 on Thursdays, 房 on Sundays).
 int lunar_mansion(long day_number);
 
-// Day spirits by month branch and day pillar (a compact set of the usual
-// ones). Bit flags.
-enum SpiritFlag : unsigned {
-  kHeavenlyVirtue = 1u << 0,  // 天德
-  kMonthlyVirtue = 1u << 1,   // 月德
-  kHeavenlyPardon = 1u << 2,  // 天赦
-  kMonthBreaker = 1u << 3,    // 月破
-};
-unsigned day_spirits(int month_branch, Pillar day);
-
 }  // namespace tidewell::datagen

@@ -164,58 +164,11 @@ constexpr PerLang kDirections[4] = {
     PerLang{"北", "北", "north", "北", "북"}, PerLang{"西", "西", "west", "西", "서"},
 };
 
-struct ActivityTexts {
-  const char* key;  // canonical Traditional Chinese term
-  PerLang text;
-  bool editorial;   // the non-Chinese texts are our own rendering
-};
-constexpr ActivityTexts kActivities[kActivityCount] = {
-    {"嫁娶", PerLang{"嫁娶", "嫁娶", "Wedding", "結婚", "혼인"}, true},
-    {"納采", PerLang{"納采", "纳采", "Betrothal gifts", "結納", "납채"}, true},
-    {"結婚姻", PerLang{"結婚姻", "结婚姻", "Engagement", "婚約", "약혼"}, true},
-    {"營建", PerLang{"營建", "营建", "Construction", "営建", "영건"}, false},
-    {"修造", PerLang{"修造", "修造", "Repairs and building work", "修造", "수조"}, false},
-    {"豎柱上樑", PerLang{"豎柱上樑", "竖柱上梁", "Raising the roof beam", "立柱上棟", "상량"}, true},
-    {"搬移", PerLang{"搬移", "搬移", "Moving house", "移転", "이사"}, true},
-    {"入宅", PerLang{"入宅", "入宅", "Moving in", "入宅", "입택"}, false},
-    {"安床", PerLang{"安床", "安床", "Setting up a bed", "安床", "안상"}, false},
-    {"入學", PerLang{"入學", "入学", "Starting school", "入学", "입학"}, false},
-    {"出行", PerLang{"出行", "出行", "Travel", "旅行", "출행"}, true},
-    {"開市", PerLang{"開市", "开市", "Opening a business", "開店", "개시"}, true},
-    {"開張", PerLang{"開張", "开张", "Grand opening", "開業", "개장"}, true},
-    {"立券交易", PerLang{"立券交易", "立券交易", "Signing contracts and trading", "契約・取引", "계약 거래"}, true},
-    {"立券", PerLang{"立券", "立券", "Signing a contract", "契約", "계약"}, true},
-    {"祭祀", PerLang{"祭祀", "祭祀", "Offerings", "祭祀", "제사"}, false},
-    {"祈福", PerLang{"祈福", "祈福", "Prayers for blessing", "祈願", "기복"}, true},
-    {"安葬", PerLang{"安葬", "安葬", "Burial", "埋葬", "안장"}, false},
-    {"破土", PerLang{"破土", "破土", "Breaking ground for a grave", "破土", "파토"}, true},
-    {"沐浴", PerLang{"沐浴", "沐浴", "Bathing", "沐浴", "목욕"}, false},
-    {"掃舍", PerLang{"掃舍", "扫舍", "Cleaning the house", "大掃除", "청소"}, true},
-    {"納財", PerLang{"納財", "纳财", "Receiving money", "納財", "납재"}, false},
-    {"求醫", PerLang{"求醫", "求医", "Seeing a doctor", "通院", "구의"}, true},
-    {"會親友", PerLang{"會親友", "会亲友", "Meeting friends and family", "親友に会う", "친지 방문"}, true},
-    {"栽種", PerLang{"栽種", "栽种", "Planting", "植え付け", "재종"}, true},
-};
-
 // The exact "nothing favourable" texts the day finder recognises, one per script.
 constexpr PerLang kNothingFavourable = {"諸事不宜", "诸事不宜", "Nothing favourable today",
                                         "本日は万事に不向き", "오늘은 모든 일이 마땅하지 않음"};
 
-constexpr PerLang kSpirits[4] = {
-    PerLang{"天德", "天德", "Heavenly Virtue", "天徳", "천덕"},
-    PerLang{"月德", "月德", "Monthly Virtue", "月徳", "월덕"},
-    PerLang{"天赦", "天赦", "Heavenly Pardon", "天赦", "천사"},
-    PerLang{"月破", "月破", "Month Breaker", "月破", "월파"},
-};
-
 }  // namespace
-
-std::string_view lang_code(Lang lang) {
-  static constexpr PerLang kCodes = {"zh-Hant", "zh-Hans", "en", "ja", "ko"};
-  return kCodes[at(lang)];
-}
-
-std::string_view activity_key(Activity a) { return kActivities[a].key; }
 
 std::string Texts::pillar(int i) const {
   const int s = i % 10, b = i % 12;
@@ -392,15 +345,13 @@ std::string Texts::hour_label(int hour60) const {
   return pillar(hour60);
 }
 
-std::string Texts::activity(Activity a) const { return kActivities[a].text[at(lang_)]; }
+std::string Texts::activity(Activity a) const { return std::string(activity_text(a, lang_)); }
 
-bool Texts::activity_is_editorial(Activity a) const {
-  return kActivities[a].editorial && (lang_ == Lang::En || lang_ == Lang::Ja || lang_ == Lang::Ko);
-}
+int Texts::activity_flags(Activity a) const { return datagen::activity_flags(a, lang_); }
 
 std::string Texts::nothing_favourable() const { return kNothingFavourable[at(lang_)]; }
 
-std::string Texts::spirit(int bit) const { return kSpirits[bit][at(lang_)]; }
+std::string Texts::spirit(Spirit s) const { return std::string(spirit_name(s, lang_)); }
 
 std::string Texts::verification_note(int offset_hours) const {
   switch (lang_) {
@@ -415,11 +366,13 @@ std::string Texts::verification_note(int offset_hours) const {
 
 std::string Texts::disclaimer() const {
   switch (lang_) {
-    case Lang::ZhHant: return "宜忌、吉凶與神煞為示範資料，僅供測試，不作擇日依據。";
-    case Lang::ZhHans: return "宜忌、吉凶与神煞为示范数据，仅供测试，不作择日依据。";
-    case Lang::En: return "The almanac texts (activities, ratings, spirits) are sample data for testing, not real advice.";
-    case Lang::Ja: return "宜忌・吉凶・神煞はテスト用のサンプルデータであり、実際の暦注ではありません。";
-    case Lang::Ko: return "의기·길흉·신살은 시험용 예시 데이터이며 실제 택일 자료가 아닙니다.";
+    case Lang::ZhHant: return "宜忌、吉凶與神煞依傳統擇日規則計算，屬替代服務的示範資料，不作擇日依據。";
+    case Lang::ZhHans: return "宜忌、吉凶与神煞依传统择日规则计算，属替代服务的示范数据，不作择日依据。";
+    case Lang::En:
+      return "Activities, ratings and spirits follow the traditional day-selection rules; they are sample data of a "
+             "stand-in service, not real advice.";
+    case Lang::Ja: return "宜忌・吉凶・神煞は伝統的な選日法による計算で、代替サービスのサンプルデータです。実際の暦注ではありません。";
+    case Lang::Ko: return "의기·길흉·신살은 전통 택일법에 따른 계산이며, 대체 서비스의 예시 데이터로 실제 택일 자료가 아닙니다.";
   }
   return {};
 }

@@ -6,22 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "service/datagen/activities.hpp"
+#include "service/datagen/spirits.hpp"
+
 namespace tidewell::datagen {
-
-enum class Lang { ZhHant, ZhHans, En, Ja, Ko };
-// The UI languages served by each pack language ("zh-HK" reads zh-Hant packs).
-constexpr std::array<Lang, 5> kPackLangs = {Lang::ZhHant, Lang::ZhHans, Lang::En, Lang::Ja, Lang::Ko};
-std::string_view lang_code(Lang lang);  // "zh-Hant", "zh-Hans", "en", "ja", "ko"
-
-// Activities: the 19 terms of the day finder and a few more.
-enum Activity : int {
-  kMarriage, kBetrothal, kEngagement, kConstruction, kRepairs, kRoofBeam, kMoving, kMovingIn,
-  kBed, kSchool, kTravel, kOpening, kGrandOpening, kTrade, kContract, kOfferings, kPrayers,
-  kBurial, kGroundBreaking, kBathing, kCleaning, kReceivingMoney, kDoctor, kVisiting, kPlanting,
-  kActivityCount
-};
-// The canonical key ("嫁娶" ...), the same in every pack.
-std::string_view activity_key(Activity a);
 
 // Lunar festivals of the grid and the local title.
 enum Festival : int {
@@ -59,9 +47,9 @@ class Texts {
   std::string clash(int clash60, int direction) const;
   std::string hour_label(int hour60) const;
   std::string activity(Activity a) const;
-  bool activity_is_editorial(Activity a) const;  // a translation chosen by us
+  int activity_flags(Activity a) const;  // the item flags of its text
   std::string nothing_favourable() const;
-  std::string spirit(int flag_bit) const;  // bit of SpiritFlag, 0-3
+  std::string spirit(Spirit s) const;
   std::string verification_note(int offset_hours) const;
   std::string disclaimer() const;
 

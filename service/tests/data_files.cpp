@@ -1,10 +1,12 @@
 #include "service/tests/data_files.hpp"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 
-#include "service/datagen/gzip.hpp"
+#include "service/common/gzip.hpp"
 
 namespace tidewell::datagen::testing {
 
@@ -25,5 +27,15 @@ nlohmann::json read_gz_json(const std::string& relative) {
 }
 
 nlohmann::json read_json(const std::string& relative) { return nlohmann::json::parse(read_bytes(relative)); }
+
+std::string command_output(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) throw std::runtime_error("cannot run " + command);
+  std::string out;
+  char buf[65536];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, pipe.get())) > 0;) out.append(buf, n);
+  if (out.empty()) throw std::runtime_error(command + " printed nothing");
+  return out;
+}
 
 }  // namespace tidewell::datagen::testing

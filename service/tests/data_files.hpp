@@ -13,5 +13,8 @@ std::filesystem::path data_dir();
 // the test (throws) when it cannot be read.
 nlohmann::json read_gz_json(const std::string& relative);
 nlohmann::json read_json(const std::string& relative);
+// What a shell command prints on standard output; throws when it cannot be
+// run or prints nothing (a reference tool missing).
+std::string command_output(const std::string& command);
 
 }  // namespace tidewell::datagen::testing

@@ -167,13 +167,7 @@ const Disagreement kKnownDisagreements[] = {
 
 nlohmann::json lunardate_reference() {
   const std::string command = std::string("/usr/bin/python3 ") + TIDEWELL_LUNARDATE_SCRIPT + " 1901 2099";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) throw std::runtime_error("cannot run " + command);
-  std::string out;
-  char buf[65536];
-  for (size_t n; (n = fread(buf, 1, sizeof buf, pipe.get())) > 0;) out.append(buf, n);
-  if (out.empty()) throw std::runtime_error(command + " printed nothing (is python3-lunardate installed?)");
-  return nlohmann::json::parse(out);
+  return nlohmann::json::parse(testing::command_output(command));
 }
 
 TEST(LunarTables, ChinaAgreesWithPythonLunardate) {

@@ -11,7 +11,7 @@
 
 #include "service/datagen/almanac.hpp"
 #include "service/datagen/calendar.hpp"
-#include "service/datagen/gzip.hpp"
+#include "service/common/gzip.hpp"
 #include "service/common/hash.hpp"
 #include "service/datagen/packs.hpp"
 #include "service/tests/data_files.hpp"
@@ -94,6 +94,25 @@ void expect_record_decodes(const Pack& p, const std::string& key, const json& r)
   }
   EXPECT_FALSE(p.s(r.at("dc")).empty());
   EXPECT_TRUE(index(r.at("gt")));
+  // A favourable item without a key is the "nothing favourable" text, and
+  // only on a plain day that favours none of the finder's activities.
+  bool nothing = false;
+  std::set<std::string> yi;
+  for (const auto& item : r.value("y", json::array())) {
+    if (item[3] >= 0) {
+      yi.insert(p.s(item[3]));
+    } else {
+      const std::string text = p.s(item[0]);
+      EXPECT_TRUE(std::find(std::begin(kNothingFavourable), std::end(kNothingFavourable), text) !=
+                  std::end(kNothingFavourable))
+          << text;
+      nothing = true;
+    }
+  }
+  if (nothing) {
+    EXPECT_EQ(p.s(r["gt"]), "plain");
+    for (const char* k : kFinderKeys) EXPECT_FALSE(yi.count(k)) << k;
+  }
 }
 
 TEST(GeneratedData, IndexMapsEveryLanguageAndRegion) {
@@ -357,32 +376,48 @@ TEST(GeneratedData, DisclaimerSaysSampleDataInEveryLanguage) {
   }
 }
 
-TEST(Rules, OfficerKeysTheLists) {
-  DayFacts f;
-  f.officer = 6;  // 破
-  DayRules r = day_rules(f);
-  EXPECT_TRUE(r.nothing_favourable);
-  EXPECT_TRUE(r.yi.empty());
-  EXPECT_EQ(r.tier, "plain");
+bool in(const std::vector<Activity>& list, Activity a) { return std::find(list.begin(), list.end(), a) != list.end(); }
 
-  f.officer = 7;  // 危: 搬移 favourable while 入宅 is not
-  f.yellow_path = true;
-  r = day_rules(f);
-  EXPECT_NE(std::find(r.yi.begin(), r.yi.end(), kMoving), r.yi.end());
-  EXPECT_NE(std::find(r.ji.begin(), r.ji.end(), kMovingIn), r.ji.end());
-  EXPECT_EQ(r.tier, "great");
+TEST(Rules, TheWeightOfTheSpiritsDecidesBetweenTheLists) {
+  // 成 with 三合 (weddings favourable) against 月厭 (weddings unfavourable):
+  // one heavy bad spirit outweighs one good one, so the wedding goes.
+  DaySelection d = select_day(8, {kTripleHarmony, kMonthLoathing}, true);
+  EXPECT_EQ(d.standing, DayStanding::kPoor);
+  EXPECT_FALSE(in(d.yi, kMarriage));
+  EXPECT_TRUE(in(d.ji, kMarriage));
+  EXPECT_EQ(d.tier, "plain");
+  // A virtue spirit tips it: favourable wins.
+  d = select_day(8, {kMonthlyVirtue, kTripleHarmony, kMonthLoathing}, true);
+  EXPECT_EQ(d.standing, DayStanding::kGood);
+  EXPECT_TRUE(in(d.yi, kMarriage));
+  EXPECT_FALSE(in(d.ji, kMarriage));
+  EXPECT_EQ(d.tier, "great");
+  EXPECT_EQ(d.grade, 0);
+  // The same on a black-path day is good, not great.
+  EXPECT_EQ(select_day(8, {kMonthlyVirtue, kTripleHarmony, kMonthLoathing}, false).tier, "good");
+  for (const auto& list : {d.yi, d.ji}) EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
+}
 
-  f.officer = 4;  // 定, a black-path day: no wedding
-  f.yellow_path = false;
-  r = day_rules(f);
-  EXPECT_EQ(std::find(r.yi.begin(), r.yi.end(), kMarriage), r.yi.end());
-  EXPECT_NE(std::find(r.ji.begin(), r.ji.end(), kMarriage), r.ji.end());
-  EXPECT_EQ(r.tier, "good");
+TEST(Rules, NothingFavourableKeepsOnlyClearingAway) {
+  // 月破 with 除神 and 天德: the breaker wins over every virtue.
+  const DaySelection d = select_day(6, {kHeavenlyVirtue, kCleansingSpirit, kMonthBreaker}, true);
+  EXPECT_TRUE(d.nothing_favourable);
+  EXPECT_EQ(d.standing, DayStanding::kNothing);
+  for (Activity a : d.yi) EXPECT_TRUE(a == kExorcism || a == kCleaning || a == kDemolition) << activity_key(a);
+  EXPECT_TRUE(in(d.yi, kCleaning));
+  EXPECT_EQ(d.tier, "plain");
+  EXPECT_EQ(d.grade, 3);
+  // Five bad spirits that outweigh the good, and no virtue: nothing favourable
+  // either; with a virtue spirit the day is redeemed.
+  EXPECT_TRUE(select_day(8, {kTripleHarmony, kMonthSha, kGreatTime, kNinePits, kEarthTalisman, kFivePartings}, true)
+                  .nothing_favourable);
+  EXPECT_FALSE(select_day(8, {kMonthlyVirtue, kMonthSha, kGreatTime, kNinePits, kEarthTalisman, kFivePartings}, true)
+                   .nothing_favourable);
+}
 
-  f.officer = 0;  // 建 on a black-path day
-  r = day_rules(f);
-  EXPECT_EQ(r.tier, "plain");
-  for (Activity a : r.yi) EXPECT_EQ(std::find(r.ji.begin(), r.ji.end(), a), r.ji.end());
+TEST(Rules, OpeningAndDealsGoInPairs) {
+  const DaySelection d = select_day(8, {kPeoplesDay}, true);  // 民日: 開市, 立券交易 …
+  for (Activity a : {kOpening, kGrandOpening, kTrade, kContract}) EXPECT_TRUE(in(d.yi, a)) << activity_key(a);
 }
 
 TEST(Records, GridLabelsFollowTheSwitches) {
@@ -394,7 +429,7 @@ TEST(Records, GridLabelsFollowTheSwitches) {
   f.festival = kSpringFestival;
   f.auspicious_hours.assign(12, false);
   StringTable strings;
-  json r = json::parse(day_record_json(f, day_rules(f), Texts(Lang::En), 8, strings));
+  json r = json::parse(day_record_json(f, day_selection(f), Texts(Lang::En), 8, strings));
   auto label = [&](int v) { return r["gc"][v] == -1 ? std::string("null") : strings.texts()[r["gc"][v].get<int>()]; };
   EXPECT_EQ(label(0), "null");
   EXPECT_EQ(label(1), "1/1");
@@ -408,7 +443,7 @@ TEST(Records, GridLabelsFollowTheSwitches) {
   f.lunar_day = 7;
   f.term = 2;  // 立春
   f.term_minutes = 22 * 60 + 10;
-  r = json::parse(day_record_json(f, day_rules(f), Texts(Lang::En), 8, strings));
+  r = json::parse(day_record_json(f, day_selection(f), Texts(Lang::En), 8, strings));
   EXPECT_EQ(label(1), "7");
   EXPECT_EQ(label(2), "Start of Spring");
   EXPECT_EQ(label(3), "Start of Spring");

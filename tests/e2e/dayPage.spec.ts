@@ -43,6 +43,18 @@ test("the page of 2025-04-04 shows its solar term, rating, activities, double-ho
   await expect(ji).toHaveCount(6);
 });
 
+test("2026-12-12 is a day on which nothing is favourable: only cleansing and sweeping, rated poor", async ({ page }) => {
+  await page.goto("/");
+  await jumpTo(page, "2026-12-12");
+  const day = page.locator(".detail");
+  await expect(day.locator(".day-number")).toHaveText("12");
+  await expect(day.locator(".grade")).toContainText("Poor");
+  const yi = day.locator(".yiji-col").nth(0).locator(".terms > li");
+  await expect(yi).toHaveText(["Nothing favourable today", "Cleansing rites", "Cleaning the house"]);
+  await expect(day.locator(".yiji-col").nth(1)).toContainText("Wedding");
+  await expect(day.locator(".chips")).toContainText("Great Sha");
+});
+
 test("a day the pack leaves out has no label and only an ellipsis for its page", async ({ page }) => {
   await page.route("**/datapack/en-utc8/years/2025.json.gz", async (route) => {
     const original = await route.fetch();
