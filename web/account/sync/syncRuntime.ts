@@ -4,8 +4,8 @@ import { unreadableKey } from "../../schedule/recordStore";
 import { EVENTS_KEY, REMINDERS_KEY, eventStore, reminderStore } from "../../schedule/stores";
 import { accountApi } from "../accountApi";
 import { AccountError, failureKeyOf } from "../accountError";
-import { accountRequest } from "../accountRequest";
 import type { CatalogKey } from "../../settings/catalog";
+import { accountRequest } from "../accountRequest";
 import { createSyncEngine } from "./syncEngine";
 import { readStoredString } from "./syncStorage";
 
@@ -20,7 +20,7 @@ export const syncEngine = createSyncEngine({
   reminders: reminderStore,
   account: accountApi,
   request: (path, options) => accountRequest(path, { ...options, auth: true }),
-  // Every key the client makes names a catalog text.
+  // The account client's keys are all catalog keys (the catalog's tests hold every failure name).
   failureKeyOf: (error) => failureKeyOf(error) as CatalogKey,
   isRefusedItem: (error) => error instanceof AccountError && REFUSED_ITEM_DETAILS.has(error.detail ?? ""),
   isDegraded: (kind) => {
