@@ -35,7 +35,7 @@ export function App() {
           {tab === "calendar" && <CalendarScreen focus={focus} />}
           {tab === "pick" && <DayFinderScreen onOpenDay={openDay} />}
           {tab === "schedule" && <ScheduleScreen />}
-          {tab === "more" && <SettingsScreen />}
+          {tab === "more" && <SettingsScreen language={settings.language} />}
         </TabErrorBoundary>
       </main>
       <TabBar language={settings.language} current={tab} onSelect={setTab} />

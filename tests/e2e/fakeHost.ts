@@ -36,6 +36,11 @@ export interface FakeHostOptions {
   readonly autostart?: boolean;
   /** The page's notification permission once loaded, as the web view reports it; "granted" unless told. */
   readonly pagePermission?: NotificationPermission;
+  /**
+   * Files in the fake's memory by path, as text (kept as UTF-8) or bytes; when
+   * given, "plugin:fs|stat", "read_text_file" and "write_text_file" act on them.
+   */
+  readonly files?: Readonly<Record<string, string | readonly number[]>>;
 }
 
 export interface FakeHost {
@@ -45,6 +50,8 @@ export interface FakeHost {
   callsOf(command: string): Promise<unknown[]>;
   /** Sends a host event to the page, as the host does after closing the window to the tray. */
   emit(event: string, payload?: unknown): Promise<void>;
+  /** The bytes of a file in the fake's memory, or null when there is none. */
+  file(path: string): Promise<number[] | null>;
 }
 
 function fakeBridge({ bridge, record, options }: { bridge: string; record: string; options: FakeHostOptions }) {
@@ -55,6 +62,21 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
   let nextCallback = 1;
   let nextEventId = 1;
   let autostart = options.autostart ?? false;
+  const files = options.files
+    ? new Map(Object.entries(options.files).map(([path, content]) => [path, typeof content === "string" ? [...new TextEncoder().encode(content)] : [...content]]))
+    : null;
+  // As the host answers: the file's bytes as a JSON array; a missing file is an error.
+  const fileCommand = (command: string, args: unknown, headers: Record<string, string> | undefined): unknown => {
+    const writes = command === "plugin:fs|write_text_file" || command === "plugin:fs|write_file";
+    const path = writes ? decodeURIComponent(headers?.path ?? "") : String((args as { path?: unknown }).path);
+    if (writes) {
+      files!.set(path, [...(args as Uint8Array)]);
+      return null;
+    }
+    const bytes = files!.get(path);
+    if (!bytes) throw `failed to open ${path}: No such file or directory`;
+    return command === "plugin:fs|stat" ? { isFile: true, isDirectory: false, size: bytes.length } : bytes;
+  };
 
   const usual = (command: string, args: Record<string, unknown>): unknown => {
     switch (command) {
@@ -100,6 +122,7 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
     const answer = options.answers?.[command];
     if (answer && "error" in answer) throw answer.error;
     if (answer) return answer.value;
+    if (files && command.startsWith("plugin:fs|")) return fileCommand(command, args, request?.headers);
     return usual(command, args);
   };
 
@@ -121,6 +144,7 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
     [bridge]: hostBridge,
     [record]: {
       calls,
+      file: (path: string) => files?.get(path) ?? null,
       emit(event: string, payload: unknown) {
         for (const [id, listener] of listeners) {
           if (listener.event === event) hostBridge.runCallback(listener.handler, { event, id, payload });
@@ -149,6 +173,7 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
 
 interface FakeRecord {
   readonly calls: HostCall[];
+  file(path: string): number[] | null;
   emit(event: string, payload: unknown): void;
 }
 
@@ -164,5 +189,6 @@ export async function installFakeHost(page: Page, options: FakeHostOptions): Pro
         ({ name, event, payload }) => (window as unknown as Record<string, FakeRecord>)[name]!.emit(event, payload),
         { name: RECORD_GLOBAL, event, payload },
       ),
+    file: (path) => page.evaluate(({ name, path }) => (window as unknown as Record<string, FakeRecord>)[name]!.file(path), { name: RECORD_GLOBAL, path }),
   };
 }

@@ -1,23 +1,14 @@
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
+import { GOLDEN_TIME, goldenEvent, goldenEvents, goldenReminder, goldenReminders } from "./archive.fixture";
 import { archiveText, buildArchive, eventToArchive, exportFileName, isoSeconds, itemCountText, reminderToArchive } from "./archiveFormat";
 import { countDisposition, eventFromArchive, importDisposition, mergeImported, planImport, reminderFromArchive } from "./importPlan";
 import { dedupeById, isArchiveDate, parseArchive } from "./parseArchive";
 
-const T1 = Date.UTC(2025, 0, 29, 3, 4, 5, 678);
-
-const event: ScheduleEvent = {
-  id: "E1", source: "local", title: "Dentist 🦷", start: "2025-03-03", end: "2025-03-03", recurrence: "weekly",
-  excludedDates: ["2025-03-17", "2025-03-10"], repeatUntil: "2025-06-30", category: "personal",
-  isAllDay: false, startMinutes: 630, endMinutes: 690, timeZoneID: "Asia/Taipei", alarmOffsetMinutes: 15, _mtime: T1,
-};
-const reminder: ReminderRule = {
-  id: "R1", kind: "birthday", title: "Mum", usesLunarCalendar: true, lunarMonth: 6, lunarDay: 30, isLeapMonth: true,
-  leapFallback: "skipYear", shortMonthFallback: "lastDayOfMonth", gregorianAnchor: null, leadDays: 3,
-  triggerTimeMinutes: 480, isEnabled: true,
-};
+const T1 = GOLDEN_TIME;
+const event = goldenEvent;
+const reminder = goldenReminder;
 
 const fileOf = (events: unknown[], reminders: unknown[] = [], formatVersion: unknown = 1) =>
   JSON.stringify({ formatVersion, exportedAt: "2025-03-01T00:00:00Z", events, reminders });
@@ -26,7 +17,7 @@ const goodEvent = () => eventToArchive(event, "UTC");
 
 describe("export", () => {
   it("writes the golden text: field order, one-space indent, times cut to the second", () => {
-    const archive = buildArchive([goodEvent(), eventToArchive({ ...event, id: "E2", category: null as never, excludedDates: [], _mtime: undefined }, "UTC")], [reminderToArchive(reminder)], isoSeconds(T1)!);
+    const archive = buildArchive(goldenEvents.map((e) => eventToArchive(e, "UTC")), goldenReminders.map(reminderToArchive), isoSeconds(T1)!);
     const golden = readFileSync(join(__dirname, "archive.golden.json"), "utf8");
     expect(archiveText(archive)).toBe(golden.trimEnd());
     const { category: _, ...withoutCategory } = event;

@@ -88,7 +88,11 @@ export const archiveText = (archive: ExportArchive): string => JSON.stringify(ar
 /** "Tidewell-20250301.json" for 2025-03-01. */
 export const exportFileName = (today: DayKey): string => `Tidewell-${today.replaceAll("-", "")}.json`;
 
-/** "1 item" in English; otherwise the catalog's count with n. */
-export function itemCountText(language: UiLanguage, n: number): string {
-  return language === "en" && n === 1 ? "1 item" : translate(language, "DataTransferStrings.itemCount", { n });
+/** "1 item" in English; otherwise the catalog's count with n (the privacy page has its own key). */
+export function itemCountText(
+  language: UiLanguage,
+  n: number,
+  key: "DataTransferStrings.itemCount" | "PrivacyStrings.itemCount" = "DataTransferStrings.itemCount",
+): string {
+  return language === "en" && n === 1 ? "1 item" : translate(language, key, { n });
 }

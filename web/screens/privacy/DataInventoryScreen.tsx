@@ -39,11 +39,11 @@ export function DataInventoryScreen({ language, onBack }: { readonly language: U
       <div className="group">
         <div className="row">
           <span>{t("PrivacyStrings.kindName.events")}</span>
-          <span className="footnote">{itemCountText(language, events.length)}</span>
+          <span className="footnote">{itemCountText(language, events.length, "PrivacyStrings.itemCount")}</span>
         </div>
         <div className="row">
           <span>{t("PrivacyStrings.kindName.reminders")}</span>
-          <span className="footnote">{itemCountText(language, reminders.length)}</span>
+          <span className="footnote">{itemCountText(language, reminders.length, "PrivacyStrings.itemCount")}</span>
         </div>
         <div className="row">
           <span>{t("PrivacyStrings.kindName.preferences")}</span>

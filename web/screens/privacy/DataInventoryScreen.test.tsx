@@ -1,0 +1,54 @@
+import { act } from "react";
+import { createRoot, type Root } from "react-dom/client";
+import { goldenEvent } from "../../account/archive/archive.fixture";
+import { unreadableKey } from "../../schedule/recordStore";
+import { EVENTS_KEY, eventStore } from "../../schedule/stores";
+import type { UiLanguage } from "../../settings/languages";
+import { DataInventoryScreen } from "./DataInventoryScreen";
+
+globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+
+let root: Root;
+let host: HTMLElement;
+const render = (language: UiLanguage) =>
+  act(() => {
+    host = document.body.appendChild(document.createElement("div"));
+    root = createRoot(host);
+    root.render(<DataInventoryScreen language={language} onBack={() => {}} />);
+  });
+const counts = () => [...host.querySelectorAll(".group:first-of-type .row .footnote")].slice(0, 2).map((node) => node.textContent);
+
+afterEach(() => {
+  act(() => root.unmount());
+  host.remove();
+  eventStore.set([]);
+  localStorage.clear();
+});
+
+describe("the stored-data inventory", () => {
+  it("counts follow the event store at once, in the page's language", async () => {
+    await render("en");
+    expect(counts()).toEqual(["0 items", "0 items"]);
+    act(() => void eventStore.set([goldenEvent]));
+    expect(counts()).toEqual(["1 item", "0 items"]);
+    act(() => void eventStore.set([]));
+    expect(counts()).toEqual(["0 items", "0 items"]);
+    act(() => root.render(<DataInventoryScreen language="zh-Hant" onBack={() => {}} />));
+    act(() => void eventStore.set([goldenEvent]));
+    expect(counts()).toEqual(["1 項", "0 項"]);
+  });
+
+  it("offers to discard the copy of an unreadable list only after a confirm", async () => {
+    localStorage.setItem(unreadableKey(EVENTS_KEY), "[{broken");
+    await render("en");
+    const discard = () => host.querySelector<HTMLButtonElement>(".row[data-kind=unreadable] button")!;
+    const answer = (index: 0 | 1) => host.querySelectorAll<HTMLButtonElement>("[role=alertdialog] button")[index]!;
+    act(() => discard().click());
+    act(() => answer(0).click()); // Cancel
+    expect(localStorage.getItem(unreadableKey(EVENTS_KEY))).toBe("[{broken");
+    act(() => discard().click());
+    act(() => answer(1).click()); // Discard
+    expect(localStorage.getItem(unreadableKey(EVENTS_KEY))).toBeNull();
+    expect(host.querySelector(".row[data-kind=unreadable]")).toBeNull();
+  });
+});
