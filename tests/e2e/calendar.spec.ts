@@ -83,8 +83,7 @@ test.describe("navigation", () => {
     await expect(rows.locator(".wk-date > strong")).toHaveText(["23", "24", "25", "26", "27", "28", "1"]);
     await expect(rows.nth(6)).toHaveClass(/\bsel\b/);
     await expect(rows.nth(6)).toHaveClass(/\btoday\b/);
-    // 26 February is a wedding day in the stand-in's almanac.
-    await expect(rows.nth(3).locator(".wk-yi .badge.auspicious")).toHaveText("Favourable");
+    await expect(rows.nth(5).locator(".wk-yi .badge.auspicious")).toHaveText("Favourable");
     await rows.nth(2).click();
     await expect(page.locator(".detail .day-number")).toHaveText("25");
     await expect(page.locator(".detail .distance")).toHaveText("4 days ago");

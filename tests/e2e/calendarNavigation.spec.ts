@@ -73,17 +73,25 @@ test.describe("the month grid by keyboard alone", () => {
 
 test("a day on which nothing is favourable says so without the Favourable badge beside it", async ({ page }) => {
   await page.goto("/");
-  // In the stand-in's packs 4 March 2025 is a month-breaker day.
+  // In the stand-in's packs 1 March 2025 says only that; 4 March still favours cleaning and the like.
+  const columns = page.locator(".detail .yiji-col");
+  await expect(columns).toHaveCount(2);
+  await expect(columns.nth(0)).toHaveText("Nothing favourable today");
+  await expect(columns.nth(0).locator(".badge")).toHaveCount(0);
+  await expect(columns.nth(1).locator(".badge.inauspicious")).toHaveText("Unfavourable");
+
   await dayCell(page, 4).click();
-  const favourable = page.locator(".yiji-col").first();
-  await expect(favourable).toHaveText(/^Nothing favourable today/);
-  await expect(favourable.locator(".badge")).toHaveCount(0);
-  // The unfavourable list keeps its badge.
-  await expect(page.locator(".yiji-col").nth(1).locator(".badge.inauspicious")).toHaveText("Unfavourable");
+  await expect(columns).toHaveCount(3);
+  await expect(columns.nth(0)).toHaveText("Nothing favourable today");
+  await expect(columns.nth(1).locator(".badge.auspicious")).toHaveText("Favourable");
+  await expect(columns.nth(1).locator(".terms > li").first()).toHaveText("Cleansing rites");
 
   await page.getByRole("tab", { name: "Week" }).click();
-  const row = page.locator(".week .wk-row").nth(2);
-  await expect(row.locator(".wk-yi")).toHaveText(/^Nothing favourable today/);
-  await expect(row.locator(".wk-yi .badge")).toHaveCount(0);
-  await expect(page.locator(".week .wk-row").nth(0).locator(".wk-yi .badge")).toHaveText("Favourable");
+  const lines = page.locator(".week .wk-row .wk-yi");
+  // 2–8 March: the 4th and 5th say nothing is favourable, before what still is.
+  await expect(lines.nth(2)).toHaveText(/^Nothing favourable today\s+Favourable Cleansing rites/);
+  await expect(lines.nth(0).locator(".badge")).toHaveText("Favourable");
+  await page.getByRole("button", { name: "Previous week" }).click();
+  await expect(lines.nth(6)).toHaveText("Nothing favourable today");
+  await expect(lines.nth(6).locator(".badge")).toHaveCount(0);
 });

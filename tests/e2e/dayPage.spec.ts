@@ -50,9 +50,12 @@ test("2026-12-12 is a day on which nothing is favourable: only cleansing and swe
   const day = page.locator(".detail");
   await expect(day.locator(".day-number")).toHaveText("12");
   await expect(day.locator(".grade")).toContainText("Poor");
-  const yi = day.locator(".yiji-col").nth(0).locator(".terms > li");
-  await expect(yi).toHaveText(["Nothing favourable today", "Cleansing rites", "Cleaning the house"]);
-  await expect(day.locator(".yiji-col").nth(1)).toContainText("Wedding");
+  // The statement stands without the Favourable badge; what is favourable despite it stands beside the badge.
+  await expect(day.locator(".yiji-col").nth(0)).toHaveText("Nothing favourable today");
+  await expect(day.locator(".yiji-col").nth(0).locator(".badge")).toHaveCount(0);
+  await expect(day.locator(".yiji-col").nth(1).locator(".badge.auspicious")).toHaveText("Favourable");
+  await expect(day.locator(".yiji-col").nth(1).locator(".terms > li")).toHaveText(["Cleansing rites", "Cleaning the house"]);
+  await expect(day.locator(".yiji-col").nth(2)).toContainText("Wedding");
   await expect(day.locator(".chips")).toContainText("Great Sha");
 });
 

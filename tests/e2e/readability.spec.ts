@@ -32,9 +32,9 @@ for (const appearance of ["light", "dark"] as const) {
 
     test("the favourable and unfavourable badges read at 4.5:1 or better in every theme", async ({ page }) => {
       await page.goto("/");
+      // 2 March 2025 has both lists (1 March says nothing is favourable).
+      await page.locator(".grid .cell:not(.out)").nth(1).click();
       await page.getByRole("tab", { name: "Week" }).click();
-      // 26 February is a wedding day in the stand-in's almanac: both badges show on its page.
-      await page.locator(".week .wk-row").nth(3).click();
       await expect(page.locator(".detail .badge.auspicious")).toBeVisible();
       for (const theme of ["system", "inkwash", "almanac", "nightflight"]) {
         await page.evaluate((value) => window.tidewellTest!.updateSettings({ theme: value as never }), theme);

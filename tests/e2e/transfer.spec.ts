@@ -60,10 +60,7 @@ test.describe("export", () => {
     expect(await host!.callsOf(SAVE)).toEqual([
       { options: { defaultPath: "Tidewell-20250129.json", filters: [{ name: "JSON", extensions: ["json"] }] } },
     ]);
-    // A stored event whose category is not one of the list reads back with the default one.
-    const golden = readFileSync(new URL("../../web/account/archive/archive.golden.json", import.meta.url), "utf8")
-      .trimEnd()
-      .replace('"category": null', '"category": "personal"');
+    const golden = readFileSync(new URL("../../web/account/archive/archive.golden.json", import.meta.url), "utf8").trimEnd();
     expect(Buffer.from((await host!.file(PATH))!).toString("utf8")).toBe(golden);
   });
 });

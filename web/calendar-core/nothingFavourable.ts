@@ -21,8 +21,15 @@ export const saysNothingFavourable = (item: AlmanacItem) =>
   item.termKey === null && NOTHING_FAVOURABLE_TEXTS.includes(item.text);
 
 /**
- * A favourable list that says nothing is favourable (perhaps with the few
- * activities still allowed): shown without the "Favourable" badge, which
- * would contradict it.
+ * A favourable list split into the statement that nothing is favourable (if
+ * it holds one) and the activities still favourable despite it, such as
+ * cleaning on a month-breaker day. The statement is shown without the
+ * "Favourable" badge, which beside it would read as a contradiction.
  */
-export const listSaysNothingFavourable = (items: readonly AlmanacItem[]) => items.some(saysNothingFavourable);
+export function splitNothingFavourable(items: readonly AlmanacItem[]): {
+  readonly statement: AlmanacItem | null;
+  readonly rest: readonly AlmanacItem[];
+} {
+  const statement = items.find(saysNothingFavourable) ?? null;
+  return { statement, rest: statement ? items.filter((item) => !saysNothingFavourable(item)) : items };
+}

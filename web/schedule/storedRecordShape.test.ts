@@ -29,7 +29,7 @@ describe("stored events", () => {
     ["excludedDates keeps its real days only", { excludedDates: ["2025-03-17", 3, "2025-02-30"] }, { excludedDates: ["2025-03-17"] }],
     ["missing repeatUntil → null", { repeatUntil: undefined }, { repeatUntil: null }],
     ["repeatUntil not a day → null", { repeatUntil: "soon" }, { repeatUntil: null }],
-    ["unknown category → personal", { category: "party" }, { category: "personal" }],
+    ["a category that is not text → personal", { category: 3 }, { category: "personal" }],
     ["missing end → the first day", { end: undefined }, { end: "2025-03-10" }],
     ["missing source → local", { source: undefined }, { source: "local" }],
     ["a title that is not text → empty", { title: { text: "x" } }, { title: "" }],
@@ -42,10 +42,15 @@ describe("stored events", () => {
     expect(read).toEqual(storedWith(EVENT, mended));
   });
 
+  it.each([null, undefined, "party"])("keeps the category %j as stored, for the export", (category) => {
+    const stored = storedWith(EVENT, { category });
+    expect(readStoredEvent(stored)).toBe(stored);
+  });
+
   it("keeps the stored field order and unknown fields, adding a missing field last", () => {
     const read = readStoredEvent({ title: "t", id: "E", start: "2025-01-01", end: "2025-01-01", recurrence: "none", extra: 1 });
     expect(Object.keys(read!)).toEqual([
-      "title", "id", "start", "end", "recurrence", "extra", "source", "excludedDates", "repeatUntil", "category", "alarmOffsetMinutes",
+      "title", "id", "start", "end", "recurrence", "extra", "source", "excludedDates", "repeatUntil", "alarmOffsetMinutes",
     ]);
   });
 

@@ -13,7 +13,6 @@ import { isOneOf } from "../settings/valueLists";
 import type { ReminderRule } from "./reminderRule";
 import type { ScheduleEvent } from "./scheduleEvent";
 import {
-  EVENT_CATEGORIES,
   LEAP_FALLBACKS,
   RECURRENCE_VALUES,
   REMINDER_KINDS,
@@ -62,7 +61,9 @@ const EVENT_RULES: Readonly<Record<Exclude<keyof ScheduleEvent, "id">, FieldRule
     mend: { to: (record) => (Array.isArray(record.excludedDates) ? record.excludedDates.filter(isDay) : []) },
   },
   repeatUntil: { valid: orNull(isDay), mend: to(null) },
-  category: { valid: oneOf(EVENT_CATEGORIES), mend: to("personal") },
+  // Exported as stored: a missing or null category, or one this build does not know, is kept;
+  // only a value that is not text at all is mended.
+  category: { valid: orAbsent(orNull(isText)), mend: to("personal") },
   isAllDay: { valid: orAbsent(isBoolean), mend: "drop" },
   startMinutes: optionalMinutes,
   endMinutes: optionalMinutes,

@@ -3,7 +3,8 @@ import { gridCellText, type DisplayPrefs } from "../../calendar-core/displayPref
 import type { HolidayMark } from "../../holidays/holidayIndex";
 import type { UiLanguage } from "../../settings/languages";
 import { translate } from "../../settings/translate";
-import { listSaysNothingFavourable } from "../../calendar-core/nothingFavourable";
+import type { AlmanacItem } from "../../calendar-core/almanacDay";
+import { splitNothingFavourable } from "../../calendar-core/nothingFavourable";
 import { calendarDateKey, inSupportedRange, sameCalendarDate, toDayKey, type CalendarDate } from "./calendarDate";
 import { CalendarHead } from "./CalendarHead";
 import { shortWeekdayName } from "./calendarNames";
@@ -69,19 +70,7 @@ export function WeekView(props: WeekViewProps) {
               </span>
               <span className="wk-body">
                 <span className={label?.isTerm ? "term" : undefined}>{label?.text ?? ""}</span>
-                {record && record.yi.length > 0 && (
-                  <span className="wk-yi">
-                    {!listSaysNothingFavourable(record.yi) && (
-                      <>
-                        <span className="badge auspicious">{translate(language, "Labels.auspicious")}</span>{" "}
-                      </>
-                    )}
-                    {record.yi
-                      .slice(0, WEEK_ROW_ACTIVITIES)
-                      .map((item) => item.text)
-                      .join("\u3000")}
-                  </span>
-                )}
+                {record && record.yi.length > 0 && <WeekRowFavourable language={language} items={record.yi} />}
               </span>
             </button>
           </li>
@@ -89,5 +78,28 @@ export function WeekView(props: WeekViewProps) {
       })}
     </ol>
     </>
+  );
+}
+
+/**
+ * The row's favourable line: the badge and the first activities, or the
+ * statement that nothing is favourable, without the badge, before any
+ * activities still favourable despite it.
+ */
+function WeekRowFavourable({ language, items }: { language: UiLanguage; items: readonly AlmanacItem[] }) {
+  const { statement, rest } = splitNothingFavourable(items);
+  const activities = rest
+    .slice(0, WEEK_ROW_ACTIVITIES)
+    .map((item) => item.text)
+    .join("\u3000");
+  return (
+    <span className="wk-yi">
+      {statement && (rest.length > 0 ? `${statement.text}\u3000` : statement.text)}
+      {rest.length > 0 && (
+        <>
+          <span className="badge auspicious">{translate(language, "Labels.auspicious")}</span> {activities}
+        </>
+      )}
+    </span>
   );
 }
