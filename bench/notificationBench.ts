@@ -52,6 +52,11 @@ const inputs: NotificationInputs = {
   },
 };
 
+// The scheduler's 30-second check must not keep this process alive after the
+// last figure (an exit here would also end any runner that loaded the file).
+const setIntervalAsUsual = globalThis.setInterval;
+globalThis.setInterval = ((...args: Parameters<typeof setInterval>) =>
+  setIntervalAsUsual(...args).unref()) as typeof setInterval;
 const schedule = createNotificationScheduler({
   inHost: true,
   pagePermission: () => "granted",
@@ -73,5 +78,3 @@ const memory = createFiredKeyMemory();
 measure(`one check over ${candidates.length} candidates and 200 remembered keys`, 1, () => {
   runNotificationCheck(candidates, now, memory, () => {});
 });
-// The last planning's 30-second check would keep the process alive.
-process.exit(0);

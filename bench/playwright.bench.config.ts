@@ -5,8 +5,8 @@ import journeys from "../tests/e2e/playwright.config";
 export default defineConfig({
   ...journeys,
   testDir: ".",
-  testMatch: "*Bench.ts",
-  testIgnore: ["scheduleBench.ts", "skyCardBench.ts"],
+  // Only the browser benches: the others are plain scripts run by vite-node.
+  testMatch: "*.browserBench.ts",
   workers: 1,
   fullyParallel: false,
 });

@@ -4,12 +4,13 @@ import { LunarMonthTable } from "../web/calendar-core/lunarMonthTable";
 import type { ReminderRule } from "../web/schedule/reminderRule";
 import type { ScheduleEvent } from "../web/schedule/scheduleEvent";
 import { RECURRENCE_VALUES } from "../web/schedule/valueLists";
+import { printBench, roundFigures } from "./benchLine";
 
 const ROUNDS = 20;
 
 function report(name: string, callsPerRound: number, totalMs: number): void {
   const ms = totalMs / ROUNDS;
-  console.log(`${name}: ${ms.toFixed(2)} ms per round, ${((ms * 1000) / callsPerRound).toFixed(2)} µs per call`);
+  printBench(name, roundFigures(ms, callsPerRound));
 }
 
 /** Prints the mean time of a round and of one call in it, after one warm-up round (for the JIT). */

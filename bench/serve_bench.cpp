@@ -38,23 +38,24 @@ std::string script_key() {
   return {};
 }
 
+// One BENCH line (see bench/benchLine.ts): the stored and unpacked bytes.
 void print_sizes() {
-  std::string line = "embedded files (stored / unpacked bytes):";
   std::size_t stored = 0;
   std::size_t unpacked = 0;
+  std::size_t missing = 0;
   for (const std::string& key : built_keys()) {
     const serve::EmbeddedFile* file = serve::embedded_files().find(key);
     if (file == nullptr) {
-      line += " " + key + " missing from the table;";
+      ++missing;
       continue;
     }
-    const std::size_t size = serve::unpack(file->brotli).size();
-    line += " " + key + " " + std::to_string(file->brotli.size()) + " / " + std::to_string(size) + ";";
     stored += file->brotli.size();
-    unpacked += size;
+    unpacked += serve::unpack(file->brotli).size();
   }
-  std::printf("%s total %zu / %zu\n", line.c_str(), stored, unpacked);
-  // Ahead of the benchmark library's own report on stderr.
+  std::printf("BENCH {\"bench\": \"embedded front end size\", \"stored_bytes\": %zu, \"unpacked_bytes\": %zu, "
+              "\"missing_files\": %zu}\n",
+              stored, unpacked, missing);
+  // Ahead of the benchmark library's own report.
   std::fflush(stdout);
 }
 

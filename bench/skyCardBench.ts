@@ -6,6 +6,7 @@
  * Run from the repository root:  npx vite-node bench/skyCardBench.ts
  */
 import { JSDOM } from "jsdom";
+import { printBench } from "./benchLine";
 
 const dom = new JSDOM("<!doctype html><html><body><main class=\"content\"></main></body></html>", {
   url: "https://localhost/",
@@ -65,9 +66,11 @@ for (let i = 0; i < DAYS; i++) {
 }
 times.sort((a, b) => a - b);
 const median = times[Math.floor(times.length / 2)]!;
-console.log(
-  `sky card + 14-day forecast + ten cities, one draw: median ${median.toFixed(2)} ms, ` +
-    `min ${times[0]!.toFixed(2)} ms, max ${times.at(-1)!.toFixed(2)} ms over ${DAYS} days; ` +
-    `${document.querySelectorAll(".sky-city").length} rows`,
-);
+printBench("sky card + 14-day forecast + ten cities, one draw", {
+  median_ms: Number(median.toFixed(2)),
+  min_ms: Number(times[0]!.toFixed(2)),
+  max_ms: Number(times.at(-1)!.toFixed(2)),
+  days: DAYS,
+  rows: document.querySelectorAll(".sky-city").length,
+});
 act(() => root.unmount());

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "service/common/hash.hpp"
-#include "service/datagen/gzip.hpp"
+#include "service/common/gzip.hpp"
 
 namespace tidewell::datagen {
 namespace fs = std::filesystem;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "service/common/civil_days.hpp"
+#include "service/common/gzip.hpp"
 #include "service/common/hash.hpp"
 
 namespace tidewell::service {
@@ -14,6 +15,7 @@ namespace tidewell::service {
 HolidayDataset HolidayDataset::from_body(std::string body) {
   HolidayDataset d;
   d.etag = "\"" + hex64(fnv1a64(body)) + "\"";
+  d.gzip = gzip_compress(body, 9);
   d.body = std::move(body);
   return d;
 }

@@ -12,6 +12,7 @@ namespace tidewell::service {
 // A dataset as served: the exact bytes and their strong entity tag.
 struct HolidayDataset {
   std::string body;
+  std::string gzip;  // the body compressed, made once with the dataset
   std::string etag;  // "\"<16 hex digits>\"": a hash of the bytes
   static HolidayDataset from_body(std::string body);
 };

@@ -7,6 +7,7 @@
 
 #include "service/server/account/accounts.hpp"
 #include "service/server/byte_range.hpp"
+#include "service/server/front_end_files.hpp"
 #include "service/server/guarded_server.hpp"
 #include "service/server/holidays.hpp"
 #include "service/server/static_files.hpp"
@@ -99,12 +100,27 @@ int status_for(Breach breach) {
   return 400;
 }
 
-// A request without Content-Length or Transfer-Encoding has no body; the
-// parser would otherwise wait for the connection to close to end it.
+// cpp-httplib compresses text answers on its own, anew for every request
+// (and would compress an already compressed answer again). The service
+// compresses what it serves once, itself, so the library never learns what
+// the client accepts: the header moves to a name only the handlers read.
+constexpr const char* kAcceptEncoding = "X-Tidewell-Accept-Encoding";
+
+bool accepts_gzip(const httplib::Request& req) {
+  const std::string accepted = req.get_header_value(kAcceptEncoding);
+  return accepted.find("gzip") != std::string::npos && accepted.find("gzip;q=0") == std::string::npos;
+}
+
 // Ranges are answered by the file handlers (answer_content), never by the
 // parser, which would build an answer of any number of overlapping ranges.
+// A request without Content-Length or Transfer-Encoding has no body; the
+// parser would otherwise wait for the connection to close to end it.
 void prepare_request(httplib::Request& req) {
   req.ranges.clear();
+  if (req.has_header("Accept-Encoding")) {
+    req.set_header(kAcceptEncoding, req.get_header_value("Accept-Encoding"));
+    req.headers.erase("Accept-Encoding");
+  }
   const bool may_have_body = req.method == "POST" || req.method == "PUT" ||
                              req.method == "PATCH" || req.method == "DELETE";
   if (may_have_body && !req.has_header("Content-Length") && !req.has_header("Transfer-Encoding")) {
@@ -181,7 +197,8 @@ HolidayDataset load_holidays(const ServiceOptions& options) {
 Service::Service(ServiceOptions options)
     : options_(std::move(options)),
       holidays_(load_holidays(options_)),
-      server_(std::make_unique<GuardedServer>(RequestLimits{})) {
+      server_(std::make_unique<GuardedServer>(RequestLimits{})),
+      web_files_(std::make_unique<FrontEndFiles>()) {
   if (options_.test_hooks) hooks_ = std::make_unique<TestHooks>();
   accounts_ = std::make_unique<account::Accounts>(options_.db_file ? options_.db_file->string() : ":memory:",
                                                   options_.test_hooks);
@@ -408,13 +425,21 @@ void Service::datapack_file(const httplib::Request& req, httplib::Response& res)
 void Service::holidays(const httplib::Request& req, httplib::Response& res) {
   if (req.get_param_value("schema") != "1") return fail(res, 400, "only schema=1 is served");
   const auto swapped = hooks_ ? hooks_->holidays() : std::nullopt;
-  const HolidayDataset dataset = swapped ? HolidayDataset::from_body(*swapped) : holidays_;
+  const std::optional<HolidayDataset> hooked =
+      swapped ? std::optional(HolidayDataset::from_body(*swapped)) : std::nullopt;
+  const HolidayDataset& dataset = hooked ? *hooked : holidays_;
   res.set_header("ETag", dataset.etag);
   res.set_header("Cache-Control", "no-cache");
+  res.set_header("Vary", "Accept-Encoding");
   if (req.has_header("If-None-Match") &&
       if_none_match_matches(req.get_header_value("If-None-Match"), dataset.etag)) {
     res.status = 304;
     return;
+  }
+  // The same entity either way: the tag names the dataset, not its coding.
+  if (accepts_gzip(req)) {
+    res.set_header("Content-Encoding", "gzip");
+    return res.set_content(dataset.gzip, "application/json; charset=utf-8");
   }
   res.set_content(dataset.body, "application/json; charset=utf-8");
 }
@@ -426,10 +451,17 @@ void Service::web_file(const httplib::Request& req, httplib::Response& res) {
   if (relative.empty()) relative = "index.html";
   if (is_traversal(relative)) return fail(res, 400, reason(400));
   auto file = resolve_under(*options_.web_dir, relative);
-  auto content = file ? read_file(*file) : std::nullopt;
+  const std::string type = content_type_for(relative);
+  const auto content = file ? web_files_->get(*file, type) : nullptr;
   if (!content) return fail(res, 404, reason(404));
   if (relative == "index.html") res.set_header("Cache-Control", "no-store");
-  answer_content(req, res, std::move(*content), content_type_for(relative));
+  else if (is_hashed_asset(relative)) res.set_header("Cache-Control", "public, max-age=31536000, immutable");
+  if (!content->gzip.empty()) res.set_header("Vary", "Accept-Encoding");
+  if (!content->gzip.empty() && accepts_gzip(req) && !req.has_header("Range")) {
+    res.set_header("Content-Encoding", "gzip");
+    return res.set_content(content->gzip, type);
+  }
+  answer_content(req, res, content->body, type);
 }
 
 // POST /_test/report: keep the body (any text) in arrival order.

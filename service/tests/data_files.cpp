@@ -6,7 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "service/datagen/gzip.hpp"
+#include "service/common/gzip.hpp"
 
 namespace tidewell::datagen::testing {
 

@@ -11,7 +11,7 @@
 
 #include "service/datagen/almanac.hpp"
 #include "service/datagen/calendar.hpp"
-#include "service/datagen/gzip.hpp"
+#include "service/common/gzip.hpp"
 #include "service/common/hash.hpp"
 #include "service/datagen/packs.hpp"
 #include "service/tests/data_files.hpp"

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <thread>
 
+#include "service/common/gzip.hpp"
+#include "service/server/front_end_files.hpp"
 #include "service/server/holidays.hpp"
 #include "service/tests/server_fixture.hpp"
 
@@ -214,6 +216,50 @@ TEST_F(ServiceTest, ServesTheBuiltFrontEnd) {
   EXPECT_EQ(client.Get("/datapack/index.json")->status, 200);
 }
 
+TEST_F(ServiceTest, FrontEndFilesAreCompressedOnceAndHashedOnesCachedForGood) {
+  const std::string script = "export const x = 1;\n" + std::string(4000, ';');
+  web.write("assets/index-BfX3k2Lq.js", script);
+  RunningService service(options(false, true));
+  auto client = service.client();
+  for (int i = 0; i < 3; ++i) {
+    auto res = client.Get("/assets/index-BfX3k2Lq.js", {{"Accept-Encoding", "gzip, deflate, br"}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->get_header_value("Content-Encoding"), "gzip");
+    EXPECT_EQ(gzip_decompress(res->body), script);
+    EXPECT_EQ(res->get_header_value("Cache-Control"), "public, max-age=31536000, immutable");
+  }
+  auto plain = client.Get("/assets/index-BfX3k2Lq.js");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->body, script);
+  EXPECT_FALSE(plain->has_header("Content-Encoding"));
+  auto page = client.Get("/", {{"Accept-Encoding", "br"}});
+  ASSERT_TRUE(page);
+  EXPECT_FALSE(page->has_header("Content-Encoding"));  // never compressed per request
+  EXPECT_EQ(page->get_header_value("Cache-Control"), "no-store");
+}
+
+TEST(FrontEndFiles, EachFileIsCompressedOnceUntilItChanges) {
+  TempDir dir;
+  const auto file = dir.write("app.js", std::string(1000, 'x'));
+  FrontEndFiles files;
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(files.get(file, "text/javascript; charset=utf-8"));
+  EXPECT_EQ(files.compressions(), 1u);
+  dir.write("app.js", std::string(2000, 'y'));
+  EXPECT_EQ(files.get(file, "text/javascript; charset=utf-8")->body, std::string(2000, 'y'));
+  EXPECT_EQ(files.compressions(), 2u);
+  const auto image = dir.write("icon.png", "png");
+  EXPECT_TRUE(files.get(image, "image/png")->gzip.empty());
+  EXPECT_EQ(files.compressions(), 2u);
+  EXPECT_FALSE(files.get(dir.path() / "missing.js", "text/javascript"));
+}
+
+TEST(FrontEndFiles, HashedAssetNames) {
+  for (const char* name : {"assets/index-BfX3k2Lq.js", "assets/index-Dn_-4xYz.css", "assets/logo-0123abcd.svg"})
+    EXPECT_TRUE(is_hashed_asset(name)) << name;
+  for (const char* name : {"index.html", "assets/index.js", "assets/index-abc123.js", "other/index-BfX3k2Lq.js"})
+    EXPECT_FALSE(is_hashed_asset(name)) << name;
+}
+
 TEST_F(ServiceTest, NoFrontEndWithoutWebDir) {
   RunningService service(options());
   auto res = service.client().Get("/");
@@ -245,6 +291,16 @@ TEST_F(HolidayEndpointTest, ServesTheDatasetWithAStrongEtag) {
   EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), "*");
   EXPECT_NE(res->get_header_value("Access-Control-Expose-Headers").find("ETag"), std::string::npos);
   EXPECT_TRUE(accept_holiday_dataset(nlohmann::ordered_json::parse(res->body)));
+
+  // Compressed for a client that accepts it, under the same tag.
+  auto packed = client.Get("/api/v1/holidays?schema=1", {{"Accept-Encoding", "gzip, br"}});
+  ASSERT_TRUE(packed);
+  EXPECT_EQ(packed->get_header_value("Content-Encoding"), "gzip");
+  EXPECT_EQ(gzip_decompress(packed->body), default_holiday_dataset());
+  EXPECT_EQ(packed->get_header_value("ETag"), etag);
+  auto same = client.Get("/api/v1/holidays?schema=1", {{"Accept-Encoding", "gzip"}, {"If-None-Match", etag}});
+  ASSERT_TRUE(same);
+  EXPECT_EQ(same->status, 304);
 }
 
 TEST_F(HolidayEndpointTest, AnswersNotModifiedForAMatchingTag) {

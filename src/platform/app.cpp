@@ -19,6 +19,9 @@
 
 namespace tidewell::platform {
 
+// The shortest time between two reloads after the web process ended.
+constexpr gint64 kRecoveryIntervalUs = 10 * G_USEC_PER_SEC;
+
 struct App::Window final : MainWindow {
   std::string_view window_label;
   GtkWindow* window = nullptr;  // owned by GTK's toplevel list
@@ -26,6 +29,7 @@ struct App::Window final : MainWindow {
   SchemeSource page_source;  // the scheme handler reads it for every request
   std::unique_ptr<BridgeTransport> bridge;
   bool page_started = false;
+  gint64 last_recovery = 0;  // monotonic µs of the last reload after a web process ended
 
   std::string_view label() const override { return window_label; }
   void show() override { gtk_widget_show(GTK_WIDGET(window)); }
@@ -243,11 +247,25 @@ void App::create_main_window() {
                      if (event == WEBKIT_LOAD_COMMITTED) static_cast<Window*>(window)->page_started = true;
                    }),
                    window_.get());
+  // One that dies later (a crash, or the system ending it for memory) would
+  // leave a frozen window: the page is loaded again, at most once in a while,
+  // so a process that cannot live does not reload in a loop.
   g_signal_connect(view, "web-process-terminated",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer window) {
-                     if (static_cast<Window*>(window)->page_started) return;
-                     std::fputs("Could not start the web view: its web process ended during start-up\n", stderr);
-                     std::abort();
+                   G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+                     auto* window = static_cast<Window*>(data);
+                     if (!window->page_started) {
+                       std::fputs("Could not start the web view: its web process ended during start-up\n", stderr);
+                       std::abort();
+                     }
+                     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+                     const gint64 now = g_get_monotonic_time();
+                     if (window->last_recovery != 0 && now - window->last_recovery < kRecoveryIntervalUs) {
+                       std::fputs("The web process ended again at once; the page is not loaded again\n", stderr);
+                       return;
+                     }
+                     window->last_recovery = now;
+                     std::fputs("The web process ended; loading the page again\n", stderr);
+                     webkit_web_view_reload(view);
                    }),
                    window_.get());
 
@@ -260,7 +278,9 @@ void App::create_main_window() {
 void App::open_outside(const std::string& url) {
   for (const auto& service : builder_.services_) {
     if (service->command_family() != "opener") continue;
-    BridgeCall call{.command = "plugin:opener|open_url", .args = {{"url", url}}};
+    BridgeCall call;
+    call.command = "plugin:opener|open_url";
+    call.args = {{"url", url}};
     service->handle_command(*this, "open_url", std::move(call), [](CallOutcome outcome) {
       if (const auto* error = std::get_if<CallError>(&outcome)) std::fprintf(stderr, "%s\n", error->text.c_str());
     });

@@ -78,3 +78,27 @@ test("a string table that no longer decodes is dropped, so Try again succeeds on
   await retry.click();
   await expect(cellLabel(page, 5)).not.toHaveText("");
 });
+
+test("at start each pack file is requested once, the current year's too", async ({ page }) => {
+  const requests = new Map<string, number>();
+  page.on("request", (request) => {
+    const path = new URL(request.url()).pathname;
+    if (path.startsWith("/datapack/")) requests.set(path, (requests.get(path) ?? 0) + 1);
+  });
+  await page.goto("/");
+  await expect(cellLabel(page, 5)).not.toHaveText("");
+  // The prefetch has fetched the years around this one meanwhile.
+  await expect.poll(() => requests.size).toBeGreaterThan(5);
+  expect(requests.get("/datapack/en-utc8/years/2025.json.gz")).toBe(1);
+  expect([...requests].filter(([, count]) => count > 1)).toEqual([]);
+});
+
+test("with everything cached, a hanging index request does not hold the labels back", async ({ page }) => {
+  await page.goto("/");
+  await expect(cellLabel(page, 5)).not.toHaveText("");
+  await expect.poll(() => cachedFile(page, "en-utc8/years/2025.json.gz")).toEqual([0x1f, 0x8b]);
+  // Never answered: only the page's own patience ends the wait.
+  await page.route("**/datapack/index.json", () => undefined);
+  await page.reload();
+  await expect(cellLabel(page, 5)).not.toHaveText("");
+});

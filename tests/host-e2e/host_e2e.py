@@ -384,6 +384,20 @@ class HostEndToEnd(unittest.TestCase):
             daemon.terminate()
             daemon.wait(timeout=10)
 
+    def test_a_web_process_that_dies_is_replaced_and_the_page_loaded_again(self):
+        home = tempfile.mkdtemp(dir=self.tmp.name)
+        host = Host(home)
+        try:
+            probe_report()
+            web = wait_for(lambda: _descendants_named(host.pid, "WebKitWebProces"), "the web process")
+            http("DELETE", "/_test/reports")
+            for pid in web:
+                os.kill(pid, signal.SIGKILL)
+            probe_report()
+            self.assertIsNone(host.process.poll())
+        finally:
+            host.stop()
+
     def test_the_autostart_entry_starts_the_program_from_where_it_runs(self):
         home = tempfile.mkdtemp(dir=self.tmp.name)
         # A copy outside the build folder stands for an installed program.
@@ -559,6 +573,29 @@ class HostEndToEnd(unittest.TestCase):
                     own.tray_item()
                 finally:
                     own.stop()
+
+
+def _descendants_named(root, name):
+    """Processes below `root` whose command name (cut at 15 characters) is `name`."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        comm = stat[stat.index("(") + 1:stat.rindex(")")]
+        parent = int(stat[stat.rindex(")") + 2:].split()[1])
+        children.setdefault(parent, []).append((int(entry), comm))
+    found, queue = [], [root]
+    while queue:
+        for pid, comm in children.get(queue.pop(), []):
+            queue.append(pid)
+            if comm == name:
+                found.append(pid)
+    return found
 
 
 def _has_bus_name(name):

@@ -153,6 +153,26 @@ describe("dataPackSource", () => {
     expect(await cachedPaths(db)).toEqual(["index.json"]);
   });
 
+  it("with a cached index, a slow service is waited for only briefly; its late answer still counts", async () => {
+    const service = installFakePackService(samplePackFiles("f2", "乙"));
+    const db = await openDataPackDb(new IDBFactory());
+    const source = createDataPackSource(Promise.resolve(db), 20);
+    await writeCachedFile(db, "index.json", indexFile("f1"));
+    let answer!: () => void;
+    const gate = new Promise<void>((resolve) => (answer = resolve));
+    const realFetch = globalThis.fetch;
+    vi.stubGlobal("fetch", async (url: string, init: RequestInit) => {
+      await gate;
+      return realFetch(url, init);
+    });
+    expect(indexFingerprint(await source.get("index.json"))).toBe("f1");
+    expect(source.generation).toBe(0);
+    answer();
+    await vi.waitFor(() => expect(source.generation).toBe(1));
+    expect(indexFingerprint((await readCachedFile(db, "index.json"))!)).toBe("f2");
+    expect(service.count("index.json")).toBe(1);
+  });
+
   describe("a file is kept only once it decodes", () => {
     const YEAR = "tw/years/2025.json.gz";
     const good = () => samplePackFiles("f1", "甲")[YEAR]!;

@@ -27,7 +27,17 @@ export interface DataPackSource extends PackFileSource {
   readonly generation: number;
 }
 
-export function createDataPackSource(db: Promise<DataPackDb>): DataPackSource {
+/**
+ * How long an opening waits for the index when a cached copy is at hand; after
+ * that the copy serves this opening, and the answer, when it comes, still
+ * applies the fingerprint rule for the openings after it.
+ */
+export const INDEX_PATIENCE_MS = 2000;
+
+export function createDataPackSource(
+  db: Promise<DataPackDb>,
+  indexPatienceMs: number = INDEX_PATIENCE_MS,
+): DataPackSource {
   let generation = 0;
   // The fingerprint downloaded last in this run: without a database the cache
   // cannot tell a change, but the packs in memory still must.
@@ -35,23 +45,32 @@ export function createDataPackSource(db: Promise<DataPackDb>): DataPackSource {
 
   async function getIndex(): Promise<ArrayBuffer> {
     const conn = await db;
-    try {
-      const fresh = await downloadPackFile(INDEX_PATH);
-      // Stored, this would replace a good index and empty the cache for nothing.
-      if (!isUsableIndex(fresh)) throw new Error(`${INDEX_PATH}: the answer is no pack index`);
-      const fingerprint = indexFingerprint(fresh);
-      const cached = await readCachedFile(conn, INDEX_PATH);
-      const cacheIsStale = cached !== null && indexFingerprint(cached) !== fingerprint;
-      if (cacheIsStale || (seen !== undefined && seen !== fingerprint)) generation += 1;
-      seen = fingerprint;
-      if (cacheIsStale) await clearCachedFiles(conn);
-      await writeCachedFile(conn, INDEX_PATH, fresh);
-      return fresh;
-    } catch (error) {
-      const cached = await readCachedFile(conn, INDEX_PATH);
-      if (cached) return cached;
-      throw error;
-    }
+    const fresh = downloadIndex(conn);
+    // Handled below, after the cache is read; quiet until then.
+    fresh.catch(() => undefined);
+    const cached = await readCachedFile(conn, INDEX_PATH);
+    if (!cached) return fresh;
+    // A slow or failing service never holds the calendar back when the cache can serve.
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const patience = new Promise<ArrayBuffer>((resolve) => (timer = setTimeout(() => resolve(cached), indexPatienceMs)));
+    const answered = fresh.catch(() => cached);
+    void answered.then(() => clearTimeout(timer));
+    return Promise.race([answered, patience]);
+  }
+
+  /** The index from the network, stored when usable; a new fingerprint empties the cache first. */
+  async function downloadIndex(conn: DataPackDb): Promise<ArrayBuffer> {
+    const fresh = await downloadPackFile(INDEX_PATH);
+    // Stored, this would replace a good index and empty the cache for nothing.
+    if (!isUsableIndex(fresh)) throw new Error(`${INDEX_PATH}: the answer is no pack index`);
+    const fingerprint = indexFingerprint(fresh);
+    const cached = await readCachedFile(conn, INDEX_PATH);
+    const cacheIsStale = cached !== null && indexFingerprint(cached) !== fingerprint;
+    if (cacheIsStale || (seen !== undefined && seen !== fingerprint)) generation += 1;
+    seen = fingerprint;
+    if (cacheIsStale) await clearCachedFiles(conn);
+    await writeCachedFile(conn, INDEX_PATH, fresh);
+    return fresh;
   }
 
   // One download per file at a time, shared by the screen and the prefetch;

@@ -8,6 +8,7 @@ import { astroEventsInYear } from "../astroAlerts";
 import { CITIES, cityUtcOffset } from "../cities";
 import { moonOfDay } from "../moonOfDay";
 import { sunTimes } from "../sunTimes";
+import { printBench, roundFigures } from "../../../bench/benchLine";
 
 const DAYS: DayKey[] = Array.from({ length: 365 }, (_, i) => addDays(i, "2025-01-01"));
 
@@ -17,7 +18,7 @@ function measure(name: string, callsPerRound: number, round: () => void): void {
   const start = performance.now();
   for (let i = 0; i < rounds; i++) round();
   const ms = (performance.now() - start) / rounds;
-  console.log(`${name}: ${ms.toFixed(1)} ms per round, ${((ms * 1000) / callsPerRound).toFixed(1)} µs per call`);
+  printBench(name, roundFigures(ms, callsPerRound));
 }
 
 // Offsets are looked up outside the timed loop so the figure is the sun computation alone.

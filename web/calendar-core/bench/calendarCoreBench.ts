@@ -11,6 +11,7 @@ import { DataPack, readOnlyPackFileSource, type PackFileSource } from "../dataPa
 import { addDays, daysInMonth, formatDayKey, type DayKey } from "../dayKey";
 import { LunarMonthTable, type LunarMonth } from "../lunarMonthTable";
 import { searchCalendar, type SearchContext } from "../searchCalendar";
+import { printBench, roundFigures } from "../../../bench/benchLine";
 
 async function measure(name: string, callsPerRound: number, round: () => unknown): Promise<void> {
   await round(); // warm-up: JIT
@@ -18,7 +19,7 @@ async function measure(name: string, callsPerRound: number, round: () => unknown
   const start = performance.now();
   for (let i = 0; i < rounds; i++) await round();
   const ms = (performance.now() - start) / rounds;
-  console.log(`${name}: ${ms.toFixed(2)} ms per round, ${((ms * 1000) / callsPerRound).toFixed(2)} µs per call`);
+  printBench(name, roundFigures(ms, callsPerRound));
 }
 
 const bytes = (value: unknown) => {

@@ -4,11 +4,12 @@
  * from the tab's click to the list drawn, from an arrow key on the filter to
  * the filtered list, and of a keystroke in an open editor's title (the list
  * must not be rebuilt for it). Reports figures only; nothing is asserted.
- *   node tests/e2e/build-page.mjs && npx playwright test -c bench/playwright.bench.config.ts scheduleScreenBench
+ *   node tests/e2e/build-page.mjs && npx playwright test -c bench/playwright.bench.config.ts scheduleScreen
  */
 import { test, type Page } from "@playwright/test";
 import { EVENTS_KEY, REMINDERS_KEY } from "../web/schedule/stores";
 import { SETTINGS_KEY } from "../web/settings/appSettings";
+import { printBench } from "./benchLine";
 import { makeEvents, makeReminders } from "./scheduleBenchData";
 
 const ROUNDS = 15;
@@ -16,7 +17,12 @@ const ROUNDS = 15;
 function summary(name: string, times: number[]): void {
   times.sort((a, b) => a - b);
   const median = times[Math.floor(times.length / 2)]!;
-  console.log(`${name}: median ${median.toFixed(1)} ms, min ${times[0]!.toFixed(1)} ms, max ${times.at(-1)!.toFixed(1)} ms over ${times.length}`);
+  printBench(name, {
+    median_ms: Number(median.toFixed(1)),
+    min_ms: Number(times[0]!.toFixed(1)),
+    max_ms: Number(times.at(-1)!.toFixed(1)),
+    rounds: times.length,
+  });
 }
 
 /** Runs `action` in the page and resolves once `done` holds after a DOM change, with the time taken. */

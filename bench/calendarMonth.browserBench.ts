@@ -7,6 +7,7 @@
  *   node tests/e2e/build-page.mjs && npx playwright test -c bench/playwright.bench.config.ts
  */
 import { test } from "@playwright/test";
+import { printBench } from "./benchLine";
 
 const MONTH_CHANGES = 24;
 
@@ -48,8 +49,10 @@ test("month change to all of the grid's records decoded, warm cache", async ({ p
   }
   times.sort((a, b) => a - b);
   const median = times[Math.floor(times.length / 2)]!;
-  console.log(
-    `calendar month change → grid decoded (warm): median ${median.toFixed(1)} ms, ` +
-      `min ${times[0]!.toFixed(1)} ms, max ${times.at(-1)!.toFixed(1)} ms over ${times.length} changes`,
-  );
+  printBench("calendar month change → grid decoded (warm)", {
+    median_ms: Number(median.toFixed(1)),
+    min_ms: Number(times[0]!.toFixed(1)),
+    max_ms: Number(times.at(-1)!.toFixed(1)),
+    changes: times.length,
+  });
 });

@@ -7,6 +7,7 @@
  *   node tests/e2e/build-page.mjs && npx playwright test -c bench/playwright.bench.config.ts shareImageBench
  */
 import { test } from "@playwright/test";
+import { printBench } from "./benchLine";
 import { BRIDGE_GLOBAL } from "../web/desktop/hostBridge";
 import type { ShareDayContent } from "../web/screens/share/shareDayImage";
 
@@ -44,8 +45,10 @@ test("day image: layout, draw and PNG encoding", async ({ page }) => {
   );
   times.sort((a, b) => a - b);
   const median = times[Math.floor(times.length / 2)]!;
-  console.log(
-    `day share image, layout + draw + PNG (1080 wide): median ${median.toFixed(1)} ms, ` +
-      `min ${times[0]!.toFixed(1)} ms, max ${times.at(-1)!.toFixed(1)} ms over ${times.length} images`,
-  );
+  printBench("day share image, layout + draw + PNG (1080 wide)", {
+    median_ms: Number(median.toFixed(1)),
+    min_ms: Number(times[0]!.toFixed(1)),
+    max_ms: Number(times.at(-1)!.toFixed(1)),
+    images: times.length,
+  });
 });

@@ -1,10 +1,10 @@
-#include "service/datagen/gzip.hpp"
+#include "service/common/gzip.hpp"
 
 #include <zlib.h>
 
 #include <stdexcept>
 
-namespace tidewell::datagen {
+namespace tidewell {
 
 std::string gzip_compress(std::string_view data, int level) {
   z_stream z{};
@@ -44,4 +44,4 @@ std::optional<std::string> gzip_decompress(std::string_view data) {
   return out;
 }
 
-}  // namespace tidewell::datagen
+}  // namespace tidewell
