@@ -57,6 +57,12 @@ async function mountShell(systemTag = "en-US") {
   };
 }
 
+// The first import transforms the whole shell, which can take long on a busy
+// machine; doing it once here keeps that out of each test's own time.
+beforeAll(async () => {
+  await import("./App");
+}, 60_000);
+
 beforeEach(() => {
   seen.calendarFocus = [];
   seen.calendarMounts = 0;

@@ -5,6 +5,7 @@ import { formatDateWithWeekday } from "../../web/schedule/formatDateWithWeekday"
 import type { ReminderRule } from "../../web/schedule/reminderRule";
 import type { ScheduleEvent } from "../../web/schedule/scheduleEvent";
 import { EVENTS_KEY, REMINDERS_KEY } from "../../web/schedule/stores";
+import { sampleEvent, sampleRule } from "../../web/schedule/testSupport/sampleRecords";
 import type { UiLanguage } from "../../web/settings/languages";
 import { translate } from "../../web/settings/translate";
 import { settingsFor } from "./calendarJourney";
@@ -18,40 +19,11 @@ export const scheduleSettings = (language: UiLanguage = "en") => settingsFor(lan
 export const en = (key: Parameters<typeof translate>[1], params?: Record<string, unknown>) => translate("en", key, params);
 export const day = (key: DayKey, language: UiLanguage = "en") => formatDateWithWeekday(language, key);
 
-export const rule = (fields: Partial<ReminderRule>): ReminderRule => ({
-  id: "6B1F4E2A-0C3D-4E5F-8A9B-1C2D3E4F5A6B",
-  kind: "birthday",
-  title: "Mum",
-  usesLunarCalendar: false,
-  lunarMonth: null,
-  lunarDay: null,
-  isLeapMonth: false,
-  leapFallback: "sameDayInNormalMonth",
-  shortMonthFallback: "lastDayOfMonth",
-  gregorianAnchor: "1958-03-15",
-  leadDays: 0,
-  triggerTimeMinutes: 540,
-  isEnabled: true,
-  ...fields,
-});
+export const rule = (fields: Partial<ReminderRule>): ReminderRule =>
+  sampleRule({ id: "6B1F4E2A-0C3D-4E5F-8A9B-1C2D3E4F5A6B", lunarMonth: null, lunarDay: null, gregorianAnchor: "1958-03-15", ...fields });
 
-export const oneOff = (fields: Partial<ScheduleEvent> = {}): ScheduleEvent => ({
-  id: "0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9",
-  source: "local",
-  title: "Dentist",
-  start: "2025-03-05",
-  end: "2025-03-05",
-  recurrence: "none",
-  excludedDates: [],
-  repeatUntil: null,
-  category: "personal",
-  isAllDay: false,
-  startMinutes: 540,
-  endMinutes: 600,
-  timeZoneID: "Asia/Taipei",
-  alarmOffsetMinutes: 15,
-  ...fields,
-});
+export const oneOff = (fields: Partial<ScheduleEvent> = {}): ScheduleEvent =>
+  sampleEvent({ id: "0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9", title: "Dentist", start: "2025-03-05", end: "2025-03-05", category: "personal", ...fields });
 
 /** Records found in storage at the first start of the page. */
 export async function storeRecords(page: Page, records: { events?: unknown[]; reminders?: unknown[] }): Promise<void> {

@@ -147,7 +147,8 @@ test.describe("plan before change", () => {
     await expect(previewRows(page)).toHaveText(["Added1 item", "Updated1 item", "Kept the version here1 item"]);
     await expect(page.getByText("1 entries in this file cannot be read and will be skipped.")).toBeVisible();
     expect(await storedLists(page)).toEqual(before);
-    await page.screenshot({ path: test.info().outputPath("transfer.png"), fullPage: true });
+    await page.locator(".sheet-actions").scrollIntoViewIfNeeded();
+    await page.screenshot({ path: test.info().outputPath("transfer.png") });
     await page.getByRole("button", { name: "Dismiss" }).click();
     await expect(previewRows(page)).toHaveCount(0);
     expect(await storedLists(page)).toEqual(before);

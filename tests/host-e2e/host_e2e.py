@@ -526,6 +526,29 @@ class HostEndToEnd(unittest.TestCase):
             bus.wait(timeout=10)
             bus.stdout.close()
 
+    def test_an_archive_goes_out_and_back_byte_for_byte(self):
+        home = tempfile.mkdtemp(dir=self.tmp.name)
+        folder = os.path.join(home, "我的 檔案")
+        os.makedirs(folder)
+        path = os.path.join(folder, "潮井 備份.json")
+        archive = {"formatVersion": 1, "exportedAt": "2026-03-15T01:30:00Z",
+                   "events": [{"id": "E1", "title": "冬至 🀄 𠀋𡈽", "notes": "行一\n« 二 »"}], "reminders": []}
+        text = json.dumps(archive, ensure_ascii=False, indent=1)
+        host = Host(home)
+        try:
+            main = host.visible_window()
+            report_of("bridge")
+            http_post_report({"kind": "driver", "action": "archive", "text": text})
+            pick_in_dialog(host, main, path, select_all=True)
+            pick_in_dialog(host, main, path, select_all=False)
+            result = report_of("archive")
+            self.assertEqual((result["saved"], result["wrote"], result["picked"]), ({"ok": path}, {"ok": None}, {"ok": path}))
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), text.encode("utf-8"))
+            self.assertEqual((result["size"], result["written"], result["sameText"]), (len(text.encode("utf-8")),) * 2 + (True,))
+        finally:
+            host.stop()
+
     def test_second_start_hands_over_and_ends(self):
         home = tempfile.mkdtemp(dir=self.tmp.name)
         first = Host(home, "--hidden")

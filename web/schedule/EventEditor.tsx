@@ -11,11 +11,11 @@ import { useSettings } from "../settings/settingsStore";
 import { translate } from "../settings/translate";
 import { deleteEvent, eventSaveIssue, normalizeEvent, withRecord, type EventDeleteMode } from "./eventEditing";
 import { formatDateWithWeekday } from "./formatDateWithWeekday";
-import { DayInput, TimeInput, type ConfirmState } from "./formFields";
+import { Choices, DayInput, DeleteConfirm, EditorActions, TimeInput, type ConfirmState } from "./formFields";
 import type { ScheduleEvent } from "./scheduleEvent";
 import { eventStore } from "./stores";
 import { alarmLabel } from "./timeLabels";
-import { ALARM_OFFSET_OPTIONS, EVENT_CATEGORIES, MAX_EVENT_TITLE_LENGTH, RECURRENCE_OPTIONS, type EventCategory, type Recurrence } from "./valueLists";
+import { ALARM_OFFSET_OPTIONS, EVENT_CATEGORIES, MAX_EVENT_TITLE_LENGTH, RECURRENCE_OPTIONS, type Recurrence } from "./valueLists";
 
 export interface EventEditorProps {
   readonly record: ScheduleEvent;
@@ -134,23 +134,21 @@ export function EventEditor({ record, occurrence, onClose }: EventEditorProps) {
         <div className="field-row">
           <label className="field">
             <span>{t("ScheduleStrings.fieldRecurrence")}</span>
-            <select value={working.recurrence} onChange={(e) => merge({ recurrence: e.target.value as Recurrence })}>
-              {recurrences.map((value) => (
-                <option key={value} value={value}>
-                  {t(`ScheduleStrings.recurrenceName.${value}`)}
-                </option>
-              ))}
-            </select>
+            <Choices
+              value={working.recurrence}
+              options={recurrences}
+              label={(value) => t(`ScheduleStrings.recurrenceName.${value}`)}
+              onChoose={(recurrence) => merge({ recurrence })}
+            />
           </label>
           <label className="field">
             <span>{t("ScheduleStrings.fieldCategory")}</span>
-            <select value={working.category} onChange={(e) => merge({ category: e.target.value as EventCategory })}>
-              {EVENT_CATEGORIES.map((value) => (
-                <option key={value} value={value}>
-                  {t(`ScheduleStrings.categoryName.${value}`)}
-                </option>
-              ))}
-            </select>
+            <Choices
+              value={working.category}
+              options={EVENT_CATEGORIES}
+              label={(value) => t(`ScheduleStrings.categoryName.${value}`)}
+              onChoose={(category) => merge({ category })}
+            />
           </label>
         </div>
         {working.recurrence === "custom" && <p className="footnote">{t("ScheduleStrings.customRecurrenceNote")}</p>}
@@ -194,57 +192,34 @@ export function EventEditor({ record, occurrence, onClose }: EventEditorProps) {
           </p>
         )}
         {confirm === "shown" && stored ? (
-          <div className="confirm">
-            <p>
-              <b>{t("ScheduleStrings.deleteEventTitle", { name: stored.title })}</b>
-            </p>
-            {occurrence ? (
-              <>
-                <p className="footnote">{t("ScheduleStrings.deleteWhichBody", { d: formatDateWithWeekday(language, occurrence) })}</p>
-                <div className="sheet-actions">
-                  <button type="button" className="btn-danger" onClick={() => remove("this")}>
-                    {t("ScheduleStrings.deleteOnlyThis")}
-                  </button>
-                  <button type="button" className="btn-danger" onClick={() => remove("following")}>
-                    {t("ScheduleStrings.deleteThisAndFollowing")}
-                  </button>
-                  <button type="button" className="btn-danger" onClick={() => remove("all")}>
-                    {t("ScheduleStrings.deleteAllOccurrences")}
-                  </button>
-                  <button type="button" className="pill-btn" autoFocus onClick={() => setConfirm("cancelled")}>
-                    {t("ScheduleStrings.cancel")}
-                  </button>
-                </div>
-              </>
-            ) : (
-              <>
-                <p className="footnote">{t("ScheduleStrings.deleteBody")}</p>
-                <div className="sheet-actions">
-                  <button type="button" className="btn-danger" onClick={() => remove("all")}>
-                    {t("ScheduleStrings.delete")}
-                  </button>
-                  <button type="button" className="pill-btn" autoFocus onClick={() => setConfirm("cancelled")}>
-                    {t("ScheduleStrings.cancel")}
-                  </button>
-                </div>
-              </>
-            )}
-          </div>
+          <DeleteConfirm
+            question={t("ScheduleStrings.deleteEventTitle", { name: stored.title })}
+            body={
+              occurrence
+                ? t("ScheduleStrings.deleteWhichBody", { d: formatDateWithWeekday(language, occurrence) })
+                : t("ScheduleStrings.deleteBody")
+            }
+            choices={
+              occurrence
+                ? [
+                    { label: t("ScheduleStrings.deleteOnlyThis"), onChoose: () => remove("this") },
+                    { label: t("ScheduleStrings.deleteThisAndFollowing"), onChoose: () => remove("following") },
+                    { label: t("ScheduleStrings.deleteAllOccurrences"), onChoose: () => remove("all") },
+                  ]
+                : [{ label: t("ScheduleStrings.delete"), onChoose: () => remove("all") }]
+            }
+            cancelLabel={t("ScheduleStrings.cancel")}
+            onCancel={() => setConfirm("cancelled")}
+          />
         ) : (
-          <div className="sheet-actions">
-            {stored && (
-              <button type="button" className="link danger" autoFocus={confirm === "cancelled"} onClick={() => setConfirm("shown")}>
-                {t("ScheduleStrings.delete")}
-              </button>
-            )}
-            <span className="grow" />
-            <button type="button" className="pill-btn" onClick={onClose}>
-              {t("ScheduleStrings.cancel")}
-            </button>
-            <button type="submit" className="btn-primary">
-              {t("ScheduleStrings.save")}
-            </button>
-          </div>
+          <EditorActions
+            deleteLabel={stored ? t("ScheduleStrings.delete") : null}
+            focusDelete={confirm === "cancelled"}
+            onDelete={() => setConfirm("shown")}
+            cancelLabel={t("ScheduleStrings.cancel")}
+            onCancel={onClose}
+            saveLabel={t("ScheduleStrings.save")}
+          />
         )}
       </form>
     </Sheet>

@@ -11,14 +11,14 @@ import type { UiLanguage } from "../settings/languages";
 import { useSettings } from "../settings/settingsStore";
 import { translate } from "../settings/translate";
 import { withRecord, withoutRecord } from "./eventEditing";
-import { DayInput, TimeInput, type ConfirmState } from "./formFields";
+import { Choices, DayInput, DeleteConfirm, EditorActions, TimeInput, type ConfirmState } from "./formFields";
 import { leadDayLabel, leadDayOptions, reminderForSave, withKind, withLunarDefaults } from "./reminderEditing";
 import { reminderIssues, usesGregorianDate, type ReminderIssue } from "./reminderIssues";
 import { ReminderPreview } from "./ReminderPreview";
 import type { ReminderRule } from "./reminderRule";
 import { reminderStore } from "./stores";
 import { useToday } from "./useToday";
-import { LEAP_FALLBACKS, MAX_REMINDER_TITLE_LENGTH, REMINDER_KINDS, SHORT_MONTH_FALLBACKS, type ReminderKind } from "./valueLists";
+import { LEAP_FALLBACKS, MAX_REMINDER_TITLE_LENGTH, REMINDER_KINDS, SHORT_MONTH_FALLBACKS } from "./valueLists";
 
 export interface ReminderEditorProps {
   readonly rule: ReminderRule;
@@ -112,13 +112,12 @@ export function ReminderEditor({ rule, lunarTable, onClose, onSaved }: ReminderE
         <div className="field-row">
           <label className="field">
             <span>{t("ReminderStrings.fieldKind")}</span>
-            <select value={working.kind} onChange={(e) => setWorking((current) => withKind(current, e.target.value as ReminderKind))}>
-              {REMINDER_KINDS.map((kind) => (
-                <option key={kind} value={kind}>
-                  {t(`ReminderStrings.kindName.${kind}`)}
-                </option>
-              ))}
-            </select>
+            <Choices
+              value={working.kind}
+              options={REMINDER_KINDS}
+              label={(kind) => t(`ReminderStrings.kindName.${kind}`)}
+              onChoose={(kind) => setWorking((current) => withKind(current, kind))}
+            />
           </label>
           {hasCalendarChoice && (
             <label className="field">
@@ -149,31 +148,23 @@ export function ReminderEditor({ rule, lunarTable, onClose, onSaved }: ReminderE
             <label className="field">
               <span>{t("ReminderStrings.fieldLunarDate")}</span>
               <span className="inline">
-                <select
+                <Choices
                   id={fieldId("lunarMonth")}
                   aria-label={t("ReminderStrings.fieldLunarDate")}
                   value={working.lunarMonth ?? 1}
-                  onChange={(e) => merge({ lunarMonth: Number(e.target.value) })}
+                  options={MONTHS}
+                  label={String}
+                  onChoose={(lunarMonth) => merge({ lunarMonth })}
                   aria-invalid={invalid("lunarMonth")}
                   aria-describedby={describedBy("lunarMonth")}
-                >
-                  {MONTHS.map((month) => (
-                    <option key={month} value={month}>
-                      {month}
-                    </option>
-                  ))}
-                </select>
-                <select
+                />
+                <Choices
                   aria-label={t("ReminderStrings.fieldLunarDate")}
                   value={working.lunarDay ?? 1}
-                  onChange={(e) => merge({ lunarDay: Number(e.target.value) })}
-                >
-                  {DAYS.map((day) => (
-                    <option key={day} value={day}>
-                      {day}
-                    </option>
-                  ))}
-                </select>
+                  options={DAYS}
+                  label={String}
+                  onChoose={(lunarDay) => merge({ lunarDay })}
+                />
               </span>
             </label>
             <label className="check">
@@ -183,28 +174,23 @@ export function ReminderEditor({ rule, lunarTable, onClose, onSaved }: ReminderE
             {working.isLeapMonth && (
               <label className="field">
                 <span>{t("ReminderStrings.leapFallbackTitle")}</span>
-                <select value={working.leapFallback} onChange={(e) => merge({ leapFallback: e.target.value as ReminderRule["leapFallback"] })}>
-                  {LEAP_FALLBACKS.map((value) => (
-                    <option key={value} value={value}>
-                      {t(`ReminderStrings.leapOption.${value}`)}
-                    </option>
-                  ))}
-                </select>
+                <Choices
+                  value={working.leapFallback}
+                  options={LEAP_FALLBACKS}
+                  label={(value) => t(`ReminderStrings.leapOption.${value}`)}
+                  onChoose={(leapFallback) => merge({ leapFallback })}
+                />
               </label>
             )}
             {working.lunarDay === 30 && (
               <label className="field">
                 <span>{t("ReminderStrings.shortMonthFallbackTitle")}</span>
-                <select
+                <Choices
                   value={working.shortMonthFallback}
-                  onChange={(e) => merge({ shortMonthFallback: e.target.value as ReminderRule["shortMonthFallback"] })}
-                >
-                  {SHORT_MONTH_FALLBACKS.map((value) => (
-                    <option key={value} value={value}>
-                      {t(`ReminderStrings.shortMonthOption.${value}`)}
-                    </option>
-                  ))}
-                </select>
+                  options={SHORT_MONTH_FALLBACKS}
+                  label={(value) => t(`ReminderStrings.shortMonthOption.${value}`)}
+                  onChoose={(shortMonthFallback) => merge({ shortMonthFallback })}
+                />
               </label>
             )}
           </>
@@ -229,13 +215,12 @@ export function ReminderEditor({ rule, lunarTable, onClose, onSaved }: ReminderE
         <div className="field-row">
           <label className="field">
             <span>{t("ReminderStrings.fieldLeadDays")}</span>
-            <select value={working.leadDays} onChange={(e) => merge({ leadDays: Number(e.target.value) })}>
-              {leadDayOptions(working.leadDays).map((days) => (
-                <option key={days} value={days}>
-                  {leadDayLabel(language, days)}
-                </option>
-              ))}
-            </select>
+            <Choices
+              value={working.leadDays}
+              options={leadDayOptions(working.leadDays)}
+              label={(days) => leadDayLabel(language, days)}
+              onChoose={(leadDays) => merge({ leadDays })}
+            />
           </label>
           <label className="field">
             <span>{t("ReminderStrings.fieldTriggerTime")}</span>
@@ -260,35 +245,22 @@ export function ReminderEditor({ rule, lunarTable, onClose, onSaved }: ReminderE
           </p>
         )}
         {confirm === "shown" && stored ? (
-          <div className="confirm">
-            <p>
-              <b>{t("ReminderStrings.deleteTitle", { name: stored.title })}</b>
-            </p>
-            <p className="footnote">{t("ReminderStrings.deleteBody")}</p>
-            <div className="sheet-actions">
-              <button type="button" className="btn-danger" onClick={remove}>
-                {t("ReminderStrings.delete")}
-              </button>
-              <button type="button" className="pill-btn" autoFocus onClick={() => setConfirm("cancelled")}>
-                {t("ReminderStrings.cancel")}
-              </button>
-            </div>
-          </div>
+          <DeleteConfirm
+            question={t("ReminderStrings.deleteTitle", { name: stored.title })}
+            body={t("ReminderStrings.deleteBody")}
+            choices={[{ label: t("ReminderStrings.delete"), onChoose: remove }]}
+            cancelLabel={t("ReminderStrings.cancel")}
+            onCancel={() => setConfirm("cancelled")}
+          />
         ) : (
-          <div className="sheet-actions">
-            {stored && (
-              <button type="button" className="link danger" autoFocus={confirm === "cancelled"} onClick={() => setConfirm("shown")}>
-                {t("ReminderStrings.delete")}
-              </button>
-            )}
-            <span className="grow" />
-            <button type="button" className="pill-btn" onClick={onClose}>
-              {t("ReminderStrings.cancel")}
-            </button>
-            <button type="submit" className="btn-primary">
-              {t("ReminderStrings.save")}
-            </button>
-          </div>
+          <EditorActions
+            deleteLabel={stored ? t("ReminderStrings.delete") : null}
+            focusDelete={confirm === "cancelled"}
+            onDelete={() => setConfirm("shown")}
+            cancelLabel={t("ReminderStrings.cancel")}
+            onCancel={onClose}
+            saveLabel={t("ReminderStrings.save")}
+          />
         )}
       </form>
     </Sheet>

@@ -1,24 +1,9 @@
 import type { DayKey } from "../calendar-core/dayKey";
 import { cutToCodeUnits, deleteEvent, eventSaveIssue, normalizeEvent, withRecord, type EventDeleteMode } from "./eventEditing";
 import type { ScheduleEvent } from "./scheduleEvent";
+import { sampleEvent } from "./testSupport/sampleRecords";
 
-const event = (fields: Partial<ScheduleEvent> = {}): ScheduleEvent => ({
-  id: "E",
-  source: "local",
-  title: "Standup",
-  start: "2025-03-03",
-  end: "2025-03-03",
-  recurrence: "none",
-  excludedDates: [],
-  repeatUntil: null,
-  category: "work",
-  isAllDay: false,
-  startMinutes: 540,
-  endMinutes: 600,
-  timeZoneID: "Asia/Taipei",
-  alarmOffsetMinutes: 15,
-  ...fields,
-});
+const event = sampleEvent;
 
 describe("saving an event", () => {
   it.each<[string, Partial<ScheduleEvent>, ReturnType<typeof eventSaveIssue>]>([

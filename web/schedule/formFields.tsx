@@ -1,10 +1,13 @@
 /**
- * The editors' date and time inputs. Browsers report a half-typed date as an
- * empty value; a controlled input would then be reset to the stored date under
- * the user's fingers. These inputs take the value from outside only while they
- * do not have the focus, and show the stored value again when left.
+ * The parts both editors build their forms from: date and time inputs, value
+ * selects, the action row and the delete confirmation.
+ *
+ * Browsers report a half-typed date as an empty value; a controlled input
+ * would then be reset to the stored date under the user's fingers. The date
+ * and time inputs take the value from outside only while they do not have the
+ * focus, and show the stored value again when left.
  */
-import { useLayoutEffect, useRef, type InputHTMLAttributes } from "react";
+import { useLayoutEffect, useRef, type InputHTMLAttributes, type SelectHTMLAttributes } from "react";
 import type { DayKey } from "../calendar-core/dayKey";
 import { formatMinutes, parseTimeInput } from "./timeLabels";
 
@@ -54,4 +57,90 @@ export function TimeInput({ minutes, onMinutes, ...rest }: TimeInputProps) {
     if (parsed !== null && parsed >= 0 && parsed < 24 * 60) onMinutes(parsed);
   };
   return <input {...rest} ref={ref} type="time" defaultValue={text} onChange={(e) => onChange(e.target.value)} onBlur={onBlur} />;
+}
+
+interface ChoicesProps<T extends string | number>
+  extends Omit<SelectHTMLAttributes<HTMLSelectElement>, "value" | "defaultValue" | "onChange" | "children"> {
+  readonly value: T;
+  readonly options: readonly T[];
+  readonly label: (option: T) => string;
+  readonly onChoose: (option: T) => void;
+}
+
+/** A select over a list of values, each shown by `label`; what it reports is always one of `options`. */
+export function Choices<T extends string | number>({ value, options, label, onChoose, ...rest }: ChoicesProps<T>) {
+  const onChange = (chosen: string) => {
+    const option = options.find((candidate) => String(candidate) === chosen);
+    if (option !== undefined) onChoose(option);
+  };
+  return (
+    <select {...rest} value={String(value)} onChange={(e) => onChange(e.target.value)}>
+      {options.map((option) => (
+        <option key={option} value={String(option)}>
+          {label(option)}
+        </option>
+      ))}
+    </select>
+  );
+}
+
+interface EditorActionsProps {
+  /** Null for a record not stored yet, which has nothing to delete. */
+  readonly deleteLabel: string | null;
+  /** Set when the delete confirmation was just cancelled, so the focus comes back to Delete. */
+  readonly focusDelete: boolean;
+  readonly onDelete: () => void;
+  readonly cancelLabel: string;
+  readonly onCancel: () => void;
+  /** The form's submit button. */
+  readonly saveLabel: string;
+}
+
+export function EditorActions({ deleteLabel, focusDelete, onDelete, cancelLabel, onCancel, saveLabel }: EditorActionsProps) {
+  return (
+    <div className="sheet-actions">
+      {deleteLabel !== null && (
+        <button type="button" className="link danger" autoFocus={focusDelete} onClick={onDelete}>
+          {deleteLabel}
+        </button>
+      )}
+      <span className="grow" />
+      <button type="button" className="pill-btn" onClick={onCancel}>
+        {cancelLabel}
+      </button>
+      <button type="submit" className="btn-primary">
+        {saveLabel}
+      </button>
+    </div>
+  );
+}
+
+interface DeleteConfirmProps {
+  readonly question: string;
+  readonly body: string;
+  readonly choices: readonly { readonly label: string; readonly onChoose: () => void }[];
+  readonly cancelLabel: string;
+  readonly onCancel: () => void;
+}
+
+/** The delete confirmation; its Cancel takes the focus, so a stray Enter deletes nothing. */
+export function DeleteConfirm({ question, body, choices, cancelLabel, onCancel }: DeleteConfirmProps) {
+  return (
+    <div className="confirm">
+      <p>
+        <b>{question}</b>
+      </p>
+      <p className="footnote">{body}</p>
+      <div className="sheet-actions">
+        {choices.map((choice) => (
+          <button key={choice.label} type="button" className="btn-danger" onClick={choice.onChoose}>
+            {choice.label}
+          </button>
+        ))}
+        <button type="button" className="pill-btn" autoFocus onClick={onCancel}>
+          {cancelLabel}
+        </button>
+      </div>
+    </div>
+  );
 }

@@ -4,26 +4,13 @@ import { formatDateWithWeekday } from "./formatDateWithWeekday";
 import { leadDayLabel, leadDayOptions, reminderForSave, withKind, withLunarDefaults } from "./reminderEditing";
 import { reminderPreviewLines } from "./ReminderPreview";
 import type { ReminderRule } from "./reminderRule";
+import { sampleRule } from "./testSupport/sampleRecords";
 
 const table = LunarMonthTable.fromRows(LUNAR_CHINA_2019_2026);
 const d = (day: string) => formatDateWithWeekday("en", day as never);
 
-const rule = (fields: Partial<ReminderRule>): ReminderRule => ({
-  id: "R",
-  kind: "lunarRecurring",
-  title: "Grandma",
-  usesLunarCalendar: true,
-  lunarMonth: 6,
-  lunarDay: 30,
-  isLeapMonth: true,
-  leapFallback: "sameDayInNormalMonth",
-  shortMonthFallback: "lastDayOfMonth",
-  gregorianAnchor: null,
-  leadDays: 0,
-  triggerTimeMinutes: 540,
-  isEnabled: true,
-  ...fields,
-});
+const rule = (fields: Partial<ReminderRule>): ReminderRule =>
+  sampleRule({ kind: "lunarRecurring", title: "Grandma", usesLunarCalendar: true, lunarMonth: 6, lunarDay: 30, isLeapMonth: true, gregorianAnchor: null, ...fields });
 
 describe("the reminder preview", () => {
   const fellBack = (day: string) => `This year has no such leap month, so it falls on ${d(day)} instead.`;

@@ -3,26 +3,12 @@ import { LunarMonthTable } from "../calendar-core/lunarMonthTable";
 import { LUNAR_CHINA_2019_2026 } from "../calendar-core/testSupport/lunarChina2019to2026";
 import { reminderIssues, type ReminderIssue } from "./reminderIssues";
 import type { ReminderRule } from "./reminderRule";
+import { sampleRule } from "./testSupport/sampleRecords";
 
 const table = LunarMonthTable.fromRows(LUNAR_CHINA_2019_2026);
 const TODAY: DayKey = "2025-03-01";
 
-const rule = (fields: Partial<ReminderRule>): ReminderRule => ({
-  id: "R",
-  kind: "birthday",
-  title: "Mum",
-  usesLunarCalendar: false,
-  lunarMonth: 1,
-  lunarDay: 1,
-  isLeapMonth: false,
-  leapFallback: "sameDayInNormalMonth",
-  shortMonthFallback: "lastDayOfMonth",
-  gregorianAnchor: "1960-05-04",
-  leadDays: 0,
-  triggerTimeMinutes: 540,
-  isEnabled: true,
-  ...fields,
-});
+const rule = sampleRule;
 const countdown = (gregorianAnchor: DayKey | null, leadDays = 0, fields: Partial<ReminderRule> = {}) =>
   rule({ kind: "countdown", gregorianAnchor, leadDays, ...fields });
 // Leap 12th month never comes again in the table; with "skip that year" it never fires.

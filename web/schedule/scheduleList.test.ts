@@ -3,38 +3,15 @@ import { LUNAR_CHINA_2019_2026 } from "../calendar-core/testSupport/lunarChina20
 import type { ReminderRule } from "./reminderRule";
 import type { ScheduleEvent } from "./scheduleEvent";
 import { scheduleEntries, type ScheduleListInput } from "./scheduleList";
+import { sampleEvent, sampleRule } from "./testSupport/sampleRecords";
 
 const table = LunarMonthTable.fromRows(LUNAR_CHINA_2019_2026);
 
-const event = (id: string, fields: Partial<ScheduleEvent> = {}): ScheduleEvent => ({
-  id,
-  source: "local",
-  title: id,
-  start: "2025-03-05",
-  end: "2025-03-05",
-  recurrence: "none",
-  excludedDates: [],
-  repeatUntil: null,
-  category: "work",
-  alarmOffsetMinutes: null,
-  ...fields,
-});
-const reminder = (id: string, fields: Partial<ReminderRule> = {}): ReminderRule => ({
-  id,
-  kind: "birthday",
-  title: id,
-  usesLunarCalendar: false,
-  lunarMonth: 1,
-  lunarDay: 1,
-  isLeapMonth: false,
-  leapFallback: "sameDayInNormalMonth",
-  shortMonthFallback: "lastDayOfMonth",
-  gregorianAnchor: "1960-03-05",
-  leadDays: 0,
-  triggerTimeMinutes: 540,
-  isEnabled: true,
-  ...fields,
-});
+// Untimed by default (an absent all-day flag), as records from other devices may be.
+const event = (id: string, fields: Partial<ScheduleEvent> = {}): ScheduleEvent =>
+  sampleEvent({ id, title: id, start: "2025-03-05", end: "2025-03-05", isAllDay: undefined, alarmOffsetMinutes: null, ...fields });
+const reminder = (id: string, fields: Partial<ReminderRule> = {}): ReminderRule =>
+  sampleRule({ id, title: id, gregorianAnchor: "1960-03-05", ...fields });
 
 const input = (fields: Partial<ScheduleListInput>): ScheduleListInput => ({
   events: [],

@@ -155,6 +155,20 @@ const journeys = {
     });
     window.report({ kind: "saved", saved, wrote, cancelled });
   },
+  // An archive through the save dialog, the file service and the open dialog, byte for byte.
+  archive: async ({ text }) => {
+    const JSON_FILTER = [{ name: "JSON", extensions: ["json"] }];
+    const saved = await invoke("plugin:dialog|save", { options: { defaultPath: "Tidewell-20260315.json", filters: JSON_FILTER } });
+    const bytes = new TextEncoder().encode(text);
+    const wrote = await outcome(
+      bridge.invoke("plugin:fs|write_text_file", bytes, { headers: { path: encodeURIComponent(saved.ok), options: "{}" } }),
+    );
+    const picked = await invoke("plugin:dialog|open", { options: { multiple: false, directory: false, filters: JSON_FILTER } });
+    const size = await invoke("plugin:fs|stat", { path: picked.ok }).then((stat) => stat.ok?.size ?? stat);
+    const read = await invoke("plugin:fs|read_text_file", { path: picked.ok });
+    const back = read.ok ? new TextDecoder("utf-8", { fatal: true }).decode(new Uint8Array(read.ok)) : null;
+    window.report({ kind: "archive", saved, wrote, picked, size, written: bytes.length, sameText: back === text });
+  },
 };
 const handled = new Set();
 for (;;) {

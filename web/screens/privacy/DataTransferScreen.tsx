@@ -69,7 +69,7 @@ export function DataTransferScreen({ language, onBack, files = hostFiles }: Data
       <h1 className="screen-title">{`${t("PrivacyStrings.dataExport")} / ${t("PrivacyStrings.dataImport")}`}</h1>
 
       <h2 className="group-title">{t("PrivacyStrings.dataExport")}</h2>
-      <p>{t("DataTransferStrings.exportIntro")}</p>
+      <p className="lines">{t("DataTransferStrings.exportIntro")}</p>
       <div className="group">
         <div className="row">
           <span>{t("DataTransferStrings.events")}</span>
@@ -90,13 +90,13 @@ export function DataTransferScreen({ language, onBack, files = hostFiles }: Data
       </button>
 
       <h2 className="group-title">{t("PrivacyStrings.dataImport")}</h2>
-      <p>{t("DataTransferStrings.importIntro")}</p>
+      <p className="lines">{t("DataTransferStrings.importIntro")}</p>
       <button type="button" className="pill-btn" onClick={() => void runPick()} disabled={busy}>
         {t("DataTransferStrings.pickFile")}
       </button>
 
       {preview && (
-        <div className="group" aria-label={t("DataTransferStrings.preview")}>
+        <div className="group" role="group" aria-label={t("DataTransferStrings.preview")}>
           <div className="row">
             <strong>{t("DataTransferStrings.preview")}</strong>
           </div>
@@ -110,7 +110,7 @@ export function DataTransferScreen({ language, onBack, files = hostFiles }: Data
             );
           })}
           {preview.skipped > 0 && <p className="footnote">{t("DataTransferStrings.skippedInvalid", { n: preview.skipped })}</p>}
-          <p className="footnote">{t("DataTransferStrings.mergeNote")}</p>
+          <p className="footnote lines">{t("DataTransferStrings.mergeNote")}</p>
           <div className="sheet-actions">
             <span className="grow" />
             <button type="button" className="pill-btn" onClick={() => setPreview(null)}>
