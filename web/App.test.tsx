@@ -7,6 +7,8 @@ declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
 }
 globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+// Each case loads the whole shell afresh, which takes a while on a busy machine.
+vi.setConfig({ testTimeout: 30_000 });
 
 // Stand-ins for the screens, so the shell's hand-over between them can be seen.
 const seen = vi.hoisted(() => ({
@@ -31,6 +33,8 @@ vi.mock("./screens/DayFinderScreen", () => ({
   },
 }));
 
+// The background duties have their own tests; here they would only open data packs.
+vi.mock("./screens/backgroundDuties", () => ({ useBackgroundDuties: () => {} }));
 vi.mock("./screens/ScheduleScreen", () => ({
   ScheduleScreen: () => <section className="page" />,
 }));

@@ -1,7 +1,8 @@
 /**
  * The application shell: one screen at a time under a tab bar, the day the
  * day finder hands to the calendar, and the page attributes the style sheet
- * reads. Everything else lives in the stores.
+ * reads, and the background duties for the page's life. Everything else
+ * lives in the stores.
  */
 import { useCallback, useState } from "react";
 import type { DayKey } from "./calendar-core/dayKey";
@@ -9,9 +10,10 @@ import { useSettings } from "./settings/settingsStore";
 import { CalendarScreen } from "./screens/CalendarScreen";
 import { DayFinderScreen } from "./screens/DayFinderScreen";
 import { nextFocusRequest, type FocusRequest } from "./screens/focusRequest";
+import { useBackgroundDuties } from "./screens/backgroundDuties";
 import { usePageAttributes } from "./screens/pageAttributes";
 import { ScheduleScreen } from "./screens/ScheduleScreen";
-import { SettingsScreen } from "./screens/SettingsScreen";
+import { SettingsScreen } from "./screens/settings/SettingsScreen";
 import { TabBar } from "./screens/TabBar";
 import { TabErrorBoundary } from "./screens/TabErrorBoundary";
 import { FIRST_TAB, type TabId } from "./screens/tabs";
@@ -21,6 +23,7 @@ export function App() {
   const [tab, setTab] = useState<TabId>(FIRST_TAB);
   const [focus, setFocus] = useState<FocusRequest | null>(null);
   usePageAttributes(settings);
+  useBackgroundDuties();
 
   const openDay = useCallback((date: DayKey) => {
     setFocus((previous) => nextFocusRequest(previous, date));
@@ -35,7 +38,7 @@ export function App() {
           {tab === "calendar" && <CalendarScreen focus={focus} />}
           {tab === "pick" && <DayFinderScreen onOpenDay={openDay} />}
           {tab === "schedule" && <ScheduleScreen />}
-          {tab === "more" && <SettingsScreen language={settings.language} />}
+          {tab === "more" && <SettingsScreen />}
         </TabErrorBoundary>
       </main>
       <TabBar language={settings.language} current={tab} onSelect={setTab} />

@@ -7,8 +7,7 @@ interface Window {
     getSettings: typeof import("./settings/settingsStore").getSettings;
     updateSettings: typeof import("./settings/settingsStore").updateSettings;
     reminderStore: typeof import("./schedule/stores").reminderStore;
-    scheduleNotifications: typeof import("./schedule/notifications/desktopNotifications").scheduleNotifications;
-    formatDateWithWeekday: typeof import("./schedule/formatDateWithWeekday").formatDateWithWeekday;
+    eventStore: typeof import("./schedule/stores").eventStore;
     /** The share images (the day finder's is not on a screen yet) and their layouts as this page measures them. */
     share: {
       shareDayImage: typeof import("./screens/share/shareDayImage").shareDayImage;

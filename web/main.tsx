@@ -6,21 +6,17 @@ import { App } from "./App";
 import { getSettings, updateSettings } from "./settings/settingsStore";
 // Loading this builds the holiday index from the stored or the built-in dataset.
 import { startHolidayRefresh } from "./holidays/holidayRefresh";
-import { formatDateWithWeekday } from "./schedule/formatDateWithWeekday";
-import { scheduleNotifications } from "./schedule/notifications/desktopNotifications";
-import { reminderStore } from "./schedule/stores";
+import { eventStore, reminderStore } from "./schedule/stores";
 import { dayImageLayout, foundDayImageLayout, shareDayImage, shareFoundDayImage } from "./screens/share/shareDayImage";
 import { restoreAccountToken } from "./account/accountState";
 
-// Journeys drive the stores (and, until the shell plans them, notifications) directly;
-// only the journeys' build (mode "e2e") carries this.
+// Journeys drive the stores directly; only the journeys' build (mode "e2e") carries this.
 if (import.meta.env.MODE === "e2e") {
   window.tidewellTest = {
     getSettings,
     updateSettings,
     reminderStore,
-    scheduleNotifications,
-    formatDateWithWeekday,
+    eventStore,
     share: { shareDayImage, shareFoundDayImage, dayImageLayout, foundDayImageLayout },
   };
 }

@@ -7,6 +7,9 @@ test.describe("the fake desktop host", () => {
 
   test("records calls, answers as the host, delivers events and carries notifications", async ({ page, host }) => {
     await page.goto("/");
+    // The shell's own calls come first (its subscription last); the journey's follow.
+    await expect.poll(() => host!.callsOf("plugin:event|listen")).toHaveLength(1);
+    const shellCalls = (await host!.calls()).length;
     const seen = await page.evaluate(async (name) => {
       type Bridge = {
         invoke(command: string, args?: object): Promise<unknown>;
@@ -27,7 +30,7 @@ test.describe("the fake desktop host", () => {
       return { eventId, refusal, unknown, version: await bridge.invoke("plugin:app|version"), permission: Notification.permission };
     }, BRIDGE_GLOBAL);
     expect(seen).toEqual({
-      eventId: 1,
+      eventId: 2,
       refusal: "refused",
       unknown: "Command plugin:dialog|message not allowed by ACL",
       version: "1.0.1",
@@ -36,10 +39,10 @@ test.describe("the fake desktop host", () => {
 
     await host!.emit("tidewell://hidden-to-tray");
     expect(await page.evaluate(() => (window as unknown as { seenEvents: unknown[] }).seenEvents)).toEqual([
-      { event: "tidewell://hidden-to-tray", id: 1, payload: null },
+      { event: "tidewell://hidden-to-tray", id: 2, payload: null },
     ]);
-    expect(await host!.callsOf("plugin:notification|notify")).toEqual([{ options: { body: "Body", title: "Title" } }]);
-    expect((await host!.calls()).map((call) => call.command)).toEqual([
+    expect((await host!.callsOf("plugin:notification|notify"))[0]).toEqual({ options: { body: "Body", title: "Title" } });
+    expect((await host!.calls()).slice(shellCalls, shellCalls + 5).map((call) => call.command)).toEqual([
       "plugin:event|listen",
       "set_app_icon",
       "plugin:dialog|message",

@@ -32,6 +32,8 @@ export type HostAnswer = { readonly value: unknown } | { readonly error: string 
 export interface FakeHostOptions {
   /** Replies by command name, laid over the host's usual ones. */
   readonly answers?: Readonly<Record<string, HostAnswer>>;
+  /** Milliseconds by command name that a reply waits. */
+  readonly delays?: Readonly<Record<string, number>>;
   /** The state of start with the system at start. */
   readonly autostart?: boolean;
   /** The machine's name ("plugin:os|hostname"); "journey-box" when not given. */
@@ -58,6 +60,8 @@ export interface FakeHost {
   callsOf(command: string): Promise<unknown[]>;
   /** Sends a host event to the page, as the host does after closing the window to the tray. */
   emit(event: string, payload?: unknown): Promise<void>;
+  /** Turns the page's notification permission to "granted", as a user allowing them would. */
+  grantNotifications(): Promise<void>;
   /** The bytes of a file in the fake's memory, or null when there is none. */
   file(path: string): Promise<number[] | null>;
 }
@@ -143,6 +147,8 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
     const recorded = args instanceof Uint8Array ? Array.from(args) : structuredClone(args);
     calls.push({ command, args: recorded, ...(request?.headers ? { headers: { ...request.headers } } : {}) });
     const answer = options.answers?.[command];
+    const delay = options.delays?.[command];
+    if (delay) await new Promise((resolve) => setTimeout(resolve, delay));
     if (answer && "error" in answer) throw answer.error;
     if (answer) return answer.value;
     if (files && command.startsWith("plugin:fs|")) return fileCommand(command, args, request?.headers);
@@ -173,6 +179,7 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
           if (listener.event === event) hostBridge.runCallback(listener.handler, { event, id, payload });
         }
       },
+      grantNotifications: () => (HostNotification.permission = "granted"),
     },
   });
 
@@ -198,6 +205,7 @@ interface FakeRecord {
   readonly calls: HostCall[];
   file(path: string): number[] | null;
   emit(event: string, payload: unknown): void;
+  grantNotifications(): void;
 }
 
 export async function installFakeHost(page: Page, options: FakeHostOptions): Promise<FakeHost> {
@@ -212,6 +220,8 @@ export async function installFakeHost(page: Page, options: FakeHostOptions): Pro
         ({ name, event, payload }) => (window as unknown as Record<string, FakeRecord>)[name]!.emit(event, payload),
         { name: RECORD_GLOBAL, event, payload },
       ),
+    grantNotifications: () =>
+      page.evaluate((name) => (window as unknown as Record<string, FakeRecord>)[name]!.grantNotifications(), RECORD_GLOBAL),
     file: (path) => page.evaluate(({ name, path }) => (window as unknown as Record<string, FakeRecord>)[name]!.file(path), { name: RECORD_GLOBAL, path }),
   };
 }

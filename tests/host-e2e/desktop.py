@@ -112,4 +112,9 @@ class TrayItem:
 
     def click(self, label):
         item_id = next(i for i, text in self.menu_items() if text == label)
-        self.menu.Event(item_id, "clicked", dbus.String("", variant_level=1), dbus.UInt32(0), dbus_interface=MENU)
+        try:
+            self.menu.Event(item_id, "clicked", dbus.String("", variant_level=1), dbus.UInt32(0), dbus_interface=MENU)
+        except dbus.DBusException as error:
+            # A quit may end the process before its reply leaves; the caller checks the exit.
+            if error.get_dbus_name() != "org.freedesktop.DBus.Error.NoReply":
+                raise

@@ -6,6 +6,7 @@ it received, and the window is checked from outside with xdotool and xprop. A
 small StatusNotifierWatcher stands in for the desktop's tray host.
 """
 import argparse
+import datetime
 import fcntl
 import json
 import os
@@ -19,6 +20,7 @@ import tempfile
 import time
 import unittest
 import urllib.request
+import zoneinfo
 
 from desktop import TrayHost, close_window
 
@@ -27,6 +29,8 @@ TITLE = "潮井 Tidewell"
 SYSTEM_LOCALE = "ja_JP.UTF-8"
 IDENTIFIER = "com.harlune.tidewell"
 HIDDEN_TO_TRAY = "tidewell://hidden-to-tray"
+ZONE = "Asia/Taipei"
+JA_WEEKDAYS = "月火水木金土日"
 
 
 def http(method, path):
@@ -598,6 +602,113 @@ class HostEndToEnd(unittest.TestCase):
                     own.stop()
 
 
+    # The real program with its real front end, against the test service: the
+    # page's background duties as the desktop sees them.
+
+    def seed(self, home, entries):
+        """Runs the probe host on the profile to write local-storage entries, then quits it from the tray."""
+        probe = Host(home)
+        try:
+            probe_report()
+            http_post_report({"kind": "driver", "action": "seed", "entries": entries})
+            report_of("seeded")
+            time.sleep(2)  # let the web view's storage reach the disk
+            probe.tray_item().click("Quit")
+            self.assertEqual(probe.process.wait(timeout=20), 0)
+        finally:
+            probe.stop()
+
+    def program(self, home):
+        return Host(home, program=ARGS.app_host, env_overrides={"TZ": ZONE})
+
+    def design_pixels(self, name):
+        """The design's pixels as a tray item carries them: ARGB32 in network byte order."""
+        import gi
+        gi.require_version("GdkPixbuf", "2.0")
+        from gi.repository import GdkPixbuf
+        pixbuf = GdkPixbuf.Pixbuf.new_from_file(os.path.join(ARGS.designs, name + ".png"))
+        self.assertTrue(pixbuf.get_has_alpha())
+        rgba = pixbuf.get_pixels()
+        width, stride = pixbuf.get_width(), pixbuf.get_rowstride()
+        argb = bytearray()
+        for y in range(pixbuf.get_height()):
+            row = rgba[y * stride:y * stride + width * 4]
+            for x in range(0, len(row), 4):
+                argb += bytes((row[x + 3], row[x], row[x + 1], row[x + 2]))
+        return bytes(argb)
+
+    def test_background_duties_of_the_real_front_end(self):
+        home = tempfile.mkdtemp(dir=self.tmp.name)
+        daemon = subprocess.Popen([sys.executable, "-m", "dbusmock", "--template", "notification_daemon"],
+                                  stdout=subprocess.DEVNULL)
+        try:
+            wait_for(lambda: _has_bus_name("org.freedesktop.Notifications"), "the notification daemon")
+            now = datetime.datetime.now(zoneinfo.ZoneInfo(ZONE))
+            if now.hour == 0 and now.minute < 3:  # keep the reminder on today's date
+                time.sleep(180)
+                now = datetime.datetime.now(zoneinfo.ZoneInfo(ZONE))
+            due = now - datetime.timedelta(minutes=2)
+            reminder = {
+                "id": "5D4C3B2A-1F0E-4D9C-8B7A-6F5E4D3C2B1A", "kind": "birthday", "title": "Tea & <cake>",
+                "usesLunarCalendar": False, "lunarMonth": None, "lunarDay": None, "isLeapMonth": False,
+                "leapFallback": "sameDayInNormalMonth", "shortMonthFallback": "lastDayOfMonth",
+                "gregorianAnchor": f"2000-{due:%m-%d}", "leadDays": 0,
+                "triggerTimeMinutes": due.hour * 60 + due.minute, "isEnabled": True,
+            }
+            self.seed(home, {"tidewell.reminders.v1": json.dumps([reminder])})
+            reminder_title = "Tea &amp; &lt;cake&gt;"
+            reminder_body = f"{due:%Y/%m/%d} · {JA_WEEKDAYS[due.weekday()]}"
+            notices = lambda title: [n for n in notifications_received() if n["title"] == title]
+
+            first = self.program(home)
+            try:
+                tray = first.tray_item()
+                with self.subTest("the tray speaks the system language"):
+                    wait_for(lambda: tray.tooltip() == "潮井：リマインダーは動作中", "the page's tray texts")
+                    self.assertEqual([label for _, label in tray.menu_items()], ["潮井を開く", "終了"])
+                with self.subTest("a reminder that fell due before the start is shown once, escaped, in Japanese"):
+                    wait_for(lambda: notices(reminder_title), "the reminder's notification")
+                    shown_at = time.monotonic()
+                    self.assertEqual(notices(reminder_title),
+                                     [{"app": IDENTIFIER, "title": reminder_title, "body": reminder_body}])
+                with self.subTest("the first close tells once that the program goes on in the tray"):
+                    close_window(first.visible_window())
+                    first.wait_hidden()
+                    wait_for(lambda: notices("潮井はバックグラウンドで動作中です"), "the close-to-tray notice")
+                    tray.click("潮井を開く")
+                    close_window(first.visible_window())
+                    first.wait_hidden()
+                    time.sleep(2)
+                    self.assertEqual(len(notices("潮井はバックグラウンドで動作中です")), 1)
+                with self.subTest("the reminder is not shown again a minute later"):
+                    time.sleep(max(0.0, 61 - (time.monotonic() - shown_at)))
+                    self.assertEqual(len(notices(reminder_title)), 1)
+                time.sleep(1)  # let the web view's storage reach the disk
+                tray.click("終了")
+                self.assertEqual(first.process.wait(timeout=20), 0)
+            finally:
+                first.stop()
+
+            self.seed(home, {"tidewell.settings.v1": json.dumps(
+                {"language": "zh-Hans", "followSystemLanguage": False, "appIcon": "inkwash"})})
+            again = self.program(home)
+            try:
+                tray = again.tray_item()
+                with self.subTest("after a restart: the stored language's texts and the stored design"):
+                    wait_for(lambda: tray.tooltip() == "潮井：提醒照常运行", "the page's tray texts")
+                    self.assertEqual([label for _, label in tray.menu_items()], ["打开潮井", "退出"])
+                    inkwash = self.design_pixels("inkwash")
+                    wait_for(lambda: [p for _, _, p in tray.icon_pixmaps()] == [inkwash], "the inkwash design")
+                with self.subTest("and no repeat of the reminder"):
+                    time.sleep(3)
+                    self.assertEqual(len(notices(reminder_title)), 1)
+            finally:
+                again.stop()
+        finally:
+            daemon.terminate()
+            daemon.wait(timeout=10)
+
+
 def _descendants_named(root, name):
     """Processes below `root` whose command name (cut at 15 characters) is `name`."""
     children = {}
@@ -642,6 +753,8 @@ TRAY = None
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--host", required=True)
+    parser.add_argument("--app-host", required=True)
+    parser.add_argument("--designs", required=True)
     parser.add_argument("--service", required=True)
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--desktop-entry", required=True)

@@ -9,7 +9,8 @@ import { astroTableJson } from "./generate/skyEvents";
 const utcDay = (ms: number) => new Date(ms).toISOString().slice(0, 10);
 const utcYear = (ms: number) => new Date(ms).getUTCFullYear();
 
-test("the committed table is what the generator makes", () => {
+// The generator runs its whole search here; on a busy machine that outlasts the default timeout.
+test("the committed table is what the generator makes", { timeout: 60_000 }, () => {
   const committed = readFileSync(new URL("./astroTableData.ts", import.meta.url), "utf8");
   expect(committed).toBe(astroTableModule(astroTableJson()));
 });

@@ -2,8 +2,8 @@
  * The calendar tab: the almanac pack of the UI language and region, a month
  * grid, week list or year overview, one selected day and its day page.
  */
-import { useCallback, useMemo, useState } from "react";
-import type { DayKey } from "../calendar-core/dayKey";
+import { useCallback, useEffect, useMemo, useState } from "react";
+import { formatDayKey, type DayKey } from "../calendar-core/dayKey";
 import { useLunarLookup } from "../calendar-core/useLunarLookup";
 import { holidayRegionFor } from "../holidays/holidayRegionNames";
 import { useHolidays } from "../holidays/holidayStore";
@@ -25,6 +25,7 @@ import { WeekView } from "./calendar/WeekView";
 import { YearView } from "./calendar/YearView";
 import { DayDetail } from "./day/DayDetail";
 import type { FocusRequest } from "./focusRequest";
+import { setViewedDay } from "./viewedDay";
 
 export interface CalendarScreenProps {
   /** The day the shell last asked for; applied on start and whenever its counter changes. */
@@ -49,6 +50,7 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
     setPlace((p) => applyFocus(p, focus));
   }
   const { view, selected, shown } = place;
+  useEffect(() => setViewedDay(formatDayKey(selected.year, selected.month, selected.day)), [selected]);
   const today = todayCalendarDate();
 
   const firstWeekday = useMemo(

@@ -5,11 +5,16 @@
 import { createStore, useStore } from "../shared/store";
 import { SETTINGS_KEY, loadSettings, type AppSettings } from "./appSettings";
 
+/** Whether the last write was refused; the settings screen says so. */
+const writeFailedStore = createStore(false);
+
 function writeSettings(settings: AppSettings): void {
   try {
     localStorage.setItem(SETTINGS_KEY, JSON.stringify(settings));
+    if (writeFailedStore.get()) writeFailedStore.set(false);
   } catch {
     // Storage full or unavailable: the change holds for this run only.
+    writeFailedStore.set(true);
   }
 }
 
@@ -21,6 +26,11 @@ export const getSettings = settingsStore.get;
 /** A screen's subscription to the settings record. */
 export function useSettings(): AppSettings {
   return useStore(settingsStore);
+}
+
+/** Whether the last settings write was refused by storage (the change then holds until the program quits). */
+export function useSettingsWriteFailed(): boolean {
+  return useStore(writeFailedStore);
 }
 
 /**

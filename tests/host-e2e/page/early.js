@@ -19,9 +19,17 @@ async function listen(onEvent) {
 window.listening = bridge
   ? (async () => {
       await listen(({ event, payload }) => window.report({ kind: "host-event", event, payload }));
+      // An event may still come while the host has not yet taken the unlisten;
+      // only deliveries after it answered count.
+      let first = true;
+      let ended = false;
       const onceId = await listen(async ({ event, id }) => {
+        if (!first && !ended) return;
         window.report({ kind: "host-event-once", event, id });
+        if (!first) return;
+        first = false;
         await bridge.invoke("plugin:event|unlisten", { event: HIDDEN_TO_TRAY, eventId: onceId });
+        ended = true;
       });
     })()
   : Promise.resolve();

@@ -128,6 +128,11 @@ const journeys = {
   hostname: async () => {
     window.report({ kind: "hostname", answer: await invoke("plugin:os|hostname") });
   },
+  // Local-storage entries for the program that runs next on this profile.
+  seed: async ({ entries }) => {
+    for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+    window.report({ kind: "seeded" });
+  },
   dialogs: async ({ path: toPick }) => {
     const beforePick = await invoke("plugin:fs|read_text_file", { path: toPick });
     const JSON_FILTER = [{ name: "JSON", extensions: ["json"] }];

@@ -10,6 +10,12 @@ import type { NotificationPlatform } from "./notificationPlatform";
 import { createNotificationScheduler } from "./notificationScheduler";
 import { useNotificationPermissionState, type NotificationPermissionView } from "./useNotificationPermissionState";
 
+/** Shows a notification now through the page's notification object. */
+export function showDesktopNotification(title: string, body: string): void {
+  // The host's notification object sends the call and does not wait for it: a failure is lost.
+  new Notification(title, { body });
+}
+
 const desktop: NotificationPlatform = {
   inHost: isDesktopHost,
   pagePermission: () => Notification.permission,
@@ -18,10 +24,7 @@ const desktop: NotificationPlatform = {
     return typeof answer === "boolean" ? answer : null;
   },
   requestPermission: () => Notification.requestPermission(),
-  show: (title, body) => {
-    // The host's notification object sends the call and does not wait for it: a failure is lost.
-    new Notification(title, { body });
-  },
+  show: showDesktopNotification,
 };
 
 /**

@@ -150,7 +150,7 @@ describe("planning and delivery", () => {
     ["outside the host", { inHost: false }],
     ["while notifications are denied", { pagePermission: () => "denied" }],
     ["when the permission query fails", { pagePermission: () => "default", isPermissionGranted: () => Promise.reject(new Error("gone")) }],
-  ])("plans nothing %s, and a check started earlier goes on with its list", async (_, fields) => {
+  ])("plans nothing %s, and a check started earlier stops, so a reminder deleted since never fires", async (_, fields) => {
     const { platform, shown } = fakePlatform();
     const schedule = createNotificationScheduler(platform);
     await schedule([reminder("A", 601)], null, dateText);
@@ -158,7 +158,7 @@ describe("planning and delivery", () => {
     await schedule([reminder("B", 540)], null, dateText);
     expect(shown).toEqual([]);
     await vi.advanceTimersByTimeAsync(2 * 60_000);
-    expect(shown.map((n) => n.title)).toEqual(["Reminder A"]);
+    expect(shown).toEqual([]);
   });
 
   it("installs the newer of two overlapping plannings, whichever permission answer comes last", async () => {

@@ -27,9 +27,10 @@ export type ScheduleNotifications = (
 
 /**
  * The page's planning entry point over a platform. Plans only inside the host
- * and only while notifications are granted; otherwise a check started earlier
- * goes on with its list. Overlapping plannings (each waits for the permission
- * answer) install only the newest one's list, never one from older inputs.
+ * and only while notifications are granted; otherwise the list is emptied, so
+ * a record deleted since the last planning cannot fire from it. Overlapping
+ * plannings (each waits for the permission answer) install only the newest
+ * one's list, never one from older inputs.
  */
 export function createNotificationScheduler(platform: NotificationPlatform): ScheduleNotifications {
   const memory = createFiredKeyMemory();
@@ -38,7 +39,12 @@ export function createNotificationScheduler(platform: NotificationPlatform): Sch
 
   return async (reminders, lunarTable, dateText, eventInput, solarTermInput, astroInput, holidayInput) => {
     const planning = ++generation;
-    if ((await readNotificationPermission(platform, false)) !== "granted" || planning !== generation) return;
+    const granted = (await readNotificationPermission(platform, false)) === "granted";
+    if (planning !== generation) return;
+    if (!granted) {
+      clearInterval(checkTimer);
+      return;
+    }
     const shown = memory.shownKeys();
     const candidates = notificationCandidates(
       { reminders, lunarTable, dateText, eventInput, solarTermInput, astroInput, holidayInput },

@@ -41,10 +41,10 @@ describe("error report mail", () => {
       packYears: () => Promise.reject(new Error("offline")),
       open: async (address) => void opened.push(address),
     };
-    await composeFeedbackMail("en", "mainland", deps);
+    await composeFeedbackMail("en", "mainland", "2025-04-04", deps);
     expect(opened).toHaveLength(1);
     const { body } = parts(opened[0]!);
-    expect(body).toMatch(/^Date viewed: \d{4}-\d{2}-\d{2}\n/);
+    expect(body).toMatch(/^Date viewed: 2025-04-04\n/);
     expect(body).toContain("Region: CN\n");
     expect(body.endsWith("Version: ? (Linux)\nEngine year range: ?\n\n")).toBe(true);
   });
@@ -52,7 +52,7 @@ describe("error report mail", () => {
   it("asks the host's version and the pack's years one after the other", async () => {
     const calls: string[] = [];
     const opened: string[] = [];
-    await composeFeedbackMail("ja", "japan", {
+    await composeFeedbackMail("ja", "japan", "2025-04-04", {
       hostVersion: async () => (calls.push("version"), "1.0.1"),
       packYears: async (language, region) => (calls.push(`pack ${language}/${region}`), [1950, 2060]),
       open: async (address) => void opened.push(address),

@@ -1,5 +1,5 @@
 /** The error report: a prepared mail to support with the facts needed to check a reported date. */
-import { todayString, type DayKey } from "../../calendar-core/dayKey";
+import type { DayKey } from "../../calendar-core/dayKey";
 import { openDataPack } from "../../calendar-core/dataPackRuntime";
 import { deviceTimeZone } from "../../astronomy/timeZones";
 import type { UiLanguage } from "../../settings/languages";
@@ -82,12 +82,13 @@ const defaultDeps: FeedbackDeps = {
 export async function composeFeedbackMail(
   language: UiLanguage,
   region: RegionKey,
+  viewedDate: DayKey,
   deps: FeedbackDeps = defaultDeps,
 ): Promise<void> {
   const version = await deps.hostVersion().then(String, () => null);
   const engineRange = await deps.packYears(language, region).catch(() => null);
   const link = feedbackMailLink(language, region, {
-    viewedDate: todayString(),
+    viewedDate,
     timeZone: deviceTimeZone(),
     version,
     engineRange,
