@@ -73,6 +73,11 @@ const event = (id: string, title = id, extra: Partial<ScheduleEvent> = {}): Sche
   id, source: "local", title, start: "2025-03-01", end: "2025-03-01", recurrence: "none", excludedDates: [],
   repeatUntil: null, category: "personal", alarmOffsetMinutes: null, ...extra,
 });
+const reminder = (id: string): ReminderRule => ({
+  id, kind: "birthday", title: id, usesLunarCalendar: false, lunarMonth: null, lunarDay: null, isLeapMonth: false,
+  leapFallback: "skipYear", shortMonthFallback: "lastDayOfMonth", gregorianAnchor: "2025-05-01", leadDays: 0,
+  triggerTimeMinutes: 540, isEnabled: true,
+});
 // Stamped after anything the stores stamp during a test.
 let later = Date.now() + 60_000_000;
 const entry = (v: FieldEntry["v"], t = (later += 1000)): FieldEntry => ({ v, t });
@@ -99,10 +104,13 @@ describe("a sync run", () => {
     expect(service.requests.map((r) => r.path)).toEqual(["/sync?since=450"]);
   });
 
-  it("stops pulling when a page is empty or the cursor does not grow", async () => {
+  it.each([
+    ["an empty page", { items: [], cursor: 0, more: true }],
+    ["a page that repeats itself", { items: [{ kind: "event", id: "X", seq: 0, deleted: true, fields: {} }], cursor: 0, more: true }],
+  ])("stops pulling at %s", async (_name, page) => {
     const { engine, deps } = setup();
     const paths: string[] = [];
-    deps.request = async (path) => (paths.push(path), { items: [], cursor: 0, more: true });
+    deps.request = async (path) => (paths.push(path), page);
     await engine.runSync();
     expect(paths).toEqual(["/sync?since=0"]);
   });
@@ -130,6 +138,12 @@ describe("nothing the user did not do", () => {
     await engine.runSync();
     expect(service.requests.filter((r) => r.path === "/sync")).toEqual([]);
     expect(service.records.get("event:KEEP")!.fields.startMinutes!.v).toBe(1440);
+    // Still held, still said.
+    expect(syncState.get().error).toBe(NOT_APPLIED);
+    // A field the user changes here afterwards goes out alone; the service's minute stays.
+    events.set([{ ...events.get()[0]!, notes: "here" }]);
+    await engine.runSync();
+    expect(service.records.get("event:KEEP")!.fields).toMatchObject({ notes: { v: "here" }, startMinutes: { v: 1440 }, title: { v: "Mine" } });
     // Fixed elsewhere: it arrives and the hold lifts.
     service.push({ kind: "event", id: "KEEP", fields: { startMinutes: entry(600) } });
     await engine.runSync();
@@ -147,6 +161,19 @@ describe("nothing the user did not do", () => {
     await engine.runSync();
     expect(service.records.get("event:B")!.fields._deleted).toBeUndefined();
     expect(syncState.get().deletionsHeld).toBe(true);
+  });
+
+  it("holds only the deletions of the kind that could not be read", async () => {
+    const { events, reminders, engine, service, deps } = setup();
+    events.set([event("A")]);
+    reminders.set([reminder("R")]);
+    await engine.runSync();
+    events.set([]);
+    reminders.set([]);
+    deps.isDegraded = (kind) => kind === "reminder";
+    await engine.runSync();
+    expect(service.records.get("event:A")!.fields._deleted!.v).toBe(true);
+    expect(service.records.get("reminder:R")!.fields._deleted).toBeUndefined();
   });
 
   it("keeps the last shadow and applies again after a refused store write", async () => {
@@ -169,6 +196,19 @@ describe("nothing the user did not do", () => {
     expect(events.get().map((e) => e.title)).toEqual(["From cloud"]);
     // Nothing was pushed for the record while it could not be written.
     expect(service.records.get("event:NEW")!.fields._deleted).toBeUndefined();
+  });
+
+  it("says so when the shadow itself cannot be stored", async () => {
+    const { events, engine } = setup();
+    events.set([event("A")]);
+    const original = Storage.prototype.setItem;
+    const spy = vi.spyOn(Storage.prototype, "setItem").mockImplementation(function (this: Storage, key: string, value: string) {
+      if (key === SYNC_SHADOW_KEY) throw new Error("full");
+      original.call(this, key, value);
+    });
+    await engine.runSync();
+    spy.mockRestore();
+    expect(syncState.get().error).toBe(SAVE_FAILED);
   });
 
   it("keeps an edit made during a request and takes the service's other fields", async () => {
@@ -198,6 +238,24 @@ describe("nothing the user did not do", () => {
     service.requests.length = 0;
     await engine.runSync();
     expect(service.requests.filter((r) => r.path === "/sync")).toEqual([]);
+    expect(syncState.get().error).toBe(NOT_SENT);
+    // Once the user changes it and the service takes it, it goes whole and the hold lifts.
+    service.hooks.refuse = () => false;
+    events.set(events.get().map((e) => (e.id === "BAD" ? { ...e, title: "Fixed" } : e)));
+    await engine.runSync();
+    expect(service.records.get("event:BAD")!.fields).toMatchObject({ title: { v: "Fixed" }, start: { v: "2025-03-01" } });
+    expect(syncState.get().error).toBeNull();
+  });
+
+  it("forgets a refused record the user deleted", async () => {
+    const { events, engine, service } = setup();
+    service.hooks.refuse = (item) => item.id === "BAD";
+    events.set([event("BAD")]);
+    await engine.runSync();
+    events.set([]);
+    await engine.runSync();
+    expect(syncState.get().error).toBeNull();
+    expect(loadSyncShadow("a@example.com").quarantine).toEqual({});
   });
 
   it("asks again before syncing to another account", async () => {
@@ -213,5 +271,20 @@ describe("nothing the user did not do", () => {
     await vi.waitFor(() => expect(syncState.get().syncing).toBe(false));
     expect(second.service.records.has("event:A")).toBe(true);
     expect(JSON.parse(localStorage.getItem(SYNC_SHADOW_KEY)!).accountEmail).toBe("b@example.com");
+  });
+
+  it("does not ask again when the first run for the agreed account fails", async () => {
+    const first = setup();
+    await first.engine.runSync();
+    const second = setup(fakeService(), "b@example.com");
+    second.events.set([event("A")]);
+    const request = second.deps.request;
+    second.deps.request = () => Promise.reject(new Error("offline"));
+    second.engine.setSyncEnabled(true);
+    await vi.waitFor(() => expect(syncState.get()).toMatchObject({ syncing: false, error: "AccountStrings.failure.other" }));
+    second.deps.request = request;
+    await second.engine.runSync();
+    expect(syncState.get()).toMatchObject({ enabled: true, accountChanged: false, error: null });
+    expect(second.service.records.has("event:A")).toBe(true);
   });
 });

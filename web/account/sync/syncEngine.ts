@@ -67,13 +67,19 @@ class StoreWriteFailed extends Error {}
 export interface SyncEngine {
   runSync(): Promise<void>;
   setSyncEnabled(on: boolean): void;
+  /** The user declined syncing to the newly signed-in account: the switch stays off. */
+  dismissAccountChange(): void;
   collectLocalSyncItems(): LocalSyncItem[];
   localFieldsByKey(items: readonly LocalSyncItem[]): Map<string, FlatFields>;
 }
 
+/** Consent given while no profile was at hand: it holds for the account the next run finds. */
+const ANY_ACCOUNT = Symbol("any account");
+
 export function createSyncEngine(deps: SyncDependencies): SyncEngine {
-  // Set by the user's consent; lets the next run start on an account other than the shadow's.
-  let ownerSwitchAgreed = false;
+  // The account the user agreed to sync with, which may differ from the stored
+  // shadow's owner until a run for it has stored its own shadow.
+  let agreedAccount: string | typeof ANY_ACCOUNT | null = null;
 
   function collectLocalSyncItems(): LocalSyncItem[] {
     const events = deps.events
@@ -91,7 +97,8 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
 
   function setSyncEnabled(on: boolean): void {
     writeStoredString(SYNC_ENABLED_KEY, on ? "1" : null);
-    ownerSwitchAgreed = on;
+    const email = deps.account.current()?.email;
+    agreedAccount = !on ? null : typeof email === "string" ? email : ANY_ACCOUNT;
     updateSyncState({ enabled: on, error: null, accountChanged: false });
     if (on) void runSync();
   }
@@ -105,9 +112,12 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
       const key = syncRecordKey(item.kind, item.id);
       const frozen = Object.hasOwn(quarantine, key) ? quarantine[key] : undefined;
       if (!frozen) return item;
-      // Only what the user changed since the record was quarantined goes out.
+      // Only what the user changed since the record was quarantined goes out;
+      // a record the service never took goes whole once the user changed it.
       const changed: FlatFields = {};
       for (const [name, value] of Object.entries(item.fields)) if (frozen[name] !== value) changed[name] = value;
+      const serviceHasIt = Object.hasOwn(shadow.records, key);
+      if (!serviceHasIt && Object.keys(changed).length > 0) return item;
       return { ...item, fields: changed };
     });
     return buildSyncPushItems(adjusted, shadow, now)
@@ -203,25 +213,36 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
       const email = profile && typeof profile.email === "string" ? profile.email : null;
       if (email === null) return;
       const owner = storedShadowOwner();
-      if (owner !== null && owner !== email && !ownerSwitchAgreed) {
+      if (agreedAccount === ANY_ACCOUNT) agreedAccount = email;
+      if (owner !== null && owner !== email && agreedAccount !== email) {
         // Another account than the one synced so far: nothing goes to it unasked.
         writeStoredString(SYNC_ENABLED_KEY, null);
+        agreedAccount = null;
         updateSyncState({ enabled: false, accountChanged: true });
         return;
       }
-      ownerSwitchAgreed = false;
 
       const shadow = loadSyncShadow(email);
       shadow.quarantine ??= {};
       const quarantine = shadow.quarantine;
+      const unsent = new Set(shadow.unsent ?? []);
+      const hold = (key: string, fields: FlatFields | null, refusedByService: boolean) => {
+        quarantine[key] = fields;
+        if (refusedByService) unsent.add(key);
+        else unsent.delete(key);
+      };
+      const lift = (key: string) => {
+        delete quarantine[key];
+        unsent.delete(key);
+      };
       let savedText = readStoredString(SYNC_SHADOW_KEY);
+      let shadowRefused = false;
       const save = () => {
-        storeSyncShadow(shadow);
-        savedText = JSON.stringify(shadow);
+        shadow.unsent = [...unsent];
+        if (storeSyncShadow(shadow)) savedText = JSON.stringify(shadow);
+        else shadowRefused = true;
       };
       updateSyncState({ deletionsHeld: deps.isDegraded("event") || deps.isDegraded("reminder") });
-      let notApplied = false;
-      let notSent = false;
 
       /** Takes one answer's items in; a failed write quarantines the batch and ends the run. */
       const takeIn = (items: SyncItem[], before: Map<string, FlatFields>) => {
@@ -237,18 +258,15 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
           const restored = kept ?? { cursor: 0, records: {}, accountEmail: email, quarantine: {} };
           restored.quarantine ??= {};
           for (const key of keys) restored.quarantine[key] = before.get(key) ?? null;
+          restored.unsent = (restored.unsent ?? []).filter((key) => !keys.includes(key));
           storeSyncShadow(restored);
           throw failure;
         } finally {
           applying = false;
         }
         for (const key of keys) {
-          if (refused.has(key)) {
-            quarantine[key] = before.get(key) ?? null;
-            notApplied = true;
-          } else {
-            delete quarantine[key];
-          }
+          if (refused.has(key)) hold(key, before.get(key) ?? null, false);
+          else lift(key);
         }
       };
 
@@ -269,8 +287,7 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
             } catch (single) {
               if (!deps.isRefusedItem(single)) throw single;
               const key = syncRecordKey(item.kind, item.id);
-              quarantine[key] = before.get(key) ?? null;
-              notSent = true;
+              hold(key, before.get(key) ?? null, true);
             }
           }
         }
@@ -295,10 +312,20 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
         if (answer.more !== true || pulled.length === 0 || shadow.cursor <= cursorBefore) break;
       }
 
+      // A record the service never took and the user has since deleted needs no hold.
+      const localKeys = localFieldsByKey(local);
+      for (const key of Object.keys(quarantine)) {
+        if (!Object.hasOwn(shadow.records, key) && !localKeys.has(key)) lift(key);
+      }
+      save();
       updateSyncState({ lastDone: deps.now() });
       void deps.account.refresh().catch(() => {});
-      if (notApplied) error = NOT_APPLIED;
-      else if (notSent) error = NOT_SENT;
+      // Held records stay reported until they are taken in or sent.
+      const held = Object.keys(quarantine);
+      if (held.some((key) => !unsent.has(key))) error = NOT_APPLIED;
+      else if (held.length > 0) error = NOT_SENT;
+      // Said, not hidden: the next run starts from an older shadow and sends and fetches again.
+      else if (shadowRefused) error = SAVE_FAILED;
     } catch (failure) {
       error = failure instanceof StoreWriteFailed ? SAVE_FAILED : deps.failureKeyOf(failure);
     } finally {
@@ -309,7 +336,9 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
     }
   }
 
-  return { runSync, setSyncEnabled, collectLocalSyncItems, localFieldsByKey };
+  const dismissAccountChange = () => updateSyncState({ accountChanged: false });
+
+  return { runSync, setSyncEnabled, dismissAccountChange, collectLocalSyncItems, localFieldsByKey };
 }
 
 function replaceOrAppend<T extends { readonly id: string }>(list: T[], record: T): T[] {

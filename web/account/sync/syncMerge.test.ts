@@ -20,8 +20,10 @@ describe("encoding records as flat fields", () => {
   });
 
   it("never sends a wrong-typed optional value (it would make other devices refuse the record)", () => {
-    const odd = { ...event, alarmOffsetMinutes: "15", notes: 42, isAllDay: "yes", startMinutes: 1440 } as unknown as ScheduleEvent;
-    expect(eventToSyncFields(odd, "UTC")).toMatchObject({ alarmOffsetMinutes: null, notes: null, isAllDay: true, startMinutes: 540 });
+    const odd = { ...event, alarmOffsetMinutes: "15", notes: 42, isAllDay: "yes", startMinutes: 1440, title: undefined } as unknown as ScheduleEvent;
+    const fields = eventToSyncFields(odd, "UTC");
+    expect(fields).toMatchObject({ alarmOffsetMinutes: null, notes: null, isAllDay: true, startMinutes: 540, title: null });
+    expect(Object.values(fields).every((value) => value !== undefined)).toBe(true);
     const rule = { id: "R1", kind: "birthday", title: "Mum" } as unknown as ReminderRule;
     const flat = reminderToSyncFields(rule);
     expect(Object.keys(flat)).toHaveLength(12);

@@ -55,6 +55,8 @@ export interface SyncShadow {
    * afterwards, so a failure never turns into a deletion, a revert or a revival.
    */
   quarantine?: Record<string, FlatFields | null>;
+  /** Quarantined keys that the service refused (the rest are records this device could not take in). */
+  unsent?: string[];
 }
 
 export type SyncChange =
@@ -69,6 +71,12 @@ export function isTombstoned(fields: StampedFields | undefined): boolean {
   return fields !== undefined && Object.hasOwn(fields, DELETED_FIELD) && fields[DELETED_FIELD]?.v === true;
 }
 
+const isSyncValue = (value: unknown): value is SyncValue =>
+  value === null || typeof value === "string" || typeof value === "boolean" || (typeof value === "number" && Number.isFinite(value));
+
+/** A stored value as it can travel: anything else (a missing field too) goes as null, never as an entry without "v". */
+const syncValue = (value: unknown): SyncValue => (isSyncValue(value) ? value : null);
+
 /** The optional event fields, in the order they are sent. */
 export const EVENT_OPTIONAL_FIELDS = ["alarmOffsetMinutes", "location", "url", "tagsRaw", "colorToken", "notes"] as const;
 
@@ -80,14 +88,14 @@ export function eventToSyncFields(event: ScheduleEvent, deviceZone: string): Fla
   const excluded = Array.isArray(event.excludedDates) ? [...event.excludedDates].sort() : [];
   const category = (EVENT_CATEGORIES as readonly unknown[]).includes(event.category) ? event.category : "personal";
   return {
-    title: event.title,
+    title: syncValue(event.title),
     isAllDay: typeof event.isAllDay === "boolean" ? event.isAllDay : true,
-    start: event.start,
+    start: syncValue(event.start),
     startMinutes: isValidMinuteOfDay(event.startMinutes) ? event.startMinutes : 540,
-    end: event.end,
+    end: syncValue(event.end),
     endMinutes: isValidMinuteOfDay(event.endMinutes) ? event.endMinutes : 600,
     timeZoneID: typeof event.timeZoneID === "string" && event.timeZoneID !== "" ? event.timeZoneID : deviceZone,
-    recurrence: event.recurrence,
+    recurrence: syncValue(event.recurrence),
     category,
     excludedDates: excluded.length > 0 ? excluded.join(",") : null,
     repeatUntil: textOrNull(event.repeatUntil),
@@ -102,26 +110,22 @@ export function eventToSyncFields(event: ScheduleEvent, deviceZone: string): Fla
 
 /** The twelve stored fields of a reminder, as they stand (an absent one as null). */
 export function reminderToSyncFields(rule: ReminderRule): FlatFields {
-  const value = (field: unknown): SyncValue =>
-    typeof field === "string" || typeof field === "number" || typeof field === "boolean" ? field : null;
   return {
-    kind: value(rule.kind),
-    title: value(rule.title),
-    usesLunarCalendar: value(rule.usesLunarCalendar),
-    lunarMonth: value(rule.lunarMonth),
-    lunarDay: value(rule.lunarDay),
-    isLeapMonth: value(rule.isLeapMonth),
-    leapFallback: value(rule.leapFallback),
-    shortMonthFallback: value(rule.shortMonthFallback),
-    gregorianAnchor: value(rule.gregorianAnchor),
-    leadDays: value(rule.leadDays),
-    triggerTimeMinutes: value(rule.triggerTimeMinutes),
-    isEnabled: value(rule.isEnabled),
+    kind: syncValue(rule.kind),
+    title: syncValue(rule.title),
+    usesLunarCalendar: syncValue(rule.usesLunarCalendar),
+    lunarMonth: syncValue(rule.lunarMonth),
+    lunarDay: syncValue(rule.lunarDay),
+    isLeapMonth: syncValue(rule.isLeapMonth),
+    leapFallback: syncValue(rule.leapFallback),
+    shortMonthFallback: syncValue(rule.shortMonthFallback),
+    gregorianAnchor: syncValue(rule.gregorianAnchor),
+    leadDays: syncValue(rule.leadDays),
+    triggerTimeMinutes: syncValue(rule.triggerTimeMinutes),
+    isEnabled: syncValue(rule.isEnabled),
   };
 }
 
-const isSyncValue = (value: unknown): value is SyncValue =>
-  value === null || typeof value === "string" || typeof value === "boolean" || (typeof value === "number" && Number.isFinite(value));
 
 /** A field entry as received, or null when it is not one. */
 export function readFieldEntry(value: unknown): FieldEntry | null {

@@ -14,13 +14,15 @@ export function readStoredString(key: string): string | null {
   }
 }
 
-/** Writes the text (null removes the key); a failure is ignored. */
-export function writeStoredString(key: string, text: string | null): void {
+/** Writes the text (null removes the key); a failure never throws and answers false. */
+export function writeStoredString(key: string, text: string | null): boolean {
   try {
     if (text === null) localStorage.removeItem(key);
     else localStorage.setItem(key, text);
+    return true;
   } catch {
     // Full or unavailable: the caller goes on without it.
+    return false;
   }
 }
 
@@ -55,7 +57,9 @@ export function loadSyncShadow(email: string): SyncShadow {
       quarantine[key] = isJsonObject(fields) ? ({ ...fields } as FlatFields) : null;
     }
   }
-  return { cursor: Math.max(0, stored.cursor as number), records, accountEmail: email, quarantine };
+  const unsent = Array.isArray(stored.unsent) ? stored.unsent.filter((key): key is string => typeof key === "string" && Object.hasOwn(quarantine, key)) : [];
+  return { cursor: Math.max(0, stored.cursor as number), records, accountEmail: email, quarantine, unsent };
 }
 
-export const storeSyncShadow = (shadow: SyncShadow): void => writeStoredString(SYNC_SHADOW_KEY, JSON.stringify(shadow));
+/** False when storage refused the shadow (full): the next run starts from the last one stored. */
+export const storeSyncShadow = (shadow: SyncShadow): boolean => writeStoredString(SYNC_SHADOW_KEY, JSON.stringify(shadow));

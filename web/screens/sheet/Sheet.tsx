@@ -13,6 +13,8 @@ export interface SheetProps {
   onClose: () => void;
   /** Added to "sheet", e.g. "search-sheet". */
   className?: string;
+  /** "alertdialog" for a question that needs an answer before going on. */
+  role?: "dialog" | "alertdialog";
 }
 
 /**
@@ -23,7 +25,7 @@ function sheetHost(): HTMLElement {
   return document.querySelector<HTMLElement>("main.content") ?? document.body;
 }
 
-export function Sheet({ title, children, onClose, className }: SheetProps) {
+export function Sheet({ title, children, onClose, className, role = "dialog" }: SheetProps) {
   const titleId = useId();
   const sheetRef = useRef<HTMLDivElement>(null);
   const closeRef = useRef(onClose);
@@ -79,7 +81,7 @@ export function Sheet({ title, children, onClose, className }: SheetProps) {
       <div
         ref={sheetRef}
         className={className ? `sheet ${className}` : "sheet"}
-        role="dialog"
+        role={role}
         aria-modal="true"
         aria-labelledby={titleId}
         tabIndex={-1}
