@@ -17,7 +17,7 @@ using tidewell::service::account::Accounts;
 constexpr int kRecords = 7000;
 constexpr int kPushItems = 200;
 constexpr const char* kEmail = "bench@example.com";
-constexpr const char* kPassword = "a fine bench password";
+constexpr const char* kPassword = "a fine long passphrase";
 
 json event_fields(int n, int64_t t) {
   auto e = [t](json v) { return json{{"v", std::move(v)}, {"t", t}}; };

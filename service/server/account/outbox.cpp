@@ -11,7 +11,7 @@ nlohmann::json Mail::to_json() const {
 
 void Outbox::send(Mail mail) {
   std::lock_guard lock(mutex_);
-  std::cout << "tidewell-service: mail to " << mail.to << ": " << mail.text << std::endl;
+  std::clog << "tidewell-service: mail to " << mail.to << ": " << mail.text << std::endl;
   if (!keep_) return;
   kept_.push_back(std::move(mail));
   if (kept_.size() > kKept) kept_.pop_front();

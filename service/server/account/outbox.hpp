@@ -1,5 +1,5 @@
 // The stand-in's mail: it has no mail server, so each message is written to
-// standard output (where a developer running the service reads the code) and,
+// standard error (where a developer running the service reads the code) and,
 // with the test hooks, kept for GET /_test/mail.
 #pragma once
 
