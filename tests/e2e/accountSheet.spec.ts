@@ -30,7 +30,7 @@ test("register with the mailed code, turn sync on through the consent dialog, si
   await expect(page.locator(".page .group .muted")).toHaveText(email);
 
   // The switch asks first; Cancel leaves it off, Agree turns it on and runs at once.
-  const toggle = page.getByRole("switch");
+  const toggle = page.getByRole("switch", { name: "Cloud backup & sync" });
   await toggle.click();
   const consent = page.getByRole("alertdialog", { name: "Turn on cloud backup?" });
   await expect(consent).toBeVisible();

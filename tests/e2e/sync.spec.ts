@@ -171,7 +171,7 @@ test("signing into another account turns sync off and asks again; Cancel sends n
   await syncNowButton(a.page).click();
   const consent = a.page.getByRole("alertdialog", { name: "Turn on cloud backup?" });
   await expect(consent).toBeVisible();
-  await expect(a.page.getByRole("switch")).not.toBeChecked();
+  await expect(a.page.getByRole("switch", { name: "Cloud backup & sync" })).not.toBeChecked();
   await consent.getByRole("button", { name: "Cancel" }).click();
   await expect(consent).toBeHidden();
   expect(await serviceRecords(request, second)).toEqual([]);

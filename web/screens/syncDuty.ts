@@ -1,11 +1,9 @@
 /**
  * The shell's sync duty: when to call for a sync of events and reminders.
- * `useSyncSlot` reads the sync switch, the signed-in token and the engine's run.
+ * `useSyncSlot` is where the account work plugs in its sync switch, the
+ * signed-in token and `runSync`; until then sync stays off and nothing runs.
  */
 import { useEffect } from "react";
-import { useAccount } from "../account/accountState";
-import { syncEngine } from "../account/sync/syncRuntime";
-import { useSyncState } from "../account/sync/syncState";
 
 /** Sync runs this often while it is on and someone is signed in. */
 export const SYNC_INTERVAL_MS = 900_000;
@@ -21,14 +19,11 @@ export interface SyncSlot {
   readonly runSync: () => void;
 }
 
-// One identity for the program's life, as the timers need.
-const runSync = () => void syncEngine.runSync();
+const OFF: SyncSlot = { on: false, token: null, runSync: () => {} };
 
 /** The sync switch, token and run of the account work. */
 export function useSyncSlot(): SyncSlot {
-  const { enabled } = useSyncState();
-  const { token } = useAccount();
-  return { on: enabled, token, runSync };
+  return OFF;
 }
 
 /**
