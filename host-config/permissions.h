@@ -112,9 +112,11 @@ inline constexpr std::array kNotification{"batch"sv,
                                           "request_permission"sv,
                                           "show"sv};
 inline constexpr std::array kOpener{"open_url"sv};  // further limited by the allow-list
+inline constexpr std::array kOs{"hostname"sv};  // the device name of a sign-in
+inline constexpr std::array kSecret{"delete"sv, "get"sv, "set"sv};  // the sign-in token
 }  // namespace permission_lists
 
-inline constexpr std::array<PermissionFamily, 14> kPermissionSet{{
+inline constexpr std::array<PermissionFamily, 16> kPermissionSet{{
     {"app", permission_lists::kApp},
     {"autostart", permission_lists::kAutostart},
     {"dialog", permission_lists::kDialog},
@@ -124,8 +126,10 @@ inline constexpr std::array<PermissionFamily, 14> kPermissionSet{{
     {"menu", permission_lists::kMenu},
     {"notification", permission_lists::kNotification},
     {"opener", permission_lists::kOpener},
+    {"os", permission_lists::kOs},
     {"path", permission_lists::kPath},
     {"resources", permission_lists::kResources},
+    {"secret", permission_lists::kSecret},
     {"tray", permission_lists::kTray},
     {"webview", permission_lists::kWebview},
     {"window", permission_lists::kWindow},

@@ -8,6 +8,7 @@ import { getSettings, updateSettings } from "./settings/settingsStore";
 import { startHolidayRefresh } from "./holidays/holidayRefresh";
 import { eventStore, reminderStore } from "./schedule/stores";
 import { dayImageLayout, foundDayImageLayout, shareDayImage, shareFoundDayImage } from "./screens/share/shareDayImage";
+import { restoreAccountToken } from "./account/accountState";
 
 // Journeys drive the stores directly; only the journeys' build (mode "e2e") carries this.
 if (import.meta.env.MODE === "e2e") {
@@ -21,6 +22,8 @@ if (import.meta.env.MODE === "e2e") {
 }
 
 startHolidayRefresh();
+// Inside the desktop host the sign-in token comes back from the secret store.
+void restoreAccountToken();
 
 const root = document.getElementById("root");
 if (root) createRoot(root).render(<App />);

@@ -6,11 +6,12 @@ namespace tidewell::service {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tidewell-service [--port N] [--data DIR] [--web DIR] [--holidays FILE] [--test-hooks]\n"
+    "usage: tidewell-service [--port N] [--data DIR] [--web DIR] [--holidays FILE] [--db FILE] [--test-hooks]\n"
     "  --port N         listen on 127.0.0.1:N (default 18790; 0 picks a free port)\n"
     "  --data DIR       data directory served under /datapack/ (default: the installed data, else the build's)\n"
     "  --web DIR        serve a built front end (e.g. dist/) at /\n"
     "  --holidays FILE  schema-1 holiday dataset for /api/v1/holidays (default: the built-in copy, version 4)\n"
+    "  --db FILE        SQLite file of accounts and sync records (default: in memory only)\n"
     "  --test-hooks     enable the /_test/ hooks (tests only)\n";
 
 ParsedOptions usage_error(const std::string& why) {
@@ -52,6 +53,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args,
     } else if (arg == "--holidays") {
       if (!value(v)) return usage_error("--holidays needs a file");
       options.holidays_file = v;
+    } else if (arg == "--db") {
+      if (!value(v)) return usage_error("--db needs a file");
+      options.db_file = v;
     } else {
       return usage_error("unknown argument: " + arg);
     }

@@ -20,6 +20,9 @@ struct ServiceOptions {
   // The schema-1 holiday dataset served at "/api/v1/holidays"; the built-in
   // copy of the front end's snapshot (version 4) when not given.
   std::optional<std::filesystem::path> holidays_file;
+  // The SQLite file of accounts and sync records (created when missing);
+  // without it they live in memory and end with the process.
+  std::optional<std::filesystem::path> db_file;
   // The "/_test/" hooks exist only when this is set.
   bool test_hooks = false;
 };

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "service/server/account/accounts.hpp"
 #include "service/server/byte_range.hpp"
 #include "service/server/front_end_files.hpp"
 #include "service/server/guarded_server.hpp"
@@ -29,6 +30,9 @@ constexpr const char* kFaultPage =
     "<!doctype html><html><head><title>Sign in to the network</title></head>"
     "<body><h1>Sign in to the network</h1><p>This page stands in for a captive portal.</p></body></html>\n";
 
+// What a fault with "garbage" answers: a 2xx whose body is no JSON.
+constexpr const char* kGarbage = "{\"items\": [ this is not JSON";
+
 // Methods and headers the page may use across origins (preflight answer).
 constexpr const char* kAllowMethods = "GET, HEAD, POST, PUT, DELETE, OPTIONS";
 constexpr const char* kAllowHeaders = "Authorization, Content-Type, If-None-Match";
@@ -38,6 +42,25 @@ constexpr const char* kAllowHeaders = "Authorization, Content-Type, If-None-Matc
 void fail(httplib::Response& res, int status, const std::string& text) {
   res.status = status;
   res.set_content(std::to_string(status) + " " + text + "\n", "text/plain; charset=utf-8");
+}
+
+// The account service answers every error with {"detail": code}, so the
+// page reads a code where it expects one, even from errors no handler wrote.
+bool is_account_path(const std::string& path) { return path.starts_with("/api/v1/account/"); }
+
+void fail_json(httplib::Response& res, int status, const std::string& detail) {
+  res.status = status;
+  res.set_content(nlohmann::json{{"detail", detail}}.dump(), "application/json; charset=utf-8");
+}
+
+std::string error_code(int status) {
+  switch (status) {
+    case 404: return "not_found";
+    case 405: return "method_not_allowed";
+    case 413: return "request_too_large";
+    case 414: return "uri_too_long";
+    default: return status >= 500 ? "server_error" : "invalid_request";
+  }
 }
 
 std::string reason(int status) {
@@ -57,6 +80,13 @@ std::string reason(int status) {
     case 500: return "Internal Server Error";
     default: return "Error";
   }
+}
+
+// A status that no handler answered: {"detail"} on account paths, plain text
+// elsewhere.
+void fail_status(const httplib::Request& req, httplib::Response& res, int status) {
+  if (is_account_path(req.path)) fail_json(res, status, error_code(status));
+  else fail(res, status, reason(status));
 }
 
 // The status for a request that broke a connection limit.
@@ -170,6 +200,8 @@ Service::Service(ServiceOptions options)
       server_(std::make_unique<GuardedServer>(RequestLimits{})),
       web_files_(std::make_unique<FrontEndFiles>()) {
   if (options_.test_hooks) hooks_ = std::make_unique<TestHooks>();
+  accounts_ = std::make_unique<account::Accounts>(options_.db_file ? options_.db_file->string() : ":memory:",
+                                                  options_.test_hooks);
   // httplib takes ownership of the queue it is handed as a raw pointer.
   server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   server_->set_request_setup(prepare_request);
@@ -186,6 +218,14 @@ void Service::install_routes() {
       {"OPTIONS", R"(.*)", &Service::preflight},
       {"GET", R"(/datapack/(.*))", &Service::datapack_file},
       {"GET", R"(/api/v1/holidays)", &Service::holidays},
+      {"POST", R"(/api/v1/account/code)", &Service::account_code},
+      {"POST", R"(/api/v1/account/register)", &Service::account_register},
+      {"POST", R"(/api/v1/account/login)", &Service::account_login},
+      {"POST", R"(/api/v1/account/reset)", &Service::account_reset},
+      {"POST", R"(/api/v1/account/logout)", &Service::account_logout},
+      {"GET", R"(/api/v1/account/me)", &Service::account_me},
+      {"POST", R"(/api/v1/account/sync)", &Service::sync_push},
+      {"GET", R"(/api/v1/account/sync)", &Service::sync_pull},
   };
   // Only with --test-hooks.
   static const Route kTestHookRoutes[] = {
@@ -202,6 +242,10 @@ void Service::install_routes() {
       {"PUT", R"(/_test/holidays)", &Service::put_holidays},
       {"DELETE", R"(/_test/holidays)", &Service::delete_holidays},
       {"POST", R"(/_test/reset)", &Service::post_reset},
+      {"GET", R"(/_test/mail)", &Service::get_mail},
+      {"GET", R"(/_test/account)", &Service::get_account},
+      {"POST", R"(/_test/account)", &Service::post_account},
+      {"PUT", R"(/_test/clock)", &Service::put_clock},
   };
   // Only with --web DIR, and last: it answers every other GET path.
   static const Route kWebRoutes[] = {
@@ -251,12 +295,12 @@ void Service::install_routes() {
         res.status = 405;
       }
     }
-    fail(res, res.status, reason(res.status));
+    fail_status(req, res, res.status);
     return httplib::Server::HandlerResponse::Handled;
   }));
 
   server_->set_exception_handler(
-      [](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
+      [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
         std::string what = "unknown error";
         try {
           if (ep) std::rethrow_exception(ep);
@@ -264,6 +308,7 @@ void Service::install_routes() {
           what = e.what();
         } catch (...) {
         }
+        if (is_account_path(req.path)) return fail_json(res, 500, "server_error");
         fail(res, 500, what);
       });
 }
@@ -303,14 +348,14 @@ void Service::stop() {
 // counted and meets the first fault laid on its path.
 bool Service::before_routing(const httplib::Request& req, httplib::Response& res) {
   if (req.target.size() > kMaxTargetLength) {
-    fail(res, 414, reason(414));
+    fail_status(req, res, 414);
     return true;
   }
   if (const std::string allow = allowed_methods(req.path); !allow.empty()) {
     const std::string method = req.method == "HEAD" ? "GET" : req.method;
     if (allow.find(method) == std::string::npos) {
       res.set_header("Allow", allow);
-      fail(res, 405, reason(405));
+      fail_status(req, res, 405);
       // Its body, if any, is never read: the connection cannot carry on.
       if (req.get_header_value("Content-Length") != "0") GuardedServer::close_after_answer();
       return true;
@@ -320,15 +365,24 @@ bool Service::before_routing(const httplib::Request& req, httplib::Response& res
   hooks_->count(req.path);
   const auto fault = hooks_->take_fault(req.path);
   if (!fault) return false;
-  if (fault->hang) {
-    hooks_->hang(fault->hang_seconds);
+  return answer_fault(*fault, res);
+}
+
+bool Service::answer_fault(const Fault& fault, httplib::Response& res) {
+  if (fault.hang) {
+    hooks_->hang(fault.hang_seconds);
     return false;  // released: answered as usual
   }
-  if (fault->html) {
-    res.status = fault->status;
+  if (fault.html) {
+    res.status = fault.status;
     res.set_content(kFaultPage, "text/html; charset=utf-8");
+  } else if (fault.garbage) {
+    res.status = fault.status;
+    res.set_content(kGarbage, "application/json; charset=utf-8");
+  } else if (fault.detail) {
+    fail_json(res, fault.status, *fault.detail);
   } else {
-    fail(res, fault->status, reason(fault->status));
+    fail(res, fault.status, reason(fault.status));
   }
   return true;
 }
@@ -500,10 +554,11 @@ void Service::delete_holidays(const httplib::Request&, httplib::Response& res) {
   res.status = 204;
 }
 
-// POST /_test/reset: reports, counts, faults, fingerprint and holidays all
-// back to the start-up state.
+// POST /_test/reset: reports, counts, faults, fingerprint, holidays and the
+// clock all back to the start-up state (accounts stay).
 void Service::post_reset(const httplib::Request&, httplib::Response& res) {
   hooks_->reset();
+  accounts_->clock().set_offset_seconds(0);
   res.status = 204;
 }
 

@@ -18,6 +18,11 @@ namespace tidewell::service {
 class FrontEndFiles;
 class GuardedServer;
 class TestHooks;
+struct Fault;
+namespace account {
+class Accounts;
+struct Answer;
+}  // namespace account
 
 class Service {
  public:
@@ -48,6 +53,15 @@ class Service {
   void datapack_file(const httplib::Request& req, httplib::Response& res);
   void holidays(const httplib::Request& req, httplib::Response& res);
   void web_file(const httplib::Request& req, httplib::Response& res);
+  // Account and sync (service_account.cpp).
+  void account_code(const httplib::Request& req, httplib::Response& res);
+  void account_register(const httplib::Request& req, httplib::Response& res);
+  void account_login(const httplib::Request& req, httplib::Response& res);
+  void account_reset(const httplib::Request& req, httplib::Response& res);
+  void account_logout(const httplib::Request& req, httplib::Response& res);
+  void account_me(const httplib::Request& req, httplib::Response& res);
+  void sync_push(const httplib::Request& req, httplib::Response& res);
+  void sync_pull(const httplib::Request& req, httplib::Response& res);
   // Test hooks.
   void post_report(const httplib::Request& req, httplib::Response& res);
   void get_reports(const httplib::Request& req, httplib::Response& res);
@@ -62,6 +76,16 @@ class Service {
   void put_holidays(const httplib::Request& req, httplib::Response& res);
   void delete_holidays(const httplib::Request& req, httplib::Response& res);
   void post_reset(const httplib::Request& req, httplib::Response& res);
+  void get_mail(const httplib::Request& req, httplib::Response& res);
+  void get_account(const httplib::Request& req, httplib::Response& res);
+  void post_account(const httplib::Request& req, httplib::Response& res);
+  void put_clock(const httplib::Request& req, httplib::Response& res);
+
+  // With the hooks: the fault laid on this account request's address, if
+  // any, answered here (true) or waited out (hang).
+  bool account_fault(const httplib::Request& req, httplib::Response& res);
+  // Answers with a fault; false for a hang that has been waited out.
+  bool answer_fault(const Fault& fault, httplib::Response& res);
 
   // Before routing: over-long targets; with the hooks, counts and faults.
   bool before_routing(const httplib::Request& req, httplib::Response& res);
@@ -72,6 +96,7 @@ class Service {
   std::unique_ptr<GuardedServer> server_;
   std::unique_ptr<FrontEndFiles> web_files_;  // with --web
   std::unique_ptr<TestHooks> hooks_;  // null without --test-hooks
+  std::unique_ptr<account::Accounts> accounts_;
 };
 
 }  // namespace tidewell::service

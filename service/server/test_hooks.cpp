@@ -17,22 +17,35 @@ std::optional<Fault> Fault::from_json(const nlohmann::json& body, std::string& e
   f.path = body["path"];
   f.status = body.value("status", 0);
   f.html = body.value("html", false);
+  f.garbage = body.value("garbage", false);
   f.hang = body.value("hang", false);
   f.hang_seconds = body.value("seconds", 60);
   f.times = body.value("times", -1);
-  if (static_cast<int>(f.status != 0) + static_cast<int>(f.html) + static_cast<int>(f.hang) == 0) {
-    error = "a fault needs \"status\", \"html\": true or \"hang\": true";
+  if (const auto detail = body.find("detail"); detail != body.end() && detail->is_string()) f.detail = *detail;
+  if (const auto email = body.find("email"); email != body.end() && email->is_string()) f.email = *email;
+  if (static_cast<int>(f.status != 0) + static_cast<int>(f.html) + static_cast<int>(f.garbage) +
+          static_cast<int>(f.hang) ==
+      0) {
+    error = "a fault needs \"status\", \"html\": true, \"garbage\": true or \"hang\": true";
     return std::nullopt;
   }
-  if (f.hang && (f.status != 0 || f.html)) {
+  if (f.hang && (f.status != 0 || f.html || f.garbage || f.detail)) {
     error = "a hang takes no status or page";
+    return std::nullopt;
+  }
+  if (f.html && f.garbage) {
+    error = "a fault answers with a page or with garbage, not both";
+    return std::nullopt;
+  }
+  if (f.detail && (f.status == 0 || f.html || f.garbage)) {
+    error = "a detail goes with a status alone";
     return std::nullopt;
   }
   if (f.status != 0 && (f.status < 200 || f.status > 599)) {
     error = "status must be 200-599";
     return std::nullopt;
   }
-  if (f.html && f.status == 0) f.status = 200;
+  if ((f.html || f.garbage) && f.status == 0) f.status = 200;
   if (f.times == 0 || f.hang_seconds <= 0) {
     error = "times and seconds must be positive";
     return std::nullopt;
@@ -48,7 +61,10 @@ nlohmann::json Fault::to_json() const {
   } else {
     j["status"] = status;
     if (html) j["html"] = true;
+    if (garbage) j["garbage"] = true;
+    if (detail) j["detail"] = *detail;
   }
+  if (email) j["email"] = *email;
   if (times >= 0) j["times"] = times;
   return j;
 }
@@ -93,10 +109,11 @@ std::vector<Fault> TestHooks::faults() const {
   return faults_;
 }
 
-std::optional<Fault> TestHooks::take_fault(const std::string& path) {
+std::optional<Fault> TestHooks::take_fault(const std::string& path, const std::optional<std::string>& email) {
   std::lock_guard lock(mutex_);
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
-    if (!it->matches(path)) continue;
+    if (!it->matches(path) || it->email.has_value() != email.has_value()) continue;
+    if (email && *it->email != *email) continue;
     Fault fault = *it;
     if (it->times > 0 && --it->times == 0) faults_.erase(it);
     return fault;

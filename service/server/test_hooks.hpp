@@ -14,13 +14,18 @@
 
 namespace tidewell::service {
 
-// A fault laid on a path: answer with a status, or with an HTML page, or
-// hang (hold the request, then go on as usual once released).
+// A fault laid on a path: answer with a status (and a JSON "detail"), with
+// an HTML page or a body that is no JSON, or hang (hold the request, then go
+// on as usual once released). One limited to an e-mail meets only the
+// account requests of that address, so parallel journeys keep apart.
 struct Fault {
   std::string path;  // exact path, or a prefix when it ends with "*"
-  int status = 0;    // the answer's status (the HTML page's too, default 200)
+  int status = 0;    // the answer's status (the HTML page's and garbage's too, default 200)
+  std::optional<std::string> detail;
   bool html = false;
+  bool garbage = false;
   bool hang = false;
+  std::optional<std::string> email;
   int hang_seconds = 60;  // a hang ends by itself after this long
   int times = -1;         // requests it applies to; -1: until cleared
 
@@ -45,8 +50,9 @@ class TestHooks {
   // Faults, applied in the order they were added (the first that matches).
   void add_fault(Fault fault);
   std::vector<Fault> faults() const;
-  // The fault for a request, used up by one when it has a count.
-  std::optional<Fault> take_fault(const std::string& path);
+  // The fault for a request, used up by one when it has a count: without an
+  // e-mail the faults laid on any address, with one only those limited to it.
+  std::optional<Fault> take_fault(const std::string& path, const std::optional<std::string>& email = std::nullopt);
   // Holds a hanging request until the faults are cleared, the hooks are
   // released (service stopping) or `seconds` pass.
   void hang(int seconds);

@@ -11,6 +11,8 @@
 #include "src/platform/file_dialogs.h"
 #include "src/platform/notifications.h"
 #include "src/platform/opener.h"
+#include "src/platform/os/os_service.h"
+#include "src/platform/secrets/secret_service.h"
 #include "src/platform/single_instance.h"
 
 namespace tidewell {
@@ -24,6 +26,9 @@ void register_services(platform::Builder& builder) {
   builder.service(std::make_unique<platform::FileAccessService>());
   builder.service(platform::make_single_instance_service(host::on_second_instance));
   builder.service(platform::make_autostart_service({"--hidden"}));
+  builder.service(std::make_unique<platform::SecretService>(
+      platform::make_libsecret_store(std::string(config::kIdentifier))));
+  builder.service(std::make_unique<platform::OsService>(platform::system_host_name));
 }
 
 }  // namespace tidewell

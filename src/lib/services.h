@@ -3,9 +3,9 @@
 
 namespace tidewell {
 
-// Registers the six platform services in their fixed order: notifications,
+// Registers the platform services in their fixed order: notifications,
 // URL opener, file dialogs, file access, single instance, start with the
-// system. The order matters: the single-instance guard decides after the
+// system, then the secret store and the machine facts. The order matters: the single-instance guard decides after the
 // first four are up and before any window exists.
 void register_services(platform::Builder& builder);
 

@@ -152,7 +152,9 @@ class Package(unittest.TestCase):
                              ["Tidewell", "tidewell", IDENTIFIER, IDENTIFIER])
         with self.subTest("the user unit runs the service on the compiled-in address, wanted by every session"):
             unit = self.extracted + UNIT
-            self.assertEqual(desktop_value(unit, "ExecStart"), f"tidewell-service --port {self.port}")
+            self.assertEqual(desktop_value(unit, "ExecStart"),
+                             f"tidewell-service --port {self.port} --db %S/tidewell/accounts.sqlite")
+            self.assertEqual(desktop_value(unit, "StateDirectory"), "tidewell")
             self.assertEqual(desktop_value(unit, "WantedBy"), "default.target")
             self.assertEqual(os.readlink(self.extracted + UNIT_LINK), "../tidewell-service.service")
 

@@ -51,3 +51,40 @@ test.describe("the fake desktop host", () => {
     ]);
   });
 });
+
+test.describe("the fake desktop host's secret store and machine name", () => {
+  const invokeAll = ([name, steps]: readonly [string, readonly (readonly [string, object?])[]]) =>
+    Promise.all(
+      steps.map(([command, args]) =>
+        (window as unknown as Record<string, { invoke(c: string, a?: object): Promise<unknown> }>)[name]!
+          .invoke(command, args)
+          .catch((error: unknown) => ({ error })),
+      ),
+    );
+
+  test.describe("with a store", () => {
+    test.use({ hostBridge: { hostName: "tea-box" } });
+    test("keeps the token across a reload until deleted, and refuses a missing token", async ({ page }) => {
+      await page.goto("/");
+      expect(
+        await page.evaluate(invokeAll, [BRIDGE_GLOBAL, [["plugin:secret|get"], ["plugin:secret|set", { token: "T-1" }],
+          ["plugin:secret|set", {}], ["plugin:os|hostname"]]] as const),
+      ).toEqual([null, null, { error: "invalid args `token` for command `set`: not a text" }, "tea-box"]);
+      await page.reload();
+      expect(
+        await page.evaluate(invokeAll, [BRIDGE_GLOBAL, [["plugin:secret|get"], ["plugin:secret|delete"], ["plugin:secret|get"]]] as const),
+      ).toEqual(["T-1", null, null]);
+    });
+  });
+
+  test.describe("without a store", () => {
+    test.use({ hostBridge: { secretStoreRefuses: "no keyring" } });
+    test("refuses every secret call as the host does", async ({ page }) => {
+      await page.goto("/");
+      expect(await page.evaluate(invokeAll, [BRIDGE_GLOBAL, [["plugin:secret|get"], ["plugin:secret|set", { token: "T" }]]] as const)).toEqual([
+        { error: "secret store unavailable: no keyring" },
+        { error: "secret store unavailable: no keyring" },
+      ]);
+    });
+  });
+});

@@ -36,6 +36,14 @@ export interface FakeHostOptions {
   readonly delays?: Readonly<Record<string, number>>;
   /** The state of start with the system at start. */
   readonly autostart?: boolean;
+  /** The machine's name ("plugin:os|hostname"); "journey-box" when not given. */
+  readonly hostName?: string;
+  /**
+   * The secret store: a refusal text for every "plugin:secret|…" call, as
+   * when no store runs; else the fake keeps the token in the page's session
+   * storage, so it outlives reloads as the desktop's keyring does.
+   */
+  readonly secretStoreRefuses?: string;
   /** The page's notification permission once loaded, as the web view reports it; "granted" unless told. */
   readonly pagePermission?: NotificationPermission;
   /**
@@ -82,8 +90,23 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
     return command === "plugin:fs|stat" ? { isFile: true, isDirectory: false, size: bytes.length } : bytes;
   };
 
+  const SECRET_ITEM = "__fakeHost.secret";
   const usual = (command: string, args: Record<string, unknown>): unknown => {
+    if (command.startsWith("plugin:secret|") && options.secretStoreRefuses !== undefined)
+      throw `secret store unavailable: ${options.secretStoreRefuses}`;
     switch (command) {
+      case "plugin:os|hostname":
+        return options.hostName ?? "journey-box";
+      case "plugin:secret|get":
+        return sessionStorage.getItem(SECRET_ITEM);
+      case "plugin:secret|set":
+        if (typeof args.token !== "string" || args.token === "")
+          throw "invalid args `token` for command `set`: not a text";
+        sessionStorage.setItem(SECRET_ITEM, args.token);
+        return null;
+      case "plugin:secret|delete":
+        sessionStorage.removeItem(SECRET_ITEM);
+        return null;
       case "tray_labels":
       case "set_app_icon":
       case "plugin:opener|open_url":

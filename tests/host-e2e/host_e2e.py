@@ -13,6 +13,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -479,6 +480,85 @@ class HostEndToEnd(unittest.TestCase):
                 self.assertEqual(result["cancelled"], {"ok": None})
         finally:
             host.stop()
+
+    def secret_step(self, step, op, token=None):
+        request = {"kind": "driver", "action": "secret", "step": step, "op": op}
+        if token is not None:
+            request["token"] = token
+        http_post_report(request)
+        return report_of(f"secret-{step}")["answer"]
+
+    def test_secret_store_keeps_the_token_and_hostname_answers(self):
+        home = tempfile.mkdtemp(dir=self.tmp.name)
+        # A real secret store on this test's bus: gnome-keyring with a new
+        # login keyring, unlocked by the password on its standard input.
+        keyring_env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime_dir(home),
+                           XDG_DATA_HOME=os.path.join(home, "data"))
+        keyring = subprocess.Popen(["gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"],
+                                   stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, env=keyring_env)
+        keyring.stdin.write(b"probe keyring password")
+        keyring.stdin.close()
+
+        def lookup():
+            found = subprocess.run(["secret-tool", "lookup", "item", "sign-in-token"], env=keyring_env,
+                                   capture_output=True, text=True)
+            return found.stdout
+
+        try:
+            wait_for(lambda: _has_bus_name("org.freedesktop.secrets"), "the secret store")
+            host = Host(home)
+            try:
+                report_of("bridge")
+                with self.subTest("set: the keyring holds the token"):
+                    self.assertEqual(self.secret_step(1, "set", "T-probe-1"), {"ok": None})
+                    self.assertEqual(lookup(), "T-probe-1")
+                with self.subTest("get answers it"):
+                    self.assertEqual(self.secret_step(2, "get"), {"ok": "T-probe-1"})
+                with self.subTest("a set without a text token is refused and changes nothing"):
+                    self.assertEqual(self.secret_step(3, "set"),
+                                     {"error": "invalid args `token` for command `set`: not a text"})
+                    self.assertEqual(lookup(), "T-probe-1")
+                with self.subTest("delete: the keyring holds nothing, get answers null"):
+                    self.assertEqual(self.secret_step(4, "delete"), {"ok": None})
+                    self.assertEqual(lookup(), "")
+                    self.assertEqual(self.secret_step(5, "get"), {"ok": None})
+                with self.subTest("hostname answers the machine's name"):
+                    http_post_report({"kind": "driver", "action": "hostname"})
+                    self.assertEqual(report_of("hostname")["answer"], {"ok": socket.gethostname()})
+            finally:
+                host.stop()
+        finally:
+            keyring.terminate()
+            keyring.wait(timeout=10)
+
+    def test_without_a_secret_store_the_calls_are_refused_and_the_host_stays(self):
+        home = tempfile.mkdtemp(dir=self.tmp.name)
+        # A bus of its own that can start no service, so no secret store appears.
+        config = os.path.join(home, "bus.conf")
+        with open(config, "w") as f:
+            f.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN" '
+                    '"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
+                    f'<busconfig><type>session</type><listen>unix:dir={home}</listen>'
+                    '<policy context="default"><allow send_destination="*" eavesdrop="true"/>'
+                    '<allow eavesdrop="true"/><allow own="*"/></policy></busconfig>\n')
+        bus = subprocess.Popen(["dbus-daemon", "--config-file", config, "--print-address", "--nofork"],
+                               stdout=subprocess.PIPE, text=True)
+        try:
+            address = bus.stdout.readline().strip()
+            host = Host(home, env_overrides={"DBUS_SESSION_BUS_ADDRESS": address})
+            try:
+                report_of("bridge")
+                for step, op, token in ((1, "get", None), (2, "set", "T-probe-2"), (3, "delete", None)):
+                    with self.subTest(op=op):
+                        answer = self.secret_step(step, op, token)
+                        self.assertTrue(answer.get("error", "").startswith("secret store unavailable: "), answer)
+                self.assertIsNone(host.process.poll())
+            finally:
+                host.stop()
+        finally:
+            bus.terminate()
+            bus.wait(timeout=10)
+            bus.stdout.close()
 
     def test_an_archive_goes_out_and_back_byte_for_byte(self):
         home = tempfile.mkdtemp(dir=self.tmp.name)

@@ -119,6 +119,15 @@ const journeys = {
     await new Promise((later) => setTimeout(later, 500));
     window.report({ kind: "links", alert: String(window.alert("not shown")), stayed: location.href });
   },
+  // The secret store, one step per driver request (the driver checks the
+  // keyring from outside between steps), and the machine's name.
+  secret: async ({ step, op, token }) => {
+    const args = op === "set" ? (token === undefined ? {} : { token }) : {};
+    window.report({ kind: `secret-${step}`, answer: await invoke(`plugin:secret|${op}`, args) });
+  },
+  hostname: async () => {
+    window.report({ kind: "hostname", answer: await invoke("plugin:os|hostname") });
+  },
   // Local-storage entries for the program that runs next on this profile.
   seed: async ({ entries }) => {
     for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);

@@ -1,0 +1,89 @@
+// Accounts and sync records of the stand-in, kept in one SQLite file (WAL).
+// Each operation is one request of the account service: it reads the request
+// body, runs in one transaction and yields the answer's status and JSON body.
+// Errors are {"detail": code}; every success is a JSON object.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "service/server/account/clock.hpp"
+#include "service/server/account/outbox.hpp"
+#include "service/server/account/sqlite.hpp"
+
+namespace tidewell::service::account {
+
+struct Answer {
+  int status = 200;
+  nlohmann::json body = nlohmann::json::object();
+};
+Answer error_answer(int status, std::string detail);
+
+// Limits of the service, one place.
+struct Limits {
+  static constexpr int64_t kCodeLifetimeMs = 10 * 60 * 1000;
+  static constexpr int kCodeTries = 5;
+  static constexpr int kCodesPerHour = 5;
+  static constexpr int64_t kHourMs = 60 * 60 * 1000;
+  static constexpr int kFailuresToLock = 10;
+  static constexpr int64_t kLockWindowMs = 15 * 60 * 1000;
+  static constexpr size_t kMaxRecordBytes = 256 * 1024;
+  static constexpr int64_t kQuotaBytes = 50LL * 1024 * 1024;
+  static constexpr int64_t kPullPageSize = 500;
+};
+
+class Accounts {
+ public:
+  // Opens or creates the database (":memory:" keeps it in memory only).
+  // Throws std::runtime_error when it cannot.
+  Accounts(const std::string& db_path, bool keep_mail);
+  ~Accounts();
+
+  Answer send_code(const nlohmann::json& body);
+  Answer register_account(const nlohmann::json& body);
+  Answer login(const nlohmann::json& body);
+  Answer reset(const nlohmann::json& body);
+  // The rest take the "Authorization" header's value.
+  Answer logout(const std::string& authorization);
+  Answer me(const std::string& authorization);
+  Answer push(const std::string& authorization, const nlohmann::json& body);
+  // `since` as the query gave it (empty when absent).
+  Answer pull(const std::string& authorization, const std::string& since);
+
+  // The e-mail that a request is about: its body's address, or the owner of
+  // its token. Test hooks limit faults to one address with it.
+  std::optional<std::string> email_of_request(const std::string& authorization, const std::string& body);
+
+  // Test hooks.
+  Clock& clock() { return clock_; }
+  nlohmann::json mail_to(const std::string& email) const;
+  // Devices, counter and records with seq and fields; nothing when unknown.
+  std::optional<nlohmann::json> inspect(const std::string& email);
+  // {"email", "disabled"?: bool, "pullPageSize"?: integer ≥ 1 or null}.
+  Answer configure(const nlohmann::json& body);
+
+ private:
+  struct AccountRow;
+  std::optional<AccountRow> account_by_email(const std::string& email);
+  std::optional<AccountRow> account_by_token(const std::string& authorization);
+  // The code check of register, login and reset: used up when right, one try
+  // less when wrong.
+  bool take_code(const std::string& email, const std::string& purpose, const std::string& code);
+  // Mails a fresh code, or nothing with "too_many_codes".
+  std::optional<std::string> mail_code(const std::string& email, const std::string& purpose);
+  bool under_hourly_code_limit(const std::string& email);
+  nlohmann::json account_json(const AccountRow& account);
+  nlohmann::json signed_in(const AccountRow& account, const nlohmann::json& body);
+
+  Clock clock_;
+  Outbox outbox_;
+  // One connection; requests take turns (Argon2id runs outside the lock).
+  std::mutex mutex_;
+  std::unique_ptr<sql::Database> db_;
+};
+
+}  // namespace tidewell::service::account

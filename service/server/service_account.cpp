@@ -1,0 +1,116 @@
+// The account and sync routes and their test hooks. The work is in
+// account::Accounts; these handlers read the request and write its answer.
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include "service/server/account/accounts.hpp"
+#include "service/server/service.hpp"
+#include "service/server/test_hooks.hpp"
+
+namespace tidewell::service {
+namespace {
+
+constexpr const char* kJson = "application/json; charset=utf-8";
+
+// The body as JSON; null when it is none (each operation then answers with
+// the error its missing fields call for).
+nlohmann::json json_body(const httplib::Request& req) {
+  auto body = nlohmann::json::parse(req.body, nullptr, false);
+  return body.is_discarded() ? nlohmann::json() : body;
+}
+
+void write(httplib::Response& res, const account::Answer& answer) {
+  res.status = answer.status;
+  res.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJson);
+}
+
+std::string authorization(const httplib::Request& req) { return req.get_header_value("Authorization"); }
+
+}  // namespace
+
+bool Service::account_fault(const httplib::Request& req, httplib::Response& res) {
+  if (!hooks_) return false;
+  const auto email = accounts_->email_of_request(authorization(req), req.body);
+  if (!email) return false;
+  const auto fault = hooks_->take_fault(req.path, email);
+  return fault && answer_fault(*fault, res);
+}
+
+// POST /api/v1/account/code {"email", "purpose", "locale"}
+void Service::account_code(const httplib::Request& req, httplib::Response& res) {
+  if (account_fault(req, res)) return;
+  write(res, accounts_->send_code(json_body(req)));
+}
+
+// POST /api/v1/account/register {"email", "code", "password", "locale", "device_key", "device_name", "platform"}
+void Service::account_register(const httplib::Request& req, httplib::Response& res) {
+  if (account_fault(req, res)) return;
+  write(res, accounts_->register_account(json_body(req)));
+}
+
+// POST /api/v1/account/login {"email", "password", "code", "locale", "device_key", "device_name", "platform"}
+void Service::account_login(const httplib::Request& req, httplib::Response& res) {
+  if (account_fault(req, res)) return;
+  write(res, accounts_->login(json_body(req)));
+}
+
+// POST /api/v1/account/reset {"email", "code", "password"}
+void Service::account_reset(const httplib::Request& req, httplib::Response& res) {
+  if (account_fault(req, res)) return;
+  write(res, accounts_->reset(json_body(req)));
+}
+
+// POST /api/v1/account/logout, no body, "Authorization: Account <token>"
+void Service::account_logout(const httplib::Request& req, httplib::Response& res) {
+  if (account_fault(req, res)) return;
+  write(res, accounts_->logout(authorization(req)));
+}
+
+// GET /api/v1/account/me, "Authorization: Account <token>"
+void Service::account_me(const httplib::Request& req, httplib::Response& res) {
+  if (account_fault(req, res)) return;
+  write(res, accounts_->me(authorization(req)));
+}
+
+// POST /api/v1/account/sync {"items": [...]}, authenticated
+void Service::sync_push(const httplib::Request& req, httplib::Response& res) {
+  if (account_fault(req, res)) return;
+  write(res, accounts_->push(authorization(req), json_body(req)));
+}
+
+// GET /api/v1/account/sync?since=N, authenticated
+void Service::sync_pull(const httplib::Request& req, httplib::Response& res) {
+  if (account_fault(req, res)) return;
+  write(res, accounts_->pull(authorization(req), req.get_param_value("since")));
+}
+
+// GET /_test/mail?email=: what was mailed to the address, oldest first.
+void Service::get_mail(const httplib::Request& req, httplib::Response& res) {
+  res.set_content(accounts_->mail_to(req.get_param_value("email")).dump(), kJson);
+}
+
+// GET /_test/account?email=: devices, counter and records with seq and
+// fields; 404 for an address without an account.
+void Service::get_account(const httplib::Request& req, httplib::Response& res) {
+  const auto found = accounts_->inspect(req.get_param_value("email"));
+  if (!found) return write(res, account::error_answer(404, "unknown_account"));
+  res.set_content(found->dump(), kJson);
+}
+
+// POST /_test/account {"email", "disabled": bool, "pullPageSize": n or null}
+void Service::post_account(const httplib::Request& req, httplib::Response& res) {
+  write(res, accounts_->configure(json_body(req)));
+}
+
+// PUT /_test/clock {"offsetSeconds": n}: the account service's clock runs
+// that far ahead (code expiry, the lock window, the hourly code limit).
+void Service::put_clock(const httplib::Request& req, httplib::Response& res) {
+  const auto body = json_body(req);
+  if (!body.is_object() || !body.contains("offsetSeconds") || !body["offsetSeconds"].is_number_integer())
+    return write(res, account::error_answer(400, "offsetSeconds must be an integer"));
+  accounts_->clock().set_offset_seconds(body["offsetSeconds"].get<int64_t>());
+  res.status = 204;
+}
+
+}  // namespace tidewell::service

@@ -1,0 +1,205 @@
+// Sync on the service: the per-field merge, pushes and paged pulls.
+#include <gtest/gtest.h>
+
+#include "service/server/account/sync_merge.hpp"
+#include "service/tests/account_client.hpp"
+
+namespace tidewell::service {
+namespace {
+using nlohmann::json;
+using testing::AccountClient;
+using testing::entry;
+using testing::Reply;
+using testing::RunningService;
+using testing::TempDir;
+
+TEST(SyncMerge, LaterStampWinsPerFieldAndDeletedContentNeverLivesOn) {
+  const json stored = {{"title", entry("Tea", 10)}, {"notes", entry("green", 10)}};
+  const json tombstone = {{"_deleted", entry(true, 50)}};
+  struct Case {
+    const char* what;
+    json stored, incoming, merged;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"newer wins, older loses, per field", stored,
+            {{"title", entry("Coffee", 11)}, {"notes", entry("black", 9)}},
+            {{"title", entry("Coffee", 11)}, {"notes", entry("green", 10)}}},
+           {"a tie keeps the stored entry", stored, {{"title", entry("Coffee", 10)}}, stored},
+           {"a new field is taken", stored, {{"url", entry(nullptr, 1)}},
+            {{"title", entry("Tea", 10)}, {"notes", entry("green", 10)}, {"url", entry(nullptr, 1)}}},
+           {"a deletion keeps only its entry", stored, {{"_deleted", entry(true, 50)}, {"title", entry("X", 60)}},
+            tombstone},
+           {"an edit onto a tombstone is dropped", tombstone, {{"title", entry("Again", 99)}}, tombstone},
+           {"an older revival is dropped too", tombstone, {{"_deleted", entry(false, 40)}, {"title", entry("A", 99)}},
+            tombstone},
+           {"a later revival brings the fields sent", tombstone,
+            {{"_deleted", entry(false, 51)}, {"title", entry("Back", 51)}},
+            {{"_deleted", entry(false, 51)}, {"title", entry("Back", 51)}}},
+           {"a new record", json::object(), {{"title", entry("New", 1)}}, {{"title", entry("New", 1)}}},
+       }) {
+    EXPECT_EQ(account::merge_fields(c.stored, c.incoming), c.merged) << c.what;
+  }
+}
+
+TEST(SyncMerge, APushBreakingTheContractIsRefusedWhole) {
+  const json good = {{"kind", "event"}, {"id", "E1"}, {"fields", {{"title", entry("Tea", 1)}}}};
+  auto with = [&](const char* key, json value) {
+    json item = good;
+    item[key] = std::move(value);
+    return json{{"items", {good, item}}};
+  };
+  auto with_field = [&](json entry_value) {
+    json item = good;
+    item["fields"]["title"] = std::move(entry_value);
+    return json{{"items", json::array({item})}};
+  };
+  EXPECT_TRUE(account::parse_push({{"items", json::array({good})}}));
+  EXPECT_TRUE(account::parse_push(with("id", std::string(200, 'x'))));
+  EXPECT_TRUE(account::parse_push(with("id", "日" + std::string(199, 'x'))));  // characters, not bytes
+  EXPECT_TRUE(account::parse_push(with_field({{"v", 1.5}, {"t", 9007199254740991LL}})));
+  for (const json& bad : {json::array(), json{{"items", good}}, with("kind", "note"), with("id", ""),
+                          with("id", std::string(201, 'x')), with("id", 7), with("fields", json::array()),
+                          with_field({{"v", json::array()}, {"t", 1}}), with_field({{"v", {{"a", 1}}}, {"t", 1}}),
+                          with_field({{"v", 1}}), with_field({{"v", 1}, {"t", 1.5}}),
+                          with_field({{"v", 1}, {"t", 9007199254740992LL}}), with_field({{"v", 1}, {"t", "1"}}),
+                          with_field({{"v", 1}, {"t", 1}, {"x", 0}}), with_field("Tea")}) {
+    EXPECT_FALSE(account::parse_push(bad)) << bad;
+  }
+}
+
+class SyncTest : public ::testing::Test {
+ protected:
+  SyncTest() {
+    ServiceOptions o;
+    o.data_dir = dir.path();
+    o.db_file = dir.path() / "accounts.sqlite";
+    o.test_hooks = true;
+    service = std::make_unique<RunningService>(o);
+    api = std::make_unique<AccountClient>(*service);
+    token = api->register_account("sync@example.com");
+  }
+  json pull(int64_t since) { return api->get("/api/v1/account/sync?since=" + std::to_string(since), token).body; }
+  json records() { return api->get("/_test/account?email=sync@example.com").body["records"]; }
+
+  TempDir dir;
+  std::unique_ptr<RunningService> service;
+  std::unique_ptr<AccountClient> api;
+  std::string token;
+};
+
+json item(const char* kind, const std::string& id, json fields) {
+  return {{"kind", kind}, {"id", id}, {"fields", std::move(fields)}};
+}
+
+TEST_F(SyncTest, APushAnswersEachMergedRecordAndOnlyAChangeTakesANewSeq) {
+  json answer = api->sync_push(token, {item("event", "E1", {{"title", entry("Tea", 10)}, {"notes", entry("a", 10)}}),
+                                       item("reminder", "E1", {{"title", entry("Mum", 10)}})});
+  ASSERT_EQ(answer["items"].size(), 2u);
+  EXPECT_EQ(answer["items"][0], (json{{"kind", "event"}, {"id", "E1"}, {"seq", 1}, {"deleted", false},
+                                       {"fields", {{"title", entry("Tea", 10)}, {"notes", entry("a", 10)}}}}));
+  EXPECT_EQ(answer["items"][1]["seq"], 2);  // the same id under another kind is another record
+
+  // An equal re-send and an older value take no seq; the answer is the stored record.
+  answer = api->sync_push(token, {item("event", "E1", {{"title", entry("Tea", 10)}, {"notes", entry("b", 9)}})});
+  EXPECT_EQ(answer["items"][0]["seq"], 1);
+  EXPECT_EQ(answer["items"][0]["fields"]["notes"], entry("a", 10));
+
+  // A deletion: a tombstone of the entry alone; fields sent onto it later are dropped.
+  answer = api->sync_push(token, {item("event", "E1", {{"_deleted", entry(true, 20)}})});
+  EXPECT_EQ(answer["items"][0], (json{{"kind", "event"}, {"id", "E1"}, {"seq", 3}, {"deleted", true},
+                                       {"fields", {{"_deleted", entry(true, 20)}}}}));
+  answer = api->sync_push(token, {item("event", "E1", {{"title", entry("Zombie", 30)}})});
+  EXPECT_EQ(answer["items"][0]["seq"], 3);
+  EXPECT_FALSE(answer["items"][0]["fields"].contains("title"));
+
+  answer = api->sync_push(token, {item("event", "E1", {{"_deleted", entry(false, 31)}, {"title", entry("Back", 31)}})});
+  EXPECT_EQ(answer["items"][0]["seq"], 4);
+  EXPECT_EQ(answer["items"][0]["deleted"], false);
+  EXPECT_EQ(answer["items"][0]["fields"], (json{{"_deleted", entry(false, 31)}, {"title", entry("Back", 31)}}));
+
+  // Ids are compared exactly.
+  answer = api->sync_push(token, {item("event", "e1", {{"title", entry("lower", 1)}})});
+  EXPECT_EQ(answer["items"][0]["seq"], 5);
+  EXPECT_EQ(records().size(), 3u);
+}
+
+TEST_F(SyncTest, RefusedPushesStoreNothing) {
+  api->sync_push(token, {item("event", "KEEP", {{"title", entry("Tea", 10)}})});
+  const json before = records();
+  const json good = item("event", "NEW", {{"title", entry("New", 10)}});
+  const json bad_kind = item("note", "X", {{"title", entry("x", 1)}});
+  const json too_large = item("event", "BIG", {{"notes", entry(std::string(256 * 1024, 'x'), 1)}});
+  struct Case {
+    json body;
+    int status;
+    std::string detail;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{{"items", {good, bad_kind}}}, 400, "invalid_request"},
+           {json::object(), 400, "invalid_request"},
+           {{{"items", {good, too_large}}}, 413, "item_too_large"},
+       }) {
+    const Reply reply = api->post("/api/v1/account/sync", c.body, token);
+    EXPECT_EQ(reply.status, c.status);
+    EXPECT_EQ(reply.detail(), c.detail);
+    EXPECT_EQ(records(), before);
+  }
+  EXPECT_EQ(pull(0)["cursor"], 1);
+}
+
+TEST_F(SyncTest, TheQuotaIsCheckedBeforeAnyChange) {
+  // 200 records of 255 KiB fill 50 MB; the push that would pass it stores nothing.
+  const std::string big(255 * 1024, 'x');
+  for (int batch = 0; batch < 8; ++batch) {  // requests stay under the body limit
+    json items = json::array();
+    for (int i = 0; i < 25; ++i)
+      items.push_back(item("event", "R" + std::to_string(batch * 25 + i), {{"notes", entry(big, 1)}}));
+    ASSERT_EQ(api->post("/api/v1/account/sync", {{"items", items}}, token).status, 200);
+  }
+  const Reply over = api->post("/api/v1/account/sync",
+                               {{"items", {item("event", "A", {{"t", entry(1, 1)}}),
+                                           item("event", "Z", {{"notes", entry(big, 1)}})}}},
+                               token);
+  EXPECT_EQ(over.status, 413);
+  EXPECT_EQ(over.detail(), "quota_exceeded");
+  EXPECT_EQ(records().size(), 200u);
+  // Making room is always allowed.
+  EXPECT_EQ(api->post("/api/v1/account/sync", {{"items", json::array({item("event", "R0", {{"_deleted", entry(true, 2)}})})}}, token)
+                .status,
+            200);
+}
+
+TEST_F(SyncTest, PagesFollowSeqAndMissNothingChangedBetweenThem) {
+  api->post("/_test/account", {{"email", "sync@example.com"}, {"pullPageSize", 2}});
+  for (const char* id : {"A", "B", "C", "D", "E"}) api->sync_push(token, {item("event", id, {{"title", entry(id, 1)}})});
+
+  json page = pull(0);
+  EXPECT_EQ(page["items"].size(), 2u);
+  EXPECT_EQ(page["more"], true);
+  EXPECT_EQ(page["cursor"], 2);
+  // A, already pulled, changes; it must come again, after E.
+  api->sync_push(token, {item("event", "A", {{"title", entry("A2", 2)}})});
+  std::vector<std::string> seen;
+  int64_t cursor = page["cursor"];
+  for (int guard = 0; guard < 10; ++guard) {
+    page = pull(cursor);
+    for (const json& it : page["items"]) seen.push_back(it["id"]);
+    cursor = page["cursor"];
+    if (!page["more"].get<bool>()) break;
+    EXPECT_FALSE(page["items"].empty());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"C", "D", "E", "A"}));
+  EXPECT_EQ(cursor, 6);
+  page = pull(6);
+  EXPECT_EQ(page, (json{{"items", json::array()}, {"cursor", 6}, {"more", false}}));
+  // The page that ends exactly at the last record says no more.
+  page = pull(4);
+  EXPECT_EQ(page["items"].size(), 2u);
+  EXPECT_EQ(page["more"], false);
+
+  for (const char* since : {"-1", "x", "1.5", "99999999999999999999"})
+    EXPECT_EQ(api->get(std::string("/api/v1/account/sync?since=") + since, token).detail(), "invalid_request") << since;
+}
+
+}  // namespace
+}  // namespace tidewell::service
