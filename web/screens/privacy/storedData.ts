@@ -2,15 +2,15 @@
  * What the program keeps besides events, reminders and preferences, read from
  * storage for the privacy inventory: each kind only when it exists.
  */
+// The account key exists only while signed in (the token itself may live in the system keyring).
+import { ACCOUNT_KEY } from "../../account/accountState";
+import { DEVICE_KEY } from "../../account/deviceInfo";
 import { SYNC_ENABLED_KEY, SYNC_SHADOW_KEY, readStoredString, writeStoredString } from "../../account/sync/syncStorage";
 import { HOLIDAYS_KEY } from "../../holidays/storedHolidays";
 import { unreadableKey } from "../../schedule/recordStore";
 import { EVENTS_KEY, REMINDERS_KEY } from "../../schedule/stores";
 import { FIRED_NOTIFICATIONS_KEY } from "../../schedule/notifications/firedKeys";
 
-/** Kept while signed in (the token itself may live in the system keyring). */
-const ACCOUNT_KEY = "tidewell.account.v1";
-const DEVICE_KEY = "tidewell.device.v1";
 
 export type StoredKind = "signIn" | "syncCopy" | "cloudBackup" | "notificationLog" | "calendarData" | "deviceKey" | "unreadable";
 
