@@ -267,7 +267,8 @@ TEST(DaySelection, AgreesWithAnIndependentAlmanacLibrary) {
   // Floors a little under the figures of today's rules, so a regression of
   // the tables shows; the remaining differences are those of the schools of
   // rules (see the note in day_selection.cpp).
-  EXPECT_GE(pct(fit_same, fit_total), 68.0) << report.str();
+  EXPECT_GE(pct(fit_same, fit_total), 78.0) << report.str();
+  EXPECT_GE(pct(wedding_same, days), 77.0) << report.str();
   EXPECT_GE(pct(nothing_same, days), 80.0) << report.str();
 }
 
