@@ -16,7 +16,8 @@
 //  3. the day's standing: nothing favourable on a month-breaker (月破) or
 //     abandoned (四廢) day, or when bad lies upon bad (five or more bad
 //     spirits outweighing the good, no virtue spirit); then only the clearing
-//     away of the bad (解除, 掃舍, 破屋壞垣) stays favourable. Otherwise good
+//     away of the bad (解除, 掃舍, 破屋壞垣) stays favourable and every affair
+//     of the household is unfavourable. Otherwise good
 //     when a virtue spirit is present or the good weigh at least as much as
 //     the bad (a virtue spirit weighs 3, a heavy bad spirit 3, every other 1),
 //     poor when not;
@@ -187,7 +188,10 @@ DaySelection select_day(int officer, Pillar day, const std::vector<Spirit>& spir
 
   Set ji = held | (virtue ? yielding & ~yi : yielding);
   if (d.standing == DayStanding::kNothing) {
+    // 諸事不宜: every affair of the household is unfavourable.
     yi &= kClearingAway;
+    ji |= set_of(kHouseholdAffairs);
+    pair_up(ji);
     d.nothing_favourable = true;
   }
   yi &= ~ji;

@@ -48,15 +48,14 @@ std::vector<Activity> join(std::initializer_list<std::vector<Activity>> lists) {
 const std::vector<Activity> kAffairs =
     join({kWeddingRites, kBuilding, kHouseMoves, kDealings, kGraveWorks, {kBed, kTravel, kTakingOffice}});
 // What the virtue spirits (天德, 月德, their unions, 天赦, 天願) favour: the
-// household's affairs, but not killing, schooling, or the undertakings that
-// want their own spirits (the roof beam, opening a shop, a deal, the
-// engagement).
-const std::vector<Activity> kVirtue = join(
-    {kWorship, kFarming,
-     {kMarriage, kBetrothal, kTakingIn, kConstruction, kRepairs, kMoving, kMovingIn, kTravel, kTakingOffice,
-      kReceivingMoney, kOpeningStores, kBurial, kGroundBreaking, kExhumation},
-     {kComingOfAge, kVisiting, kExorcism, kBathing, kDoctor, kTailoring, kStorehouse, kWeaving, kBrewing, kMill,
-      kWell, kDykes, kPatching, kWalls, kRoads, kCleaning}});
+// household's great affairs, but not killing, schooling, or the undertakings
+// that want their own spirits (the roof beam, opening a shop, a deal, the
+// engagement); the lesser tasks of a day come from the spirits and officers
+// that name them.
+const std::vector<Activity> kVirtue =
+    join({kWorship,
+          {kMarriage, kBetrothal, kTakingIn, kConstruction, kRepairs, kMoving, kMovingIn, kTravel, kReceivingMoney,
+           kBurial, kGroundBreaking, kExhumation, kExorcism, kPlanting}});
 
 const std::vector<SpiritRule>& rules() {
   static const std::vector<SpiritRule> kRules = {
@@ -77,9 +76,11 @@ const std::vector<SpiritRule>& rules() {
       {"天願", {"天愿", "Heavenly Wish", "天願", "천원"},
        "m:乙亥 甲戌 乙酉 丙申 丁未 戊午 己巳 庚辰 辛卯 壬寅 癸丑 甲子", kVirtue, {}},
       // 月恩, 四相 and 時德, the lesser virtues, favour what the virtues
-      // favour; unlike them they do not make the bad spirits give way.
+      // favour (月恩 also opening a shop); unlike them they do not make the
+      // bad spirits give way.
       // 月恩: the month's stem of grace (the stem born of the month's element).
-      {"月恩", {"月恩", "Monthly Grace", "月恩", "월은"}, "m:丙 丁 庚 己 戊 辛 壬 癸 庚 乙 甲 辛", kVirtue, {}},
+      {"月恩", {"月恩", "Monthly Grace", "月恩", "월은"}, "m:丙 丁 庚 己 戊 辛 壬 癸 庚 乙 甲 辛",
+       join({kVirtue, {kOpening}}), {}},
       // 四相: stems of the element the season gives strength to.
       {"四相", {"四相", "Four Ministers", "四相", "사상"}, "s:丙丁 戊己 壬癸 甲乙", kVirtue, {}},
       // 時德: the season's virtue.
