@@ -121,7 +121,7 @@ export async function openDevice(
   request: APIRequestContext,
   email: string,
   name: string,
-  { stored = {}, beforeOpen }: { stored?: Record<string, string>; beforeOpen?: (page: Page) => Promise<void> } = {},
+  { stored = {}, beforeOpen }: { stored?: Record<string, string>; beforeOpen?: (page: Page) => Promise<unknown> } = {},
 ): Promise<Device> {
   const context = await browser.newContext();
   const page = await context.newPage();
