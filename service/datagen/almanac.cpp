@@ -88,6 +88,6 @@ DayFacts day_facts(const ZoneCalendar& zone, long day) {
   return f;
 }
 
-DaySelection day_selection(const DayFacts& f) { return select_day(f.officer, f.spirits, f.yellow_path); }
+DaySelection day_selection(const DayFacts& f) { return select_day(f.officer, f.day_pillar, f.spirits, f.yellow_path); }
 
 }  // namespace tidewell::datagen

@@ -3,18 +3,24 @@
 #include <algorithm>
 #include <bitset>
 
-// How the lists are made, following the day-selection manuals:
-//  1. favourable: what the day's officer and its good spirits favour;
-//     unfavourable: what the officer and the bad spirits disfavour;
-//  2. the day's standing: nothing favourable on a month-breaker (月破) or
+// How the lists are made, following the day-selection manuals (one activity
+// at a time, as the manuals annotate a day):
+//  1. an activity is favourable when the day's officer or one of its good
+//     spirits favours it, unfavourable when the officer, a bad spirit or the
+//     day's own stem or branch (彭祖百忌) disfavours it;
+//  2. where the two meet: a bad spirit that holds against virtue (遇德猶忌:
+//     月建, 月厭, 月刑, 天罡, 往亡, 歸忌 …), the day's stem or branch, and the
+//     officers 建 and 破 always win; the other bad spirits and officers give
+//     way when a virtue spirit (天德, 月德, their unions, 天赦, 天願) stands
+//     on the day (從宜不從忌), and win when none does (從忌不從宜);
+//  3. the day's standing: nothing favourable on a month-breaker (月破) or
 //     abandoned (四廢) day, or when bad lies upon bad (five or more bad
-//     spirits outweighing the good, no virtue spirit); otherwise good when a
-//     virtue spirit is present or the good weigh at least as much as the bad
-//     (a virtue spirit weighs 3, a heavy bad spirit 3, every other 1), poor
-//     when not;
-//  3. on a good day the favourable list wins where the two meet, on a poor
-//     day the unfavourable list; on a day with nothing favourable only the
-//     clearing away of the bad (解除, 掃舍, 破屋壞垣) stays favourable;
+//     spirits outweighing the good, no virtue spirit); then only the clearing
+//     away of the bad (解除, 掃舍, 破屋壞垣) stays favourable and every affair
+//     of the household is unfavourable. Otherwise good
+//     when a virtue spirit is present or the good weigh at least as much as
+//     the bad (a virtue spirit weighs 3, a heavy bad spirit 3, every other 1),
+//     poor when not;
 //  4. rating: nothing favourable → poor (凶); a poor standing, or a
 //     black-path day with fewer than four favourable activities → fair (平),
 //     tier "plain"; a good standing with a virtue spirit on a yellow-path day
@@ -37,40 +43,70 @@ Set set_of(const std::vector<Activity>& list) {
   return s;
 }
 
+const std::vector<Activity> kHouseholdAffairs = {
+    kMarriage, kBetrothal, kEngagement, kTakingIn, kConstruction, kRepairs, kRoofBeam, kMoving, kMovingIn,
+    kBed, kSchool, kTravel, kOpening, kTrade, kReceivingMoney, kBurial, kGroundBreaking, kExhumation};
+
 struct OfficerRule {
   std::vector<Activity> favours, disfavours;
+  bool holds = false;  // its unfavourable activities stay so beside a virtue
+  std::vector<Activity> favours_with_virtue = {};
 };
 
 // The twelve officers (建除十二神) as the almanacs read them.
 const OfficerRule kOfficers[12] = {
-    /* 建: the month's own day; set out, take up office */
-    {{kTravel, kTakingOffice, kComingOfAge}, {}},
-    /* 除: clear away the old */
-    {{kExorcism, kBathing, kCleaning, kDoctor}, {}},
-    /* 滿: fullness; store, trade */
-    {{kOfferings, kPrayers, kOpening, kGrandOpening, kReceivingMoney, kOpeningStores}, {kPlanting, kTakingOffice}},
-    /* 平: level; smooth roads and walls */
-    {{kWalls, kRoads}, {}},
+    /* 建: the month's own day; set out, take up office; no ground broken, no
+       union or grave begun (its spirit 月建 says the same) */
+    {{kTravel, kTakingOffice, kComingOfAge}, {}, true},
+    /* 除: clear away the old, make room for the new */
+    {{kExorcism, kBathing, kCleaning, kDoctor, kConstruction, kMoving, kBed, kTravel}, {}},
+    /* 滿: fullness; store, trade; the earth is full: no digging (土瘟), and
+       nothing more asked of heaven */
+    {{kOpening, kGrandOpening, kReceivingMoney, kOpeningStores},
+     {kPlanting, kTakingOffice, kConstruction, kRepairs, kRoofBeam, kMoving, kMovingIn, kBurial, kGroundBreaking,
+      kPrayers, kPrayingForChildren}},
+    /* 平: level; smooth roads and walls, nothing else begun */
+    {{kWalls, kRoads}, kHouseholdAffairs, true},
     /* 定: settled; unions and agreements */
-    {{kComingOfAge, kVisiting, kLivestock}, {kLawsuit, kTravel}},
-    /* 執: holding; catching */
-    {{kTrapping, kHunting}, {kOpeningStores}},
+    {{kComingOfAge, kVisiting, kLivestock, kMoving, kMovingIn, kBurial}, {kLawsuit}},
+    /* 執: holding; catching, not letting go: no dealings */
+    {{kTrapping, kHunting, kBurial}, {kOpeningStores, kOpening, kTrade}, true},
     /* 破: breaking; pull down */
-    {{kDemolition, kDoctor}, {}},
-    /* 危: danger; nothing on water */
-    {{kBed}, {kBoat}},
+    {{kDemolition, kDoctor}, {}, true},
+    /* 危: danger; nothing on water, nothing raised high */
+    {{kBed}, {kBoat, kRoofBeam}},
     /* 成: completion; the best of the twelve */
     {{kMarriage, kTakingOffice}, {kLawsuit}},
     /* 收: gathering; take in, not out */
-    {{kReceivingMoney, kTrapping}, {kTravel, kBurial}},
-    /* 開: opening; begin */
-    {{kSchool, kOpening, kGrandOpening, kTravel}, {kBurial, kGroundBreaking}},
+    {{kReceivingMoney, kTrapping}, kHouseholdAffairs, true},
+    /* 開: opening; begin, but close no grave; begin school under a virtue */
+    {{kOpening, kGrandOpening, kTravel, kMarriage, kEngagement}, {kBurial, kGroundBreaking}, true, {kSchool}},
     /* 閉: closing; shut and mend */
-    {{kDykes, kPatching}, {kTravel, kOpening, kGrandOpening, kDoctor, kSchool}},
+    {{kDykes, kPatching}, {kTravel, kOpening, kGrandOpening, kDoctor, kSchool, kEngagement, kRoofBeam, kMoving},
+     true},
 };
 
+// 彭祖百忌: what each day stem and day branch forbids, whatever the spirits
+// ("甲不開倉 … 癸不詞訟", "子不問卜 … 亥不嫁娶"). Taboos without an activity
+// of ours (丙 the stove, 戊 land, 己 contracts broken, 辛 sauces, 子
+// divination, 辰 wailing, 戌 dog meat) are left out; 壬's "no letting of
+// water" is the digging of channels (開渠穿井), 午's "no thatching" the
+// raising of a roof.
+const Activity kStemTaboo[10] = {kOpeningStores, kPlanting, kActivityCount, kHaircut, kActivityCount,
+                                 kActivityCount, kWeaving, kActivityCount, kWell, kLawsuit};
+const Activity kBranchTaboo[12] = {kActivityCount, kComingOfAge, kOfferings, kWell, kActivityCount, kTravel,
+                                   kRoofBeam, kDoctor, kBed, kVisiting, kActivityCount, kMarriage};
+
+Set day_taboos(Pillar day) {
+  Set s;
+  if (kStemTaboo[day.stem()] != kActivityCount) s.set(kStemTaboo[day.stem()]);
+  if (kBranchTaboo[day.branch()] != kActivityCount) s.set(kBranchTaboo[day.branch()]);
+  if (s.test(kOfferings)) s.set(kPrayers);  // 寅: no offering, so no prayer either
+  return s;
+}
+
 // The virtue spirits: a day that has one is counted good unless nothing is
-// favourable on it.
+// favourable on it, and the bad spirits that do not hold give way to it.
 bool is_virtue(Spirit s) {
   switch (s) {
     case kHeavenlyVirtue: case kHeavenlyVirtueUnion: case kMonthlyVirtue: case kMonthlyVirtueUnion:
@@ -108,28 +144,34 @@ std::vector<Activity> list_of(const Set& s) {
   return out;
 }
 
+// Opening a shop and its grand opening, a deal and its contract, go together.
+void pair_up(Set& s) {
+  if (s.test(kOpening)) s.set(kGrandOpening);
+  if (s.test(kTrade)) s.set(kContract);
+}
+
 }  // namespace
 
-DaySelection select_day(int officer, const std::vector<Spirit>& spirits, bool yellow_path) {
-  Set yi = set_of(kOfficers[officer].favours), ji = set_of(kOfficers[officer].disfavours);
+DaySelection select_day(int officer, Pillar day, const std::vector<Spirit>& spirits, bool yellow_path) {
+  const OfficerRule& o = kOfficers[officer];
+  Set yi = set_of(o.favours);
+  Set held = day_taboos(day), yielding;
+  (o.holds ? held : yielding) |= set_of(o.disfavours);
   int good = 0, bad = 0, bad_spirits = 0;
   bool virtue = false;
   for (Spirit s : spirits) {
-    yi |= set_of(spirit_favours(s));
-    ji |= set_of(spirit_disfavours(s));
     if (is_good_spirit(s)) {
+      yi |= set_of(spirit_favours(s));
       good += is_virtue(s) ? 3 : 1;
       virtue |= is_virtue(s);
     } else {
+      (spirit_holds_against_virtue(s) ? held : yielding) |= set_of(spirit_disfavours(s));
       bad += is_heavy(s) ? 3 : 1;
       ++bad_spirits;
     }
   }
-  // Opening a shop and its grand opening, a deal and its contract, go together.
-  for (Set* s : {&yi, &ji}) {
-    if (s->test(kOpening)) s->set(kGrandOpening);
-    if (s->test(kTrade)) s->set(kContract);
-  }
+  if (virtue) yi |= set_of(o.favours_with_virtue);
+  for (Set* s : {&yi, &held, &yielding}) pair_up(*s);
   const bool abandoned = has(spirits, kMonthBreaker) || has(spirits, kFourAbandoned);
 
   DaySelection d;
@@ -144,15 +186,16 @@ DaySelection select_day(int officer, const std::vector<Spirit>& spirits, bool ye
     d.standing = DayStanding::kPoor;
   }
 
-  switch (d.standing) {
-    case DayStanding::kGood: ji &= ~yi; break;
-    case DayStanding::kPoor: yi &= ~ji; break;
-    case DayStanding::kNothing:
-      yi &= kClearingAway;
-      ji &= ~yi;
-      d.nothing_favourable = true;
-      break;
+  Set ji = held | (virtue ? yielding & ~yi : yielding);
+  if (d.standing == DayStanding::kNothing) {
+    // 諸事不宜: every affair of the household is unfavourable.
+    yi &= kClearingAway;
+    ji |= set_of(kHouseholdAffairs);
+    pair_up(ji);
+    d.nothing_favourable = true;
   }
+  yi &= ~ji;
+  ji &= ~yi;
   d.yi = list_of(yi);
   d.ji = list_of(ji);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "service/datagen/activities.hpp"
+#include "service/datagen/sexagenary.hpp"
 #include "service/datagen/spirits.hpp"
 
 namespace tidewell::datagen {
@@ -25,7 +26,8 @@ struct DaySelection {
   std::vector<Activity> yi, ji;  // in the order of Activity, never overlapping
 };
 
-// officer: 0 = 建 … 11 = 閉; spirits: the day's, as spirits_of_day gives them.
-DaySelection select_day(int officer, const std::vector<Spirit>& spirits, bool yellow_path);
+// officer: 0 = 建 … 11 = 閉; day: the day's pillar; spirits: the day's, as
+// spirits_of_day gives them.
+DaySelection select_day(int officer, Pillar day, const std::vector<Spirit>& spirits, bool yellow_path);
 
 }  // namespace tidewell::datagen

@@ -18,24 +18,44 @@ struct SpiritRule {
   std::array<const char*, 4> names;      // zh-Hans, en, ja, ko
   const char* where;
   std::vector<Activity> favours, disfavours;
+  // A bad spirit whose unfavourable activities stay unfavourable when a
+  // virtue spirit stands beside it (遇德猶忌); the others give way to virtue
+  // (從宜不從忌).
+  bool holds = false;
 };
 
-// What a virtue spirit (天德, 月德 and their unions, 天赦, 天願) adds of its
-// own: worship and taking up office. Its greater weight is that it lets the
-// other good spirits' activities win over the bad spirits' (see
-// day_selection.cpp).
-const std::vector<Activity> kVirtue = {kOfferings, kPrayers, kPrayingForChildren, kTakingOffice};
-// Ground works: what earth spirits forbid.
+// The manuals list each spirit's activities one by one; the groups below are
+// the runs that recur in those lists.
+const std::vector<Activity> kWorship = {kOfferings, kPrayers, kPrayingForChildren};
+const std::vector<Activity> kWeddingRites = {kMarriage, kBetrothal, kEngagement, kTakingIn};
+const std::vector<Activity> kBuilding = {kConstruction, kRepairs, kRoofBeam};
+const std::vector<Activity> kHouseMoves = {kMoving, kMovingIn};
+const std::vector<Activity> kDealings = {kOpening, kTrade, kReceivingMoney, kOpeningStores};
+const std::vector<Activity> kGraveWorks = {kBurial, kGroundBreaking, kExhumation};
+const std::vector<Activity> kFarming = {kPlanting, kHusbandry, kLivestock};
+// Ground works: what the earth spirits forbid.
 const std::vector<Activity> kEarthWorks = {kConstruction, kRepairs, kWell, kDykes, kPatching, kWalls, kRoads,
                                            kPlanting};
-const std::vector<Activity> kGraveWorks = {kBurial, kGroundBreaking, kExhumation};
-const std::vector<Activity> kWeddingRites = {kMarriage, kBetrothal, kEngagement, kTakingIn};
 
 std::vector<Activity> join(std::initializer_list<std::vector<Activity>> lists) {
   std::vector<Activity> out;
   for (const auto& l : lists) out.insert(out.end(), l.begin(), l.end());
   return out;
 }
+
+// The affairs of a household that the fierce stars forbid: unions, building,
+// moving, setting out, dealings and graves.
+const std::vector<Activity> kAffairs =
+    join({kWeddingRites, kBuilding, kHouseMoves, kDealings, kGraveWorks, {kBed, kTravel, kTakingOffice}});
+// What the virtue spirits (天德, 月德, their unions, 天赦, 天願) favour: the
+// household's great affairs, but not killing, schooling, or the undertakings
+// that want their own spirits (the roof beam, opening a shop, a deal, the
+// engagement); the lesser tasks of a day come from the spirits and officers
+// that name them.
+const std::vector<Activity> kVirtue =
+    join({kWorship,
+          {kMarriage, kBetrothal, kTakingIn, kConstruction, kRepairs, kMoving, kMovingIn, kTravel, kReceivingMoney,
+           kBurial, kGroundBreaking, kExhumation, kExorcism, kPlanting}});
 
 const std::vector<SpiritRule>& rules() {
   static const std::vector<SpiritRule> kRules = {
@@ -55,18 +75,16 @@ const std::vector<SpiritRule>& rules() {
       // 天願: the day when heaven grants wishes.
       {"天願", {"天愿", "Heavenly Wish", "天願", "천원"},
        "m:乙亥 甲戌 乙酉 丙申 丁未 戊午 己巳 庚辰 辛卯 壬寅 癸丑 甲子", kVirtue, {}},
+      // 月恩, 四相 and 時德, the lesser virtues, favour what the virtues
+      // favour (月恩 also opening a shop); unlike them they do not make the
+      // bad spirits give way.
       // 月恩: the month's stem of grace (the stem born of the month's element).
       {"月恩", {"月恩", "Monthly Grace", "月恩", "월은"}, "m:丙 丁 庚 己 戊 辛 壬 癸 庚 乙 甲 辛",
-       {kOfferings, kPrayers, kPrayingForChildren, kComingOfAge, kEngagement, kBetrothal, kMarriage, kTakingIn,
-        kMoving, kMovingIn, kTakingOffice, kRepairs, kOpening, kGrandOpening, kTrade,
-        kContract, kReceivingMoney, kPlanting, kHusbandry, kLivestock},
-       {}},
+       join({kVirtue, {kOpening}}), {}},
       // 四相: stems of the element the season gives strength to.
-      {"四相", {"四相", "Four Ministers", "四相", "사상"}, "s:丙丁 戊己 壬癸 甲乙",
-       {kOfferings, kPrayers, kRepairs, kMoving, kPlanting, kHusbandry, kLivestock}, {}},
+      {"四相", {"四相", "Four Ministers", "四相", "사상"}, "s:丙丁 戊己 壬癸 甲乙", kVirtue, {}},
       // 時德: the season's virtue.
-      {"時德", {"时德", "Seasonal Virtue", "時徳", "시덕"}, "s:午 辰 子 寅",
-       {kOfferings, kPrayers, kVisiting, kComingOfAge, kTakingOffice}, {}},
+      {"時德", {"时德", "Seasonal Virtue", "時徳", "시덕"}, "s:午 辰 子 寅", kVirtue, {}},
       // 天恩: fifteen days of heavenly grace in every month.
       {"天恩", {"天恩", "Heavenly Grace", "天恩", "천은"},
        "d:甲子 乙丑 丙寅 丁卯 戊辰 己卯 庚辰 辛巳 壬午 癸未 己酉 庚戌 辛亥 壬子 癸丑",
@@ -74,7 +92,7 @@ const std::vector<SpiritRule>& rules() {
       // 母倉: the branches of the element that gives birth to the season's.
       {"母倉", {"母仓", "Mother Granary", "母倉", "모창"},
        "m:亥子 亥子 巳午 寅卯 寅卯 巳午 辰戌丑未 辰戌丑未 巳午 申酉 申酉 巳午",
-       {kReceivingMoney, kPlanting, kHusbandry, kLivestock}, {}},
+       {kOfferings, kReceivingMoney, kPlanting, kHusbandry, kLivestock, kBurial}, {}},
       // 王日, 官日, 守日, 相日, 民日: the season's five ranks.
       {"王日", {"王日", "King Day", "王日", "왕일"}, "s:寅 巳 申 亥",
        {kOfferings, kPrayers, kTakingOffice, kTravel, kComingOfAge}, {}},
@@ -82,22 +100,24 @@ const std::vector<SpiritRule>& rules() {
       {"守日", {"守日", "Guardian Day", "守日", "수일"}, "s:酉 子 卯 午", {kDykes, kStorehouse, kPatching}, {}},
       {"相日", {"相日", "Minister Day", "相日", "상일"}, "s:巳 申 亥 寅", {kTakingOffice}, {}},
       {"民日", {"民日", "People's Day", "民日", "민일"}, "s:午 酉 子 卯",
-       {kVisiting, kEngagement, kBetrothal, kMarriage, kTakingIn, kMoving, kOpening, kGrandOpening, kTrade,
-        kContract, kReceivingMoney, kPlanting, kHusbandry, kLivestock},
+       {kVisiting, kEngagement, kBetrothal, kMarriage, kTakingIn, kMoving, kBed, kTravel, kOpening, kGrandOpening,
+        kTrade, kContract, kReceivingMoney, kPlanting, kHusbandry, kLivestock},
        {}},
       // 三合: the branches that form a triad with the month's.
       {"三合", {"三合", "Triple Harmony", "三合", "삼합"},
        "m:午戌 未亥 申子 酉丑 寅戌 亥卯 子辰 丑巳 寅午 卯未 辰申 巳酉",
-       {kVisiting, kEngagement, kBetrothal, kMarriage, kTakingIn, kTailoring, kRepairs, kConstruction, kRoofBeam,
-        kStorehouse, kWeaving, kBrewing, kTrade, kContract, kReceivingMoney, kMill, kLivestock},
+       {kVisiting, kEngagement, kBetrothal, kMarriage, kTakingIn, kTailoring, kRepairs, kConstruction,
+        kMoving, kMovingIn, kStorehouse, kWeaving, kBrewing, kTrade, kContract, kReceivingMoney, kMill,
+        kLivestock, kOfferings, kBurial},
        {}},
       // 六合: the branch paired with the month's.
       {"六合", {"六合", "Six Harmonies", "六合", "육합"}, "m:亥 戌 酉 申 未 午 巳 辰 卯 寅 丑 子",
-       {kVisiting, kEngagement, kMarriage, kTakingIn, kBed, kWeaving, kBrewing, kTrade, kContract, kReceivingMoney,
-        kLivestock, kBurial},
+       {kVisiting, kEngagement, kMarriage, kTakingIn, kBed, kTravel, kRoofBeam, kWeaving, kBrewing, kTrade,
+        kContract, kReceivingMoney, kLivestock},
        {}},
       // 五合: 寅 and 卯 days, where stems and branches meet.
-      {"五合", {"五合", "Five Unions", "五合", "오합"}, "d:寅 卯", {kVisiting, kTrade}, {}},
+      {"五合", {"五合", "Five Unions", "五合", "오합"}, "d:寅 卯",
+       {kVisiting, kMarriage, kBetrothal, kEngagement, kTravel, kOpening, kTrade, kBurial}, {}},
       // 天喜: the day of heavenly joy.
       {"天喜", {"天喜", "Heavenly Joy", "天喜", "천희"}, "m:戌 亥 子 丑 寅 卯 辰 巳 午 未 申 酉",
        {kVisiting, kTravel, kTakingOffice, kEngagement, kBetrothal, kMarriage}, {}},
@@ -141,90 +161,100 @@ const std::vector<SpiritRule>& rules() {
       {"要安", {"要安", "Essential Peace", "要安", "요안"}, "m:寅 申 卯 酉 辰 戌 巳 亥 午 子 未 丑",
        {kBed, kMovingIn}, {}},
       {"五富", {"五富", "Five Riches", "五富", "오부"}, "m:亥 寅 巳 申 亥 寅 巳 申 亥 寅 巳 申",
-       {kReceivingMoney, kOpeningStores, kPlanting, kHusbandry, kLivestock}, {}},
+       {kReceivingMoney, kOpeningStores, kOpening, kPlanting, kHusbandry, kLivestock}, {}},
 
       // ---- bad spirits ----
-      // 月建: the month's own branch; the earth is not to be disturbed.
+      // 月建: the month's own branch; the earth is not to be disturbed, and
+      // no union, move or grave is begun against the month (遇德猶忌).
       {"月建", {"月建", "Month Establishment", "月建", "월건"}, "m:寅 卯 辰 巳 午 未 申 酉 戌 亥 子 丑", {},
-       join({kEarthWorks, kGraveWorks, {kOpeningStores, kFelling}})},
+       join({kEarthWorks, kBuilding, kWeddingRites, kGraveWorks, {kBed, kSchool, kOpening, kOpeningStores, kFelling}}),
+       true},
       // 月破: the branch opposite the month's; nothing is favourable.
       {"月破", {"月破", "Month Breaker", "月破", "월파"}, "m:申 酉 戌 亥 子 丑 寅 卯 辰 巳 午 未",
-       {kDemolition, kDoctor},
-       {kMarriage, kBetrothal, kMoving, kMovingIn, kBed, kSchool, kTravel, kOpening, kTrade, kOfferings,
-        kConstruction, kRepairs, kBurial}},
+       {kDemolition, kDoctor}, join({kAffairs, kWorship, {kSchool}}), true},
       {"大耗", {"大耗", "Great Loss", "大耗", "대모"}, "m:申 酉 戌 亥 子 丑 寅 卯 辰 巳 午 未", {},
        {kOpeningStores, kReceivingMoney, kStorehouse}},
       // 四廢: the stems and branches of the element that the season kills;
       // nothing is favourable.
-      {"四廢", {"四废", "Four Abandoned Days", "四廃", "사폐"}, "s:庚申辛酉 壬子癸亥 甲寅乙卯 丙午丁巳", {}, {}},
+      {"四廢", {"四废", "Four Abandoned Days", "四廃", "사폐"}, "s:庚申辛酉 壬子癸亥 甲寅乙卯 丙午丁巳", {},
+       join({kAffairs, kWorship}), true},
       // 月厭: the month's loathing, turning against the month; no weddings,
-      // no journeys, no moves.
+      // journeys, moves or building, even beside a virtue (遇德猶忌).
       {"月厭", {"月厌", "Month Loathing", "月厭", "월염"}, "m:戌 酉 申 未 午 巳 辰 卯 寅 丑 子 亥", {},
-       join({kWeddingRites, {kTravel, kMoving}})},
-      // 月煞, 劫煞, 災煞: the three sha of the month's triad.
+       join({kWeddingRites, kHouseMoves, kBuilding, {kTravel, kOpening}}), true},
+      // 月煞, 劫煞, 災煞: the three sha of the month's triad: no building, no
+      // dealings; 災煞 also no moving. The almanacs still break ground
+      // (營建) under 劫煞 and 災煞.
       {"月煞", {"月煞", "Month Sha", "月殺", "월살"}, "m:丑 戌 未 辰 丑 戌 未 辰 丑 戌 未 辰", {},
-       join({kEarthWorks, {kRoofBeam}})},
+       join({kEarthWorks, kDealings, {kRoofBeam, kEngagement}})},
       {"劫煞", {"劫煞", "Robbery Sha", "劫殺", "겁살"}, "m:亥 申 巳 寅 亥 申 巳 寅 亥 申 巳 寅", {},
-       join({kEarthWorks, {kRoofBeam}})},
+       join({kDealings, {kRepairs, kRoofBeam, kWell, kDykes, kWalls}})},
       {"災煞", {"灾煞", "Calamity Sha", "災殺", "재살"}, "m:子 酉 午 卯 子 酉 午 卯 子 酉 午 卯", {},
-       join({kEarthWorks, {kRoofBeam}})},
-      // 月刑 and 月害: the branches that punish and harm the month's.
+       join({kHouseMoves, {kRepairs, kRoofBeam, kWell, kDykes, kWalls}}), true},
+      // 月刑: the branch that punishes the month's; with 天罡 and 河魁 (the
+      // month's two fierce stars) it forbids the household's affairs.
       {"月刑", {"月刑", "Month Punishment", "月刑", "월형"}, "m:巳 子 辰 申 午 丑 寅 酉 未 亥 卯 戌", {},
-       join({kWeddingRites, {kVisiting}})},
+       join({kAffairs, {kVisiting}}), true},
       {"月害", {"月害", "Month Harm", "月害", "월해"}, "m:巳 辰 卯 寅 丑 子 亥 戌 酉 申 未 午", {},
-       join({kWeddingRites, {kVisiting, kDoctor}})},
-      // 天罡 and 河魁: the month's two fierce stars.
-      {"天罡", {"天罡", "Heavenly Ladle", "天罡", "천강"}, "m:巳 子 未 寅 酉 辰 亥 午 丑 申 卯 戌", {},
-       join({kWeddingRites, {kRepairs, kConstruction, kMoving, kMovingIn}})},
-      {"河魁", {"河魁", "River Chief", "河魁", "하괴"}, "m:亥 午 丑 申 卯 戌 巳 子 未 寅 酉 辰", {},
-       join({kWeddingRites, {kRepairs, kConstruction, kMoving, kMovingIn}})},
-      // 大時 (also 大敗, 咸池): the season's defeat.
+       join({kWeddingRites, kDealings, kHouseMoves, {kRoofBeam, kVisiting, kDoctor}})},
+      {"天罡", {"天罡", "Heavenly Ladle", "天罡", "천강"}, "m:巳 子 未 寅 酉 辰 亥 午 丑 申 卯 戌", {}, kAffairs,
+       true},
+      {"河魁", {"河魁", "River Chief", "河魁", "하괴"}, "m:亥 午 丑 申 卯 戌 巳 子 未 寅 酉 辰", {}, kAffairs},
+      // 大時 (also 大敗, 咸池): the season's defeat; no dealings.
       {"大時", {"大时", "Great Time", "大時", "대시"}, "m:卯 子 酉 午 卯 子 酉 午 卯 子 酉 午", {},
-       join({kWeddingRites, {kTakingOffice}})},
+       join({kDealings, {kTakingOffice}})},
       // 天吏 (also 致死): heaven's clerk of punishment.
       {"天吏", {"天吏", "Heavenly Clerk", "天吏", "천리"}, "m:酉 午 卯 子 酉 午 卯 子 酉 午 卯 子", {},
-       {kTakingOffice, kTravel, kLawsuit}},
+       {kTakingOffice, kTravel, kLawsuit, kRoofBeam, kOpening}},
       // 往亡: going and not coming back.
       {"往亡", {"往亡", "Going and Perishing", "往亡", "왕망"}, "m:寅 巳 申 亥 卯 午 酉 子 辰 未 戌 丑", {},
-       {kMarriage, kTravel, kTakingOffice, kMoving, kMovingIn, kHunting, kFishing, kTrapping}},
-      // 歸忌: no coming home on it.
+       join({kWeddingRites, kHouseMoves, {kTravel, kTakingOffice, kOpening, kTrade, kHunting, kFishing, kTrapping}}),
+       true},
+      // 歸忌: no coming home on it: no bride brought home, no move, no return.
       {"歸忌", {"归忌", "Return Taboo", "帰忌", "귀기"}, "m:丑 寅 子 丑 寅 子 丑 寅 子 丑 寅 子", {},
-       {kMoving, kMovingIn, kMarriage, kTravel}},
-      // 九坎 (also 九焦): pits; nothing on water, nothing planted.
+       {kMoving, kMovingIn, kMarriage, kTravel}, true},
+      // 九坎 (also 九焦): pits; nothing on water, nothing planted, no dealings.
       {"九坎", {"九坎", "Nine Pits", "九坎", "구감"}, "m:辰 丑 戌 未 卯 子 酉 午 寅 亥 申 巳", {},
-       {kBoat, kFishing, kPlanting, kWell, kDykes, kPatching}},
+       {kBoat, kFishing, kPlanting, kWell, kDykes, kPatching, kOpening, kTrade}, true},
       // 土符: the earth's talisman; no digging.
-      {"土符", {"土符", "Earth Talisman", "土符", "토부"}, "m:丑 巳 酉 寅 午 戌 卯 未 亥 辰 申 子", {}, kEarthWorks},
+      {"土符", {"土符", "Earth Talisman", "土符", "토부"}, "m:丑 巳 酉 寅 午 戌 卯 未 亥 辰 申 子", {},
+       join({kEarthWorks, kGraveWorks, {kRoofBeam}}), true},
       // 重日 and 復日: a death repeated; no graves.
-      {"重日", {"重日", "Double Day", "重日", "중일"}, "d:巳 亥", {}, kGraveWorks},
-      {"復日", {"复日", "Repeat Day", "復日", "복일"}, "m:甲 乙 戊 丙 丁 己 庚 辛 戊 壬 癸 己", {}, kGraveWorks},
+      {"重日", {"重日", "Double Day", "重日", "중일"}, "d:巳 亥", {}, kGraveWorks, true},
+      {"復日", {"复日", "Repeat Day", "復日", "복일"}, "m:甲 乙 戊 丙 丁 己 庚 辛 戊 壬 癸 己", {}, kGraveWorks,
+       true},
       // 五離 and 八專: parting and self-absorption; no unions.
       {"五離", {"五离", "Five Partings", "五離", "오리"}, "d:申 酉", {}, {kEngagement, kVisiting, kTrade, kContract}},
       {"八專", {"八专", "Eight Unions", "八専", "팔전"}, "d:甲寅 丁未 己未 庚申 癸丑", {},
-       {kMarriage, kBetrothal}},
+       {kBetrothal, kEngagement}},
       {"血支", {"血支", "Blood Branch", "血支", "혈지"}, "m:丑 寅 卯 辰 巳 午 未 申 酉 戌 亥 子", {}, {kAcupuncture}},
       {"血忌", {"血忌", "Blood Taboo", "血忌", "혈기"}, "m:丑 未 寅 申 卯 酉 辰 戌 巳 亥 午 子", {}, {kAcupuncture}},
+      // 遊禍: a roaming calamity; no prayers or cures, even beside a virtue.
       {"遊禍", {"游祸", "Roaming Calamity", "遊禍", "유화"}, "m:巳 寅 亥 申 巳 寅 亥 申 巳 寅 亥 申", {},
-       {kPrayers, kPrayingForChildren, kDoctor}},
+       {kOfferings, kPrayers, kPrayingForChildren, kExorcism, kDoctor}, true},
       // 地火: fire under the ground; nothing planted.
       {"地火", {"地火", "Earth Fire", "地火", "지화"}, "m:戌 酉 申 未 午 巳 辰 卯 寅 丑 子 亥", {}, {kPlanting}},
       // 大煞: the month's great sha.
       {"大煞", {"大煞", "Great Sha", "大殺", "대살"}, "m:戌 巳 午 未 寅 卯 辰 亥 子 丑 申 酉", {},
-       {kMarriage, kMoving, kMovingIn, kConstruction}},
-      {"四擊", {"四击", "Four Strikes", "四撃", "사격"}, "s:戌 丑 辰 未", {}, {kTravel}},
+       {kMoving, kMovingIn, kConstruction}},
+      // 四擊: strikes on the army; it forbids campaigns, not a household's
+      // journeys.
+      {"四擊", {"四击", "Four Strikes", "四撃", "사격"}, "s:戌 丑 辰 未", {}, {}},
       // 五虛: the season's empty branches; no money comes in.
       {"五虛", {"五虚", "Five Voids", "五虚", "오허"}, "s:巳酉丑 申子辰 亥卯未 寅午戌", {},
        {kOpeningStores, kStorehouse}},
-      {"小耗", {"小耗", "Minor Loss", "小耗", "소모"}, "m:未 申 酉 戌 亥 子 丑 寅 卯 辰 巳 午", {},
-       {kOpeningStores, kReceivingMoney}},
+      // 小耗: the minor loss; no dealings.
+      {"小耗", {"小耗", "Minor Loss", "小耗", "소모"}, "m:未 申 酉 戌 亥 子 丑 寅 卯 辰 巳 午", {}, kDealings,
+       true},
       {"死神", {"死神", "Death Spirit", "死神", "사신"}, "m:巳 午 未 申 酉 戌 亥 子 丑 寅 卯 辰", {},
-       {kDoctor, kAcupuncture, kPrayers, kOfferings}},
+       {kDoctor, kAcupuncture}},
       {"觸水龍", {"触水龙", "Water Dragon", "触水龍", "촉수룡"}, "d:丙子 癸丑 癸未", {}, {kBoat, kFishing}},
-      // 四忌 and 四窮: the season's dead end; no weddings, no burials.
+      // 四忌 and 四窮: the season's dead end; no weddings, no burials, no
+      // dealings.
       {"四忌", {"四忌", "Four Taboos", "四忌", "사기"}, "s:甲子 丙子 庚子 壬子", {},
-       {kMarriage, kBurial, kReceivingMoney, kOpeningStores}},
+       join({kWeddingRites, kDealings, {kBurial}}), true},
       {"四窮", {"四穷", "Four Exhaustions", "四窮", "사궁"}, "s:乙亥 丁亥 辛亥 癸亥", {},
-       {kMarriage, kBurial, kReceivingMoney, kOpeningStores}},
+       join({kWeddingRites, kDealings, {kBurial}}), true},
   };
   return kRules;
 }
@@ -310,6 +340,7 @@ std::vector<Spirit> spirits_of_day(int month_branch, Pillar day) {
 
 const std::vector<Activity>& spirit_favours(Spirit s) { return rules()[s].favours; }
 const std::vector<Activity>& spirit_disfavours(Spirit s) { return rules()[s].disfavours; }
+bool spirit_holds_against_virtue(Spirit s) { return rules()[s].holds; }
 
 std::string_view spirit_key(Spirit s) { return rules()[s].key; }
 

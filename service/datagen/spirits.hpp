@@ -39,6 +39,9 @@ std::vector<Spirit> spirits_of_day(int month_branch, Pillar day);
 // What the spirit favours (宜) and disfavours (忌) by the manuals.
 const std::vector<Activity>& spirit_favours(Spirit s);
 const std::vector<Activity>& spirit_disfavours(Spirit s);
+// Whether a bad spirit's unfavourable activities stay so beside a virtue
+// spirit (遇德猶忌) rather than give way to it.
+bool spirit_holds_against_virtue(Spirit s);
 
 std::string_view spirit_key(Spirit s);  // the Traditional Chinese name
 std::string_view spirit_name(Spirit s, Lang lang);

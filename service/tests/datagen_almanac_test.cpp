@@ -204,9 +204,18 @@ TEST(DaySelection, AgreesWithAnIndependentAlmanacLibrary) {
   int days = 0, facts_differ = 0;
   int nothing_same = 0, nothing_ours = 0, nothing_theirs = 0;
   int fit_same = 0, fit_total = 0, wedding_same = 0;
-  int key_same = 0, key_total = 0;
+  int key_same = 0, key_total = 0, ref_same = 0, ref_total = 0, opposed = 0;
   std::map<std::string, int> fit_same_by_activity;
-  for (const json& r : reference_days(kFirst, kLast)) {
+  const std::vector<json> reference = reference_days(kFirst, kLast);
+  // The library's vocabulary in practice: an activity it never names in
+  // these years (醞釀, for one) cannot be compared, and is left out.
+  std::set<std::string> vocabulary;
+  for (const json& r : reference) {
+    for (const char* side : {"yi", "ji"}) {
+      for (const auto& k : r[side]) vocabulary.insert(k.get<std::string>());
+    }
+  }
+  for (const json& r : reference) {
     const std::string date = r["date"];
     const Date d{std::stoi(date.substr(0, 4)), std::stoi(date.substr(5, 2)), std::stoi(date.substr(8, 2))};
     const DayFacts f = china_2020s().facts(d);
@@ -240,15 +249,26 @@ TEST(DaySelection, AgreesWithAnIndependentAlmanacLibrary) {
     }
     wedding_same += fits(ours, kFinder[0]) == fits(theirs, kFinder[0]);
     // Each activity that either side names: favourable, unfavourable or
-    // neither on both sides.
+    // neither on both sides; opposed when one side's favourable is the
+    // other's unfavourable. The library prints a condensed list (about nine
+    // favourable, four unfavourable of our terms), ours every activity the
+    // rules give, so the same standing is also counted over the activities
+    // the library names.
     std::set<std::string> named;
     for (const Lists* l : {&ours, static_cast<const Lists*>(&theirs)}) {
       named.insert(l->yi.begin(), l->yi.end());
       named.insert(l->ji.begin(), l->ji.end());
     }
     for (const std::string& k : named) {
+      if (!vocabulary.count(k)) continue;
+      const bool same = ours.yi.count(k) == theirs.yi.count(k) && ours.ji.count(k) == theirs.ji.count(k);
       ++key_total;
-      key_same += (ours.yi.count(k) == theirs.yi.count(k)) && (ours.ji.count(k) == theirs.ji.count(k));
+      key_same += same;
+      opposed += (ours.yi.count(k) && theirs.ji.count(k)) || (ours.ji.count(k) && theirs.yi.count(k));
+      if (theirs.yi.count(k) || theirs.ji.count(k)) {
+        ++ref_total;
+        ref_same += same;
+      }
     }
   }
   auto pct = [](int a, int b) { return 100.0 * a / std::max(b, 1); };
@@ -260,15 +280,20 @@ TEST(DaySelection, AgreesWithAnIndependentAlmanacLibrary) {
          << "  wedding verdict the same: " << pct(wedding_same, days) << "%\n"
          << "  nothing favourable the same: " << pct(nothing_same, days) << "% (ours only " << nothing_ours
          << ", theirs only " << nothing_theirs << ")\n"
-         << "  named activities with the same standing: " << pct(key_same, key_total) << "%\n";
+         << "  activities named by either side with the same standing: " << pct(key_same, key_total)
+         << "%, opposed: " << pct(opposed, key_total) << "%\n"
+         << "  activities named by the library with the same standing here: " << pct(ref_same, ref_total) << "%\n";
   for (const auto& [name, same] : fit_same_by_activity) report << "    " << name << ": " << pct(same, days) << "%\n";
   std::cout << report.str();
   EXPECT_EQ(facts_differ, 0);
   // Floors a little under the figures of today's rules, so a regression of
   // the tables shows; the remaining differences are those of the schools of
   // rules (see the note in day_selection.cpp).
-  EXPECT_GE(pct(fit_same, fit_total), 68.0) << report.str();
+  EXPECT_GE(pct(fit_same, fit_total), 78.0) << report.str();
+  EXPECT_GE(pct(wedding_same, days), 77.0) << report.str();
   EXPECT_GE(pct(nothing_same, days), 80.0) << report.str();
+  EXPECT_GE(pct(ref_same, ref_total), 60.0) << report.str();
+  EXPECT_LE(pct(opposed, key_total), 8.0) << report.str();
 }
 
 }  // namespace

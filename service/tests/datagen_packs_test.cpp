@@ -378,29 +378,46 @@ TEST(GeneratedData, DisclaimerSaysSampleDataInEveryLanguage) {
 
 bool in(const std::vector<Activity>& list, Activity a) { return std::find(list.begin(), list.end(), a) != list.end(); }
 
-TEST(Rules, TheWeightOfTheSpiritsDecidesBetweenTheLists) {
-  // 成 with 三合 (weddings favourable) against 月厭 (weddings unfavourable):
-  // one heavy bad spirit outweighs one good one, so the wedding goes.
-  DaySelection d = select_day(8, {kTripleHarmony, kMonthLoathing}, true);
+// A 成 day (officer 8) of the pillar 甲子, whose stem and branch forbid
+// nothing of a wedding.
+constexpr int kCompletion = 8;
+constexpr Pillar kJiaZi{0};
+
+TEST(Rules, VirtueDecidesBetweenTheListsUnlessTheBadSpiritHolds) {
+  // 三合 favours the wedding, 月害 disfavours it and gives way to virtue:
+  // without a virtue spirit the unfavourable wins (從忌不從宜) …
+  DaySelection d = select_day(kCompletion, kJiaZi, {kTripleHarmony, kMonthHarm}, true);
   EXPECT_EQ(d.standing, DayStanding::kPoor);
   EXPECT_FALSE(in(d.yi, kMarriage));
   EXPECT_TRUE(in(d.ji, kMarriage));
   EXPECT_EQ(d.tier, "plain");
-  // A virtue spirit tips it: favourable wins.
-  d = select_day(8, {kMonthlyVirtue, kTripleHarmony, kMonthLoathing}, true);
+  // … with one, the favourable (從宜不從忌).
+  d = select_day(kCompletion, kJiaZi, {kMonthlyVirtue, kTripleHarmony, kMonthHarm}, true);
   EXPECT_EQ(d.standing, DayStanding::kGood);
   EXPECT_TRUE(in(d.yi, kMarriage));
   EXPECT_FALSE(in(d.ji, kMarriage));
   EXPECT_EQ(d.tier, "great");
   EXPECT_EQ(d.grade, 0);
   // The same on a black-path day is good, not great.
-  EXPECT_EQ(select_day(8, {kMonthlyVirtue, kTripleHarmony, kMonthLoathing}, false).tier, "good");
+  EXPECT_EQ(select_day(kCompletion, kJiaZi, {kMonthlyVirtue, kTripleHarmony, kMonthHarm}, false).tier, "good");
   for (const auto& list : {d.yi, d.ji}) EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
+  // 月厭 holds against virtue (遇德猶忌): no wedding beside 月德 either, while
+  // the activities 月厭 leaves alone stay favourable.
+  d = select_day(kCompletion, kJiaZi, {kMonthlyVirtue, kTripleHarmony, kMonthLoathing}, true);
+  EXPECT_TRUE(in(d.ji, kMarriage));
+  EXPECT_TRUE(in(d.yi, kOfferings));
+  // A 亥 day forbids weddings whatever its spirits (亥不嫁娶); 寅 offerings.
+  d = select_day(kCompletion, Pillar{11}, {kMonthlyVirtue, kTripleHarmony}, true);
+  EXPECT_TRUE(in(d.ji, kMarriage));
+  EXPECT_TRUE(in(d.yi, kBetrothal));
+  d = select_day(kCompletion, Pillar{2}, {kMonthlyVirtue, kTripleHarmony}, true);
+  EXPECT_TRUE(in(d.ji, kOfferings));
+  EXPECT_TRUE(in(d.yi, kMarriage));
 }
 
 TEST(Rules, NothingFavourableKeepsOnlyClearingAway) {
   // 月破 with 除神 and 天德: the breaker wins over every virtue.
-  const DaySelection d = select_day(6, {kHeavenlyVirtue, kCleansingSpirit, kMonthBreaker}, true);
+  const DaySelection d = select_day(6, kJiaZi, {kHeavenlyVirtue, kCleansingSpirit, kMonthBreaker}, true);
   EXPECT_TRUE(d.nothing_favourable);
   EXPECT_EQ(d.standing, DayStanding::kNothing);
   for (Activity a : d.yi) EXPECT_TRUE(a == kExorcism || a == kCleaning || a == kDemolition) << activity_key(a);
@@ -409,14 +426,18 @@ TEST(Rules, NothingFavourableKeepsOnlyClearingAway) {
   EXPECT_EQ(d.grade, 3);
   // Five bad spirits that outweigh the good, and no virtue: nothing favourable
   // either; with a virtue spirit the day is redeemed.
-  EXPECT_TRUE(select_day(8, {kTripleHarmony, kMonthSha, kGreatTime, kNinePits, kEarthTalisman, kFivePartings}, true)
-                  .nothing_favourable);
-  EXPECT_FALSE(select_day(8, {kMonthlyVirtue, kMonthSha, kGreatTime, kNinePits, kEarthTalisman, kFivePartings}, true)
-                   .nothing_favourable);
+  EXPECT_TRUE(
+      select_day(kCompletion, kJiaZi, {kTripleHarmony, kMonthSha, kGreatTime, kNinePits, kEarthTalisman, kFivePartings},
+                 true)
+          .nothing_favourable);
+  EXPECT_FALSE(
+      select_day(kCompletion, kJiaZi, {kMonthlyVirtue, kMonthSha, kGreatTime, kNinePits, kEarthTalisman, kFivePartings},
+                 true)
+          .nothing_favourable);
 }
 
 TEST(Rules, OpeningAndDealsGoInPairs) {
-  const DaySelection d = select_day(8, {kPeoplesDay}, true);  // 民日: 開市, 立券交易 …
+  const DaySelection d = select_day(kCompletion, kJiaZi, {kPeoplesDay}, true);  // 民日: 開市, 立券交易 …
   for (Activity a : {kOpening, kGrandOpening, kTrade, kContract}) EXPECT_TRUE(in(d.yi, a)) << activity_key(a);
 }
 
