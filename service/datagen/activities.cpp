@@ -81,6 +81,14 @@ std::string_view lang_code(Lang lang) {
   return kCodes[static_cast<int>(lang)];
 }
 
+const std::vector<Activity>& household_affairs() {
+  static const std::vector<Activity> kAffairs = {
+      kMarriage, kBetrothal, kEngagement, kTakingIn, kConstruction, kRepairs, kRoofBeam, kMoving, kMovingIn,
+      kBed, kSchool, kTravel, kTakingOffice, kOpening, kTrade, kReceivingMoney, kOpeningStores, kBurial,
+      kGroundBreaking, kExhumation};
+  return kAffairs;
+}
+
 std::string_view activity_key(Activity a) { return kActivities[a].key; }
 
 std::string_view activity_text(Activity a, Lang lang) { return kActivities[a].text[static_cast<int>(lang)]; }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace tidewell::datagen {
 
@@ -26,6 +27,12 @@ enum Activity : int {
   kExhumation, kLawsuit,
   kActivityCount
 };
+
+// The affairs of a household, which the fierce stars and the officers 平 and
+// 收 forbid, and every one of which is unfavourable when nothing is
+// favourable: unions, building, moving, the bed, school, setting out, office,
+// dealings and graves.
+const std::vector<Activity>& household_affairs();
 
 // The canonical key ("嫁娶" ...), the same in every pack.
 std::string_view activity_key(Activity a);

@@ -10,28 +10,29 @@
 //     day's own stem or branch (彭祖百忌) disfavours it;
 //  2. where the two meet: a bad spirit that holds against virtue (遇德猶忌:
 //     月建, 月厭, 月刑, 天罡, 往亡, 歸忌 …), the day's stem or branch, and the
-//     officers 建 and 破 always win; the other bad spirits and officers give
-//     way when a virtue spirit (天德, 月德, their unions, 天赦, 天願) stands
-//     on the day (從宜不從忌), and win when none does (從忌不從宜);
+//     officers 建, 平, 執, 破, 收, 開 and 閉 always win; the other bad spirits
+//     and officers give way when a virtue spirit (天德, 月德, their unions,
+//     天赦, 天願) stands on the day (從宜不從忌), and win when none does
+//     (從忌不從宜);
 //  3. the day's standing: nothing favourable on a month-breaker (月破) or
 //     abandoned (四廢) day, or when bad lies upon bad (five or more bad
 //     spirits outweighing the good, no virtue spirit); then only the clearing
 //     away of the bad (解除, 掃舍, 破屋壞垣) stays favourable and every affair
-//     of the household is unfavourable. Otherwise good
-//     when a virtue spirit is present or the good weigh at least as much as
-//     the bad (a virtue spirit weighs 3, a heavy bad spirit 3, every other 1),
-//     poor when not;
+//     of the household is unfavourable. Otherwise good when a virtue spirit is
+//     present or the good weigh at least as much as the bad (a virtue spirit
+//     weighs 3, a heavy bad spirit 3, every other 1), poor when not;
 //  4. rating: nothing favourable → poor (凶); a poor standing, or a
 //     black-path day with fewer than four favourable activities → fair (平),
 //     tier "plain"; a good standing with a virtue spirit on a yellow-path day
 //     → very good (大吉), "great"; any other good standing → good (吉), "good".
 //
 // Other almanacs differ by school: the printed modern almanacs (and the
-// libraries that copy them) transcribe the manuals' month tables day by day,
-// print favourable lists on many month-breaker and abandoned days ("宜 破屋
-// 壞垣, 餘事勿取"), mark some further days "諸事不宜" that no weighing
-// reproduces, and use the modern wording (動土, 上樑, 移徙) for the manuals'
-// terms.
+// libraries that copy them) print day tables of their own, which follow the
+// manuals' activity lists only in part (a wedding on some 建, 平 and 收 days,
+// none on some 成 and 開 days), print favourable lists on many month-breaker
+// and abandoned days ("宜 破屋 壞垣, 餘事勿取"), mark some further days "諸事
+// 不宜" that no weighing reproduces, condense each list to a dozen entries
+// and use the modern wording (動土, 上樑, 移徙) for the manuals' terms.
 namespace tidewell::datagen {
 namespace {
 
@@ -42,10 +43,6 @@ Set set_of(const std::vector<Activity>& list) {
   for (Activity a : list) s.set(a);
   return s;
 }
-
-const std::vector<Activity> kHouseholdAffairs = {
-    kMarriage, kBetrothal, kEngagement, kTakingIn, kConstruction, kRepairs, kRoofBeam, kMoving, kMovingIn,
-    kBed, kSchool, kTravel, kOpening, kTrade, kReceivingMoney, kBurial, kGroundBreaking, kExhumation};
 
 struct OfficerRule {
   std::vector<Activity> favours, disfavours;
@@ -60,13 +57,13 @@ const OfficerRule kOfficers[12] = {
     {{kTravel, kTakingOffice, kComingOfAge}, {}, true},
     /* 除: clear away the old, make room for the new */
     {{kExorcism, kBathing, kCleaning, kDoctor, kConstruction, kMoving, kBed, kTravel}, {}},
-    /* 滿: fullness; store, trade; the earth is full: no digging (土瘟), and
-       nothing more asked of heaven */
+    /* 滿: fullness; store, trade; the earth is full: no digging (土瘟); the
+       almanacs print no prayers on it */
     {{kOpening, kGrandOpening, kReceivingMoney, kOpeningStores},
      {kPlanting, kTakingOffice, kConstruction, kRepairs, kRoofBeam, kMoving, kMovingIn, kBurial, kGroundBreaking,
       kPrayers, kPrayingForChildren}},
     /* 平: level; smooth roads and walls, nothing else begun */
-    {{kWalls, kRoads}, kHouseholdAffairs, true},
+    {{kWalls, kRoads}, household_affairs(), true},
     /* 定: settled; unions and agreements */
     {{kComingOfAge, kVisiting, kLivestock, kMoving, kMovingIn, kBurial}, {kLawsuit}},
     /* 執: holding; catching, not letting go: no dealings */
@@ -78,8 +75,9 @@ const OfficerRule kOfficers[12] = {
     /* 成: completion; the best of the twelve */
     {{kMarriage, kTakingOffice}, {kLawsuit}},
     /* 收: gathering; take in, not out */
-    {{kReceivingMoney, kTrapping}, kHouseholdAffairs, true},
-    /* 開: opening; begin, but close no grave; begin school under a virtue */
+    {{kReceivingMoney, kTrapping}, household_affairs(), true},
+    /* 開: opening; begin, but close no grave; school is begun on it only
+       under a virtue */
     {{kOpening, kGrandOpening, kTravel, kMarriage, kEngagement}, {kBurial, kGroundBreaking}, true, {kSchool}},
     /* 閉: closing; shut and mend */
     {{kDykes, kPatching}, {kTravel, kOpening, kGrandOpening, kDoctor, kSchool, kEngagement, kRoofBeam, kMoving},
@@ -190,7 +188,7 @@ DaySelection select_day(int officer, Pillar day, const std::vector<Spirit>& spir
   if (d.standing == DayStanding::kNothing) {
     // 諸事不宜: every affair of the household is unfavourable.
     yi &= kClearingAway;
-    ji |= set_of(kHouseholdAffairs);
+    ji |= set_of(household_affairs());
     pair_up(ji);
     d.nothing_favourable = true;
   }

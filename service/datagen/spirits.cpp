@@ -43,10 +43,6 @@ std::vector<Activity> join(std::initializer_list<std::vector<Activity>> lists) {
   return out;
 }
 
-// The affairs of a household that the fierce stars forbid: unions, building,
-// moving, setting out, dealings and graves.
-const std::vector<Activity> kAffairs =
-    join({kWeddingRites, kBuilding, kHouseMoves, kDealings, kGraveWorks, {kBed, kTravel, kTakingOffice}});
 // What the virtue spirits (天德, 月德, their unions, 天赦, 天願) favour: the
 // household's great affairs, but not killing, schooling, or the undertakings
 // that want their own spirits (the roof beam, opening a shop, a deal, the
@@ -171,13 +167,13 @@ const std::vector<SpiritRule>& rules() {
        true},
       // 月破: the branch opposite the month's; nothing is favourable.
       {"月破", {"月破", "Month Breaker", "月破", "월파"}, "m:申 酉 戌 亥 子 丑 寅 卯 辰 巳 午 未",
-       {kDemolition, kDoctor}, join({kAffairs, kWorship, {kSchool}}), true},
+       {kDemolition, kDoctor}, join({household_affairs(), kWorship}), true},
       {"大耗", {"大耗", "Great Loss", "大耗", "대모"}, "m:申 酉 戌 亥 子 丑 寅 卯 辰 巳 午 未", {},
        {kOpeningStores, kReceivingMoney, kStorehouse}},
       // 四廢: the stems and branches of the element that the season kills;
       // nothing is favourable.
       {"四廢", {"四废", "Four Abandoned Days", "四廃", "사폐"}, "s:庚申辛酉 壬子癸亥 甲寅乙卯 丙午丁巳", {},
-       join({kAffairs, kWorship}), true},
+       join({household_affairs(), kWorship}), true},
       // 月厭: the month's loathing, turning against the month; no weddings,
       // journeys, moves or building, even beside a virtue (遇德猶忌).
       {"月厭", {"月厌", "Month Loathing", "月厭", "월염"}, "m:戌 酉 申 未 午 巳 辰 卯 寅 丑 子 亥", {},
@@ -194,12 +190,12 @@ const std::vector<SpiritRule>& rules() {
       // 月刑: the branch that punishes the month's; with 天罡 and 河魁 (the
       // month's two fierce stars) it forbids the household's affairs.
       {"月刑", {"月刑", "Month Punishment", "月刑", "월형"}, "m:巳 子 辰 申 午 丑 寅 酉 未 亥 卯 戌", {},
-       join({kAffairs, {kVisiting}}), true},
+       join({household_affairs(), {kVisiting}}), true},
       {"月害", {"月害", "Month Harm", "月害", "월해"}, "m:巳 辰 卯 寅 丑 子 亥 戌 酉 申 未 午", {},
        join({kWeddingRites, kDealings, kHouseMoves, {kRoofBeam, kVisiting, kDoctor}})},
-      {"天罡", {"天罡", "Heavenly Ladle", "天罡", "천강"}, "m:巳 子 未 寅 酉 辰 亥 午 丑 申 卯 戌", {}, kAffairs,
+      {"天罡", {"天罡", "Heavenly Ladle", "天罡", "천강"}, "m:巳 子 未 寅 酉 辰 亥 午 丑 申 卯 戌", {}, household_affairs(),
        true},
-      {"河魁", {"河魁", "River Chief", "河魁", "하괴"}, "m:亥 午 丑 申 卯 戌 巳 子 未 寅 酉 辰", {}, kAffairs},
+      {"河魁", {"河魁", "River Chief", "河魁", "하괴"}, "m:亥 午 丑 申 卯 戌 巳 子 未 寅 酉 辰", {}, household_affairs()},
       // 大時 (also 大敗, 咸池): the season's defeat; no dealings.
       {"大時", {"大时", "Great Time", "大時", "대시"}, "m:卯 子 酉 午 卯 子 酉 午 卯 子 酉 午", {},
        join({kDealings, {kTakingOffice}})},

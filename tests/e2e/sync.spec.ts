@@ -165,10 +165,10 @@ test("signing into another account turns sync off and asks again; Cancel sends n
   await a.syncNow();
   const token = await signInToken(request, second, `DEVICE-A-${first}`);
   await a.page.evaluate((token) => localStorage.setItem("tidewell.account.v1", JSON.stringify({ token })), token);
+  // The run the shell starts at once finds another account's shadow and asks before sending anything.
   await a.page.reload();
   await a.page.getByRole("navigation", { name: "tabs" }).getByRole("button", { name: "More" }).click();
   await expect(a.page.locator(".page .group .muted")).toHaveText(second);
-  await syncNowButton(a.page).click();
   const consent = a.page.getByRole("alertdialog", { name: "Turn on cloud backup?" });
   await expect(consent).toBeVisible();
   await expect(a.page.getByRole("switch", { name: "Cloud backup & sync" })).not.toBeChecked();
@@ -177,11 +177,26 @@ test("signing into another account turns sync off and asks again; Cancel sends n
   expect(await serviceRecords(request, second)).toEqual([]);
 });
 
+test("the shell syncs 15 seconds after a change and again every 15 minutes", async ({ browser, request }) => {
+  const email = newEmail("timers");
+  const third = await createAccount(request, email);
+  const a = await openDevice(browser, request, email, "A");
+  await a.setEvents([event(eventId(1), { title: "Tea" })]);
+  await a.page.clock.runFor(14_000);
+  expect(a.posts()).toBe(0);
+  await a.page.clock.runFor(1_000);
+  await expect.poll(async () => (await serviceRecords(request, email)).map((r) => r.id)).toEqual([eventId(1)]);
+
+  await rawPush(request, third, [{ kind: "event", id: eventId(2), fields: stampedEvent(eventId(2), Date.now(), { title: "Walk" }) }]);
+  await a.page.clock.runFor(900_000);
+  await expect.poll(async () => (await a.events()).map((e) => e.title)).toEqual(["Tea", "Walk"]);
+});
+
 test.describe("time-outs", () => {
   test("a push that never answers ends after 20 s with the network failure, Sync now enabled", async ({ browser, request }) => {
     const email = newEmail("hang");
     await createAccount(request, email);
-    const b = await openDevice(browser, request, email, "B", { controlledClock: true });
+    const b = await openDevice(browser, request, email, "B");
     await b.setEvents([event(eventId(1))]);
     await b.page.route("**/api/v1/account/sync", () => {
       // Never answered.
@@ -201,14 +216,16 @@ test("a failed pull page leaves the service's stamps as they are on the next run
   const stamp = Date.now();
   await rawPush(request, third, [1, 2, 3, 4, 5].map((n) => ({ kind: "event", id: eventId(n), fields: stampedEvent(eventId(n), stamp) })));
   const before = await serviceRecords(request, email);
-  const b = await openDevice(browser, request, email, "B");
+  // The run at start fails on its second page.
   let pulls = 0;
-  await b.page.route("**/api/v1/account/sync?since=*", async (route) => {
-    pulls += 1;
-    if (pulls === 2) await route.fulfill({ status: 500, contentType: "application/json", body: '{"detail":"boom"}' });
-    else await route.continue();
+  const b = await openDevice(browser, request, email, "B", {
+    beforeOpen: (page) =>
+      page.route("**/api/v1/account/sync?since=*", async (route) => {
+        pulls += 1;
+        if (pulls === 2) await route.fulfill({ status: 500, contentType: "application/json", body: '{"detail":"boom"}' });
+        else await route.continue();
+      }),
   });
-  await b.syncNow();
   await expect(statusLine(b.page)).toHaveText("The server is having trouble right now. Please try again later.");
   const posts = b.posts();
   await b.syncNow();

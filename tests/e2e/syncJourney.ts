@@ -109,20 +109,28 @@ export async function openMore(page: Page, label = "More"): Promise<void> {
 
 /**
  * A browser context as one device of the account, signed in with its own
- * token and sync on; `stored` is written to local storage before the page loads.
- * No shell timer is relied on: each run is started with "Sync now".
+ * token and sync on; `stored` is written to local storage before the page
+ * loads and `beforeOpen` may route its requests. The run the shell starts at
+ * once has ended when this answers. The page's clock stands still so that the
+ * shell's timers (15 s after a change, every 15 minutes) never start a run in
+ * the middle of a journey: each step brings the page's date up to the real
+ * time instead, and a journey that needs a timer moves the clock itself.
  */
 export async function openDevice(
   browser: Browser,
   request: APIRequestContext,
   email: string,
   name: string,
-  { stored = {}, controlledClock = false }: { stored?: Record<string, string>; controlledClock?: boolean } = {},
+  { stored = {}, beforeOpen }: { stored?: Record<string, string>; beforeOpen?: (page: Page) => Promise<unknown> } = {},
 ): Promise<Device> {
   const context = await browser.newContext();
   const page = await context.newPage();
-  // The page's own clock runs as usual unless a journey moves it.
-  if (controlledClock) await page.clock.install();
+  // The clock runs from install until it is paused, so it is paused a little ahead of now.
+  let pageTime = Date.now() + 10_000;
+  await page.clock.install({ time: pageTime - 10_000 });
+  await page.clock.pauseAt(pageTime);
+  // Moves the page's date forward without firing its timers, so stamps follow the journey's steps.
+  const catchUp = () => page.clock.setSystemTime((pageTime = Math.max(pageTime + 1, Date.now())));
   const deviceKey = `DEVICE-${name}-${email}`;
   const token = await signInToken(request, email, deviceKey);
   const seed: Record<string, string> = {
@@ -141,12 +149,15 @@ export async function openDevice(
   page.on("request", (sent) => {
     if (sent.method() === "POST" && sent.url().endsWith(`${API}/sync`)) posts += 1;
   });
+  await beforeOpen?.(page);
   await openMore(page);
   await expect(page.locator(".page .group .muted")).toHaveText(email);
+  await expect(statusLine(page)).not.toHaveText(/Never|Syncing/);
   return {
     page,
     posts: () => posts,
     async syncNow() {
+      await catchUp();
       const button = syncNowButton(page);
       await expect(button).toBeEnabled();
       await Promise.all([page.waitForResponse((answer) => answer.url().includes(`${API}/sync?since=`)), button.click()]);
@@ -154,6 +165,7 @@ export async function openDevice(
     },
     events: () => page.evaluate(() => [...window.tidewellTest!.eventStore.get()]),
     async setEvents(events) {
+      await catchUp();
       await page.evaluate((list) => window.tidewellTest!.eventStore.set(list), events);
     },
   };

@@ -1,9 +1,8 @@
-/**
- * The shell's sync duty: when to call for a sync of events and reminders.
- * `useSyncSlot` is where the account work plugs in its sync switch, the
- * signed-in token and `runSync`; until then sync stays off and nothing runs.
- */
+/** The shell's sync duty: when to call for a sync of events and reminders. */
 import { useEffect } from "react";
+import { useAccount } from "../account/accountState";
+import { runSync as runSyncEngine } from "../account/sync/syncRuntime";
+import { useSyncState } from "../account/sync/syncState";
 
 /** Sync runs this often while it is on and someone is signed in. */
 export const SYNC_INTERVAL_MS = 900_000;
@@ -19,11 +18,12 @@ export interface SyncSlot {
   readonly runSync: () => void;
 }
 
-const OFF: SyncSlot = { on: false, token: null, runSync: () => {} };
+// Failures are the run's own business: it shows them through the sync state.
+const runSync = (): void => void runSyncEngine();
 
-/** The sync switch, token and run of the account work. */
+/** The sync switch, the signed-in token and the program's sync run. */
 export function useSyncSlot(): SyncSlot {
-  return OFF;
+  return { on: useSyncState().enabled, token: useAccount().token, runSync };
 }
 
 /**

@@ -128,3 +128,25 @@ describe("Sheet", () => {
     expect(log).toEqual(["outer"]);
   });
 });
+
+describe("where a sheet is drawn", () => {
+  it("lands in the main area that replaces the old one when it is drawn together with its screen", () => {
+    document.body.innerHTML = '<div id="shell"></div>';
+    const shell = createRoot(document.getElementById("shell")!);
+    const Screen = ({ tab }: { tab: string }) => (
+      <main className="content" key={tab}>
+        {tab === "more" && (
+          <Sheet title="Asked at once" onClose={() => {}}>
+            <button>OK</button>
+          </Sheet>
+        )}
+      </main>
+    );
+    act(() => shell.render(<Screen tab="calendar" />));
+    act(() => shell.render(<Screen tab="more" />));
+    const sheet = document.querySelector('[role="dialog"]');
+    expect(sheet?.isConnected).toBe(true);
+    expect(document.querySelector("main.content")!.contains(sheet)).toBe(true);
+    act(() => shell.unmount());
+  });
+});

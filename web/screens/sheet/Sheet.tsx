@@ -32,11 +32,15 @@ export function Sheet({ title, children, onClose, className, role = "dialog" }: 
   closeRef.current = onClose;
   // Read while rendering, before a child's autofocus moves the focus in.
   const [opener] = useState(() => (document.activeElement instanceof HTMLElement ? document.activeElement : null));
-  const [host] = useState(sheetHost);
+  // Looked up once the drawing is committed: a sheet drawn together with its
+  // screen would otherwise land in the main area that a tab switch replaces.
+  const [host, setHost] = useState<HTMLElement | null>(null);
+  useLayoutEffect(() => setHost(sheetHost()), []);
   const [order] = useState(nextModalOrder);
   const pressedOnBack = useRef(false);
 
   useLayoutEffect(() => {
+    if (!host) return;
     const removeModal = pushModal({ order, close: () => closeRef.current() });
     const sheet = sheetRef.current;
     if (sheet && !sheet.contains(document.activeElement)) sheet.focus();
@@ -46,7 +50,7 @@ export function Sheet({ title, children, onClose, className, role = "dialog" }: 
       const focusLeftWithSheet = !document.activeElement || document.activeElement === document.body || sheet?.contains(document.activeElement);
       if (opener?.isConnected && focusLeftWithSheet) opener.focus();
     };
-  }, [opener, order]);
+  }, [host, opener, order]);
 
   const onBackPress = (event: MouseEvent) => {
     pressedOnBack.current = event.target === event.currentTarget;
@@ -76,6 +80,7 @@ export function Sheet({ title, children, onClose, className, role = "dialog" }: 
     }
   };
 
+  if (!host) return null;
   return createPortal(
     <div className="sheet-back" onMouseDown={onBackPress} onClick={onBackClick}>
       <div
