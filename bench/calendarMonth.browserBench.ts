@@ -32,7 +32,7 @@ test("month change to all of the grid's records decoded, warm cache", async ({ p
             const title = document.querySelector(".cal-head h2")!.textContent;
             const labelled = () =>
               document.querySelector(".cal-head h2")!.textContent !== title &&
-              [...document.querySelectorAll(".grid > .cell:not(.out):not(:disabled) > span:not(.hol)")].every(
+              [...document.querySelectorAll(".grid .cell:not(.out):not(:disabled) > span:not(.hol)")].every(
                 (label) => label.textContent !== "",
               );
             const start = performance.now();
