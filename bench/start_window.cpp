@@ -1,7 +1,8 @@
 // A bare WebKitGTK window for the start-up benchmark: loads one address and
 // prints one JSON line: milliseconds from its start to the page's first
 // contentful paint and to a labelled calendar grid, then the resident memory
-// (kB) of itself and the engine's processes below it, a second after.
+// (kB) of itself and the engine's processes below it, a second after, and its
+// start as epoch milliseconds (so a caller can count from the spawn).
 //   bench_window URL [never|default]   (the hardware-acceleration policy)
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -28,7 +29,7 @@ double g_labelled_ms = -1;
 constexpr const char* kProbe = R"JS(
 (() => {
   const paint = performance.getEntriesByName("first-contentful-paint")[0];
-  const label = [...document.querySelectorAll(".grid > .cell:not(.out) > span:not(.hol)")]
+  const label = [...document.querySelectorAll(".grid .cell:not(.out) > span:not(.hol)")]
     .some((span) => span.textContent.trim() !== "");
   return JSON.stringify({ paint: paint ? performance.timeOrigin + paint.startTime : 0,
                           labelled: label ? Date.now() : 0 });
@@ -69,8 +70,8 @@ long tree_rss_kb(int root) {
 }
 
 void finish() {
-  std::printf("{\"first_paint_ms\": %.1f, \"labelled_ms\": %.1f, \"rss_kb\": %ld}\n", g_first_paint_ms,
-              g_labelled_ms, tree_rss_kb(getpid()));
+  std::printf("{\"first_paint_ms\": %.1f, \"labelled_ms\": %.1f, \"rss_kb\": %ld, \"started_epoch_ms\": %.1f}\n",
+              g_first_paint_ms, g_labelled_ms, tree_rss_kb(getpid()), g_started_us / 1000.0);
   std::fflush(stdout);
   std::exit(0);
 }

@@ -1,5 +1,6 @@
-// Builds the front end for the share host: the real page with the test
-// service's address, plus the driver script loaded after the page's own.
+// Builds the front end for a host that carries a driver: the real page with
+// the given service address, plus the driver script loaded after the page's
+// own (the share host's driver; the start bench's observer).
 // Usage: node build-page.mjs <driver.js> <out dir>   (TIDEWELL_SERVICE_URL set)
 import { build } from "vite";
 import { copyFileSync, readFileSync, writeFileSync } from "node:fs";
