@@ -6,42 +6,13 @@
  * must not be rebuilt for it). Reports figures only; nothing is asserted.
  *   node tests/e2e/build-page.mjs && npx playwright test -c bench/playwright.bench.config.ts scheduleScreen
  */
-import { test, type Page } from "@playwright/test";
+import { test } from "@playwright/test";
 import { EVENTS_KEY, REMINDERS_KEY } from "../web/schedule/stores";
 import { SETTINGS_KEY } from "../web/settings/appSettings";
-import { printBench } from "./benchLine";
+import { printTimes, timedInPage, TYPE_ONE_TIMED } from "./browserTiming";
 import { makeEvents, makeReminders } from "./scheduleBenchData";
 
 const ROUNDS = 15;
-
-function summary(name: string, times: number[]): void {
-  times.sort((a, b) => a - b);
-  const median = times[Math.floor(times.length / 2)]!;
-  printBench(name, {
-    median_ms: Number(median.toFixed(1)),
-    min_ms: Number(times[0]!.toFixed(1)),
-    max_ms: Number(times.at(-1)!.toFixed(1)),
-    rounds: times.length,
-  });
-}
-
-/** Runs `action` in the page and resolves once `done` holds after a DOM change, with the time taken. */
-const timed = (page: Page, action: string, done: string) =>
-  page.evaluate(
-    ({ action, done }) =>
-      new Promise<number>((resolve) => {
-        const finished = new Function(`return (${done})`) as () => boolean;
-        const start = performance.now();
-        const observer = new MutationObserver(() => {
-          if (!finished()) return;
-          observer.disconnect();
-          resolve(performance.now() - start);
-        });
-        observer.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
-        new Function(action)();
-      }),
-    { action, done },
-  );
 
 test("schedule tab with 5,000 events and 2,000 reminders", async ({ page }) => {
   test.setTimeout(300_000);
@@ -62,12 +33,12 @@ test("schedule tab with 5,000 events and 2,000 reminders", async ({ page }) => {
 
   const open: number[] = [];
   for (let i = 0; i < ROUNDS; i++) {
-    open.push(await timed(page, tab(2), `document.querySelector(".sched-list") !== null`));
+    open.push(await timedInPage(page, tab(2), `document.querySelector(".sched-list") !== null`));
     await page.locator(".sched-row").first().waitFor();
     await page.evaluate(tab(0));
     await page.locator(".cal").waitFor();
   }
-  summary("schedule tab → list drawn", open);
+  printTimes("schedule tab → list drawn", open);
   await page.evaluate(tab(2));
   // The lunar table arrives after the first draw and redraws the list once.
   await page.waitForTimeout(1500);
@@ -75,7 +46,7 @@ test("schedule tab with 5,000 events and 2,000 reminders", async ({ page }) => {
   const filter: number[] = [];
   for (let i = 0; i < ROUNDS; i++) {
     filter.push(
-      await timed(
+      await timedInPage(
         page,
         `const on = document.querySelector(".seg .on");
          window.__before = on.textContent;
@@ -84,7 +55,7 @@ test("schedule tab with 5,000 events and 2,000 reminders", async ({ page }) => {
       ),
     );
   }
-  summary("arrow key on the filter → list filtered", filter);
+  printTimes("arrow key on the filter → list filtered", filter);
 
   await page.locator(".seg button").first().click();
   await page.getByRole("button", { name: "＋ New event" }).click();
@@ -92,17 +63,7 @@ test("schedule tab with 5,000 events and 2,000 reminders", async ({ page }) => {
   await title.focus();
   const keystroke: number[] = [];
   for (let i = 0; i < ROUNDS * 4; i++) {
-    keystroke.push(
-      await page.evaluate(() => {
-        const input = document.activeElement as HTMLInputElement;
-        const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!;
-        const start = performance.now();
-        setValue.call(input, `${input.value}a`);
-        // An input event is a discrete event: the editor's render is done when dispatch returns.
-        input.dispatchEvent(new InputEvent("input", { bubbles: true, data: "a", inputType: "insertText" }));
-        return performance.now() - start;
-      }),
-    );
+    keystroke.push(await page.evaluate(TYPE_ONE_TIMED, "a"));
   }
-  summary("keystroke in an open editor's title", keystroke);
+  printTimes("keystroke in an open editor's title", keystroke);
 });

@@ -114,3 +114,14 @@ test("a request answered 401 returns the section to Sign in", async ({ page, req
   await page.getByRole("navigation", { name: "tabs" }).getByRole("button", { name: "More" }).click();
   await expect(page.locator(".page .group").getByRole("button", { name: "Sign in" })).toBeVisible();
 });
+
+test("the sheet's fields and actions stand apart by the sheet's own gap", async ({ page }) => {
+  await openSheet(page);
+  await sheet(page).getByRole("tab", { name: "Create account" }).click();
+  const gap = Number.parseFloat(await sheet(page).evaluate((el) => getComputedStyle(el).rowGap));
+  expect(gap).toBeGreaterThan(0);
+  const parts = [".seg", ".field", ".field-row", ".field >> nth=-1", ".footnote", ".sheet-actions"];
+  const boxes = [];
+  for (const part of parts) boxes.push((await sheet(page).locator(part).first().boundingBox())!);
+  for (let i = 1; i < boxes.length; i++) expect(boxes[i]!.y - (boxes[i - 1]!.y + boxes[i - 1]!.height), parts[i]).toBeCloseTo(gap, 0);
+});

@@ -123,3 +123,14 @@ test("a language change after a failed opening opens the pack again", async ({ p
   await expect(page.locator(".cal-head h2")).toHaveText("2025年3月");
   await expect(cellLabel(page, 5)).toHaveText("驚蟄");
 });
+
+test("a newly selected day's page starts at its top, wherever the last one was scrolled", async ({ page }) => {
+  await page.goto("/");
+  await expect(detail(page).locator(".day-number")).toHaveText("1");
+  const scrolled = () => detail(page).evaluate((pane) => pane.scrollTop);
+  await detail(page).evaluate((pane) => (pane.scrollTop = pane.scrollHeight));
+  expect(await scrolled()).toBeGreaterThan(0);
+  await dayCell(page, 12).click();
+  await expect(detail(page).locator(".day-number")).toHaveText("12");
+  expect(await scrolled()).toBe(0);
+});

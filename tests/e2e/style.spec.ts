@@ -216,3 +216,43 @@ test("keyboard focus shows a 2 px accent outline 2 px outside the element", asyn
   });
   expect(outline).toEqual(["tab", "solid", "2px", rgb("#A82A22"), "2px"]);
 });
+
+test.describe("buttons", () => {
+  /** Buttons on screen that still wear the engine's own face (its bevelled border). */
+  const bareButtons = (page: Page) =>
+    page.locator("button:visible").evaluateAll((buttons) =>
+      buttons
+        .filter((button) => getComputedStyle(button).borderTopStyle === "outset")
+        .map((button) => button.className || button.textContent),
+    );
+  const tab = (page: Page, name: string) => page.getByRole("navigation", { name: "tabs" }).getByRole("button", { name });
+
+  test("no button on the screens keeps the engine's own face", async ({ page }) => {
+    await settle(page, { language: "en" });
+    for (const view of ["Week", "Year", "Month"]) {
+      await page.getByRole("tab", { name: view }).click();
+      expect(await bareButtons(page), view).toEqual([]);
+    }
+    await tab(page, "Pick a Day").click();
+    await page.locator(".pick-item").first().click();
+    await page.locator(".pick-go").click();
+    await expect(page.locator(".pick-row").first()).toBeVisible();
+    expect(await bareButtons(page), "found days").toEqual([]);
+    await tab(page, "More").click();
+    expect(await bareButtons(page), "settings").toEqual([]);
+    await page.getByRole("button", { name: "Sign in" }).click();
+    expect(await bareButtons(page), "account").toEqual([]);
+    await page.keyboard.press("Escape");
+    await tab(page, "Events").click();
+    await page.getByRole("button", { name: /New event/ }).click();
+    expect(await bareButtons(page), "event editor").toEqual([]);
+    await page.keyboard.press("Escape");
+    await page.getByRole("button", { name: /New reminder/ }).click();
+    expect(await bareButtons(page), "reminder editor").toEqual([]);
+    await page.keyboard.press("Escape");
+    await tab(page, "Calendar").click();
+    await page.getByRole("button", { name: "Search" }).click();
+    await page.keyboard.type("2026");
+    expect(await bareButtons(page), "search").toEqual([]);
+  });
+});

@@ -110,8 +110,8 @@ export async function openMore(page: Page, label = "More"): Promise<void> {
 /**
  * A browser context as one device of the account, signed in with its own
  * token and sync on; `stored` is written to local storage before the page
- * loads and `beforeOpen` may route its requests. The run the shell starts at
- * once has ended when this answers. The page's clock stands still so that the
+ * loads and `beforeOpen` may route its requests. With sync on, the run the
+ * shell starts at once has ended when this answers. The page's clock stands still so that the
  * shell's timers (15 s after a change, every 15 minutes) never start a run in
  * the middle of a journey: each step brings the page's date up to the real
  * time instead, and a journey that needs a timer moves the clock itself.
@@ -152,7 +152,7 @@ export async function openDevice(
   await beforeOpen?.(page);
   await openMore(page);
   await expect(page.locator(".page .group .muted")).toHaveText(email);
-  await expect(statusLine(page)).not.toHaveText(/Never|Syncing/);
+  if (seed["tidewell.sync.enabled.v1"] === "1") await expect(statusLine(page)).not.toHaveText(/Never|Syncing/);
   return {
     page,
     posts: () => posts,

@@ -2,7 +2,7 @@
  * The calendar tab: the almanac pack of the UI language and region, a month
  * grid, week list or year overview, one selected day and its day page.
  */
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { formatDayKey, type DayKey } from "../calendar-core/dayKey";
 import { useLunarLookup } from "../calendar-core/useLunarLookup";
 import { holidayRegionFor } from "../holidays/holidayRegionNames";
@@ -111,10 +111,15 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
     if (window.matchMedia(WIDE_LAYOUT).matches) return;
     detailRef.current?.focus();
   }, []);
+  // Beside the grid the pane scrolls on its own: a newly selected day starts at its top, not where the last one was left.
+  const selectedKey = calendarDateKey(selected);
+  useLayoutEffect(() => {
+    if (detailRef.current) detailRef.current.scrollTop = 0;
+  }, [selectedKey]);
 
   if (failed) return <PackUnavailable language={language} onRetry={retry} />;
 
-  const record = records.get(calendarDateKey(selected));
+  const record = records.get(selectedKey);
   return (
     <section className="cal">
       <div className="cal-main">
@@ -182,7 +187,7 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
           <p className="meta">…</p>
         ) : (
           // A fresh page for each day: its expanded lists start closed.
-          <DayDetail key={calendarDateKey(selected)} record={record} date={selected} lunar={lunar} />
+          <DayDetail key={selectedKey} record={record} date={selected} lunar={lunar} />
         )}
       </div>
       {searchOpen && (

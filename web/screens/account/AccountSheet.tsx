@@ -88,6 +88,7 @@ export function AccountSheet({ language, onClose }: { readonly language: UiLangu
         ))}
       </div>
       <form
+        className="sheet-form"
         onSubmit={(event) => {
           event.preventDefault();
           if (canAct) void primary();

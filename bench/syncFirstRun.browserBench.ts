@@ -3,11 +3,12 @@
  * in the journeys' browser: the run's time, the bytes sent and received, the
  * stored size of the shadow; then the same for the idle run that follows.
  * Reports figures only; nothing is asserted.
- *   node tests/e2e/build-page.mjs && npx playwright test -c bench/playwright.bench.config.ts syncFirstRunBench
+ *   node tests/e2e/build-page.mjs && npx playwright test -c bench/playwright.bench.config.ts syncFirstRun
  */
-import { test, type Page } from "@playwright/test";
+import { expect, test, type Page } from "@playwright/test";
 import { EVENTS_KEY, REMINDERS_KEY } from "../web/schedule/stores";
-import { createAccount, newEmail, openDevice } from "../tests/e2e/syncJourney";
+import { createAccount, newEmail, openDevice, statusLine } from "../tests/e2e/syncJourney";
+import { printBench } from "./benchLine";
 import { makeEvents, makeReminders } from "./scheduleBenchData";
 
 /** Bytes of the account requests between start and the end of `run`, and its time. */
@@ -27,18 +28,33 @@ async function measured(page: Page, name: string, run: () => Promise<void>): Pro
   const sent = all.reduce((sum, s) => sum + s.sent, 0);
   const received = all.reduce((sum, s) => sum + s.received, 0);
   const shadow = await page.evaluate(() => localStorage.getItem("tidewell.sync.shadow.v1")?.length ?? 0);
-  console.log(
-    `${name}: ${ms} ms, ${all.length} requests, ${(sent / 1024).toFixed(0)} KiB sent, ${(received / 1024).toFixed(0)} KiB received, shadow ${(shadow / 1024).toFixed(0)} KiB stored`,
-  );
+  printBench(name, {
+    ms,
+    requests: all.length,
+    sent_kib: Math.round(sent / 1024),
+    received_kib: Math.round(received / 1024),
+    shadow_kib: Math.round(shadow / 1024),
+  });
 }
 
 test("first sync of 5,000 events and 2,000 reminders, then the idle run", async ({ browser, request }) => {
   test.setTimeout(600_000);
   const email = newEmail("bench");
   await createAccount(request, email);
+  // The switch starts off, so the first run is the one that turning it on starts.
   const device = await openDevice(browser, request, email, "bench", {
-    stored: { [EVENTS_KEY]: JSON.stringify(makeEvents(5000)), [REMINDERS_KEY]: JSON.stringify(makeReminders(2000)) },
+    stored: {
+      [EVENTS_KEY]: JSON.stringify(makeEvents(5000)),
+      [REMINDERS_KEY]: JSON.stringify(makeReminders(2000)),
+      "tidewell.sync.enabled.v1": "",
+    },
   });
-  await measured(device.page, "first sync (7,000 records)", () => device.syncNow());
-  await measured(device.page, "idle run", () => device.syncNow());
+  const page = device.page;
+  await page.getByRole("switch", { name: "Cloud backup & sync" }).click();
+  const agree = page.getByRole("alertdialog").getByRole("button", { name: "Agree and turn on" });
+  await measured(page, "sync first run (5,000 events + 2,000 reminders)", async () => {
+    await agree.click();
+    await expect(statusLine(page)).toHaveText(/^Last sync · \d|Could not save/, { timeout: 600_000 });
+  });
+  await measured(page, "sync idle run after the first", () => device.syncNow());
 });
