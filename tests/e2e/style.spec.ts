@@ -217,6 +217,30 @@ test("keyboard focus shows a 2 px accent outline 2 px outside the element", asyn
   expect(outline).toEqual(["tab", "solid", "2px", rgb("#A82A22"), "2px"]);
 });
 
+test("keyboard focus rings in the wide day pane stay whole inside its scrolling edges", async ({ page }) => {
+  await settle(page, { language: "en", region: "taiwan" });
+  await page.locator(".grid .cell:not(.out)").nth(24).click();
+  await page.keyboard.press("Enter"); // from the grid into the day pane
+  const cut: string[] = [];
+  for (let step = 0; step < 40; step++) {
+    await page.keyboard.press("Tab");
+    const ring = await page.evaluate(() => {
+      const focused = document.activeElement as HTMLElement;
+      const pane = document.querySelector(".cal-detail")!;
+      if (!pane.contains(focused)) return null;
+      const style = getComputedStyle(focused);
+      const reach = parseFloat(style.outlineOffset) + parseFloat(style.outlineWidth);
+      const box = focused.getBoundingClientRect();
+      const edge = pane.getBoundingClientRect().left + pane.clientLeft;
+      const inside = box.left - reach >= edge - 0.5 && box.right + reach <= edge + pane.clientWidth + 0.5;
+      return { name: focused.className || focused.textContent!.trim(), inside };
+    });
+    if (!ring) break;
+    if (!ring.inside) cut.push(ring.name);
+  }
+  expect(cut).toEqual([]);
+});
+
 test.describe("buttons", () => {
   /** Buttons on screen that still wear the engine's own face (its bevelled border). */
   const bareButtons = (page: Page) =>
