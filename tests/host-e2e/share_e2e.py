@@ -4,7 +4,8 @@ GTK save dialog, the real file write.
 The share host embeds the built front end and a driver script (share-page/)
 that, when asked through the test service, opens a day and clicks "Share
 this day"; the dialog is answered from outside with xdotool, as a user would.
-The saved PNG's code is read back with zbarimg.
+The saved PNG's code is read back with zbarimg. The same host also shows what
+the real engine draws for keyboard focus where it differs from Chromium.
 """
 import argparse
 import itertools
@@ -95,6 +96,25 @@ class ShareImageEndToEnd(unittest.TestCase):
                 answer = self.outcome(request)
                 self.assertEqual((answer.get("status"), answer.get("alert")), (None, None), answer)
                 self.assertEqual(set(os.listdir(home)), before)
+        finally:
+            host.stop()
+
+    def test_date_fields_show_the_keyboard_focus_ring_in_the_real_engine(self):
+        home = tempfile.mkdtemp(dir=self.tmp.name)
+        host = Host(home)
+        try:
+            main = host.visible_window()
+            report_of("driver-ready")
+            subprocess.run(["xdotool", "windowfocus", "--sync", main], check=True)
+            request = next(REQUEST_IDS)
+            http_post_report({"kind": "driver", "id": request, "action": "focus-ring",
+                              "settings": {"language": "en", "region": "taiwan"}})
+            wait_for(lambda: [r for r in reports() if r["kind"] == "focus-ready" and r["id"] == request],
+                     "the focus before the date jump")
+            subprocess.run(["xdotool", "key", "Tab"], check=True)
+            ring = wait_for(lambda: next((r for r in reports() if r["kind"] == "focus-ring" and r["id"] == request),
+                                         None), "the date jump's ring")
+            self.assertEqual(ring["outline"], "solid 2px")
         finally:
             host.stop()
 

@@ -43,6 +43,18 @@ async function share(request) {
   });
 }
 
+// Puts the focus just before the date jump and waits for the user's Tab (sent from outside, as
+// keyboard focus is what lights the ring), then reports the ring the jump field shows.
+async function focusRing(request) {
+  const jump = await until(() => document.querySelector(".jump input"), "the date jump");
+  const focusable = [...document.querySelectorAll("button, input, select, a[href]")];
+  focusable[focusable.indexOf(jump) - 1].focus();
+  await report({ kind: "focus-ready", id: request.id });
+  await until(() => document.activeElement === jump, "the Tab into the date jump", 15000);
+  const style = getComputedStyle(jump);
+  await report({ kind: "focus-ring", id: request.id, outline: `${style.outlineStyle} ${style.outlineWidth}` });
+}
+
 async function handle(request) {
   const wanted = JSON.stringify(request.settings);
   if (sessionStorage.getItem(PENDING) !== wanted) {
@@ -51,7 +63,7 @@ async function handle(request) {
     location.reload();
     return new Promise(() => {}); // the page goes away
   }
-  await share(request);
+  await (request.action === "focus-ring" ? focusRing(request) : share(request));
 }
 
 const handled = new Set(JSON.parse(sessionStorage.getItem(HANDLED) ?? "[]"));
