@@ -78,3 +78,37 @@ test.describe("double-hour cells at the largest text size in English", () => {
     });
   }
 });
+
+test.describe("the least window at the largest text size", () => {
+  /** Controls and list items that reach past the box that holds them. */
+  const outside = (page: Page, selector: string) =>
+    page.locator(selector).evaluateAll((elements) =>
+      elements
+        .filter((element) => {
+          const [box, holder] = [element.getBoundingClientRect(), element.closest(".row, .card")!.getBoundingClientRect()];
+          return box.left < holder.left - 0.5 || box.right > holder.right + 0.5;
+        })
+        .map((element) => element.textContent || element.parentElement!.textContent),
+    );
+  const sideways = (page: Page) => page.locator(".content").evaluate((content) => content.scrollWidth - content.clientWidth);
+
+  for (const [language, region] of [["en", "overseas"], ["ja", "japan"], ["zh-HK", "hongKong"]] as const) {
+    test.describe(language, () => {
+      test.use({ storedSettings: settingsFor(language, region, { textSize: "extraLarge" }) });
+
+      test("the favourable and unfavourable items and each setting's choice stay inside their boxes", async ({ page }) => {
+        await page.setViewportSize({ width: 380, height: 600 });
+        await page.goto("/");
+        // 2 March 2025 has both lists.
+        await page.locator(".grid .cell:not(.out)").nth(1).click();
+        await expect(page.locator(".yiji-col .terms > li").first()).toBeAttached();
+        expect(await outside(page, ".yiji-col .terms > li")).toEqual([]);
+
+        await page.locator(".tabbar .tab").last().click();
+        await expect(page.locator(".settings")).toBeVisible();
+        expect(await outside(page, ".row > select, .row > input")).toEqual([]);
+        expect(await sideways(page)).toBe(0);
+      });
+    });
+  }
+});
