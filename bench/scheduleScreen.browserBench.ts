@@ -7,28 +7,14 @@
  *   node tests/e2e/build-page.mjs && npx playwright test -c bench/playwright.bench.config.ts scheduleScreen
  */
 import { test } from "@playwright/test";
-import { EVENTS_KEY, REMINDERS_KEY } from "../web/schedule/stores";
-import { SETTINGS_KEY } from "../web/settings/appSettings";
 import { printTimes, timedInPage, TYPE_ONE_TIMED } from "./browserTiming";
-import { makeEvents, makeReminders } from "./scheduleBenchData";
+import { openWithBenchRecords } from "./benchPage";
 
 const ROUNDS = 15;
 
 test("schedule tab with 5,000 events and 2,000 reminders", async ({ page }) => {
   test.setTimeout(300_000);
-  await page.clock.setFixedTime("2025-03-01T10:00:00+08:00");
-  await page.addInitScript(
-    (entries) => {
-      for (const [key, value] of entries) localStorage.setItem(key, value);
-    },
-    [
-      [SETTINGS_KEY, JSON.stringify({ language: "en", region: "taiwan", followSystemLanguage: false })],
-      [EVENTS_KEY, JSON.stringify(makeEvents(5000))],
-      [REMINDERS_KEY, JSON.stringify(makeReminders(2000))],
-    ] as [string, string][],
-  );
-  await page.goto("/");
-  await page.locator(".cal").waitFor();
+  await openWithBenchRecords(page);
   const tab = (index: number) => `document.querySelectorAll("nav.tabbar button")[${index}].click()`;
 
   const open: number[] = [];
