@@ -21,6 +21,9 @@ import time
 import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+HOST_E2E = os.path.join(HERE, "..", "tests", "host-e2e")
+sys.path.insert(0, HOST_E2E)
+from processes import descendants  # noqa: E402  (shared with the host end-to-end tests)
 HOST_SETTLE_SECONDS = 8
 LABELS_TIMEOUT_SECONDS = 60
 
@@ -34,21 +37,8 @@ def profile_env(home):
 
 
 def tree_rss_kb(root):
-    children = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                stat = f.read()
-        except OSError:
-            continue
-        parent = int(stat[stat.rindex(")") + 2:].split()[1])
-        children.setdefault(parent, []).append(int(entry))
-    total, queue = 0, [root]
-    while queue:
-        pid = queue.pop()
-        queue.extend(children.get(pid, []))
+    total = 0
+    for pid in [root, *(pid for pid, _ in descendants(root))]:
         try:
             with open(f"/proc/{pid}/status") as f:
                 total += next(int(line.split()[1]) for line in f if line.startswith("VmRSS:"))
@@ -133,7 +123,7 @@ def main():
     url = f"http://127.0.0.1:{args.port}/"
     service = subprocess.Popen([args.service, "--port", str(args.port), "--data", args.data, "--web", args.web,
                                 "--test-hooks"], stdout=subprocess.DEVNULL)
-    watcher = subprocess.Popen([sys.executable, os.path.join(HERE, "..", "tests", "host-e2e", "tray_watcher.py")],
+    watcher = subprocess.Popen([sys.executable, os.path.join(HOST_E2E, "tray_watcher.py")],
                                stdout=subprocess.PIPE, text=True)
     try:
         watcher.stdout.readline()

@@ -23,6 +23,7 @@ import urllib.request
 import zoneinfo
 
 from desktop import TrayHost, close_window
+from processes import descendants, running
 
 ARGS = None
 TITLE = "潮井 Tidewell"
@@ -187,11 +188,11 @@ class Host:
     def stop(self):
         # The engine's processes outlive the host by a moment and still write
         # their caches into the profile, which the test then removes.
-        engine = [pid for pid, _ in _descendants(self.pid)]
+        engine = [pid for pid, _ in descendants(self.pid)]
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
         self.process.wait(timeout=10)
-        wait_for(lambda: not any(_running(pid) for pid in engine), "the engine's processes to end")
+        wait_for(lambda: not any(running(pid) for pid in engine), "the engine's processes to end")
 
 
 def runtime_dir(home):
@@ -745,39 +746,7 @@ class HostEndToEnd(unittest.TestCase):
 
 def _descendants_named(root, name):
     """Processes below `root` whose command name (cut at 15 characters) is `name`."""
-    return [pid for pid, comm in _descendants(root) if comm == name]
-
-
-def _descendants(root):
-    """(pid, command name) of every process below `root`."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                stat = f.read()
-        except OSError:
-            continue
-        comm = stat[stat.index("(") + 1:stat.rindex(")")]
-        parent = int(stat[stat.rindex(")") + 2:].split()[1])
-        children.setdefault(parent, []).append((int(entry), comm))
-    found, queue = [], [root]
-    while queue:
-        for pid, comm in children.get(queue.pop(), []):
-            queue.append(pid)
-            found.append((pid, comm))
-    return found
-
-
-def _running(pid):
-    """Whether the process exists and is not a zombie waiting to be reaped."""
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            stat = f.read()
-    except OSError:
-        return False
-    return stat[stat.rindex(")") + 2:].split()[0] != "Z"
+    return [pid for pid, comm in descendants(root) if comm == name]
 
 
 def _has_bus_name(name):
