@@ -4,6 +4,7 @@
  * raw requests. Converged means both devices and the service agree and one
  * more run on each sends nothing.
  */
+import type { APIRequestContext, Browser } from "@playwright/test";
 import { test, expect } from "./fixtures";
 import {
   createAccount,
@@ -32,6 +33,17 @@ async function expectConverged(a: Device, b: Device, live: Record<string, string
   }
 }
 
+/** Devices A and B of a new account, both holding the event "Tea" that A made. */
+async function twoDevicesWithTea(browser: Browser, request: APIRequestContext, email: string): Promise<[Device, Device]> {
+  await createAccount(request, email);
+  const a = await openDevice(browser, request, email, "A");
+  const b = await openDevice(browser, request, email, "B");
+  await a.setEvents([event(eventId(1), { title: "Tea" })]);
+  await a.syncNow();
+  await b.syncNow();
+  return [a, b];
+}
+
 test.describe("two devices on one account", () => {
   test("create, edit and delete on A reach B; one more run sends nothing", async ({ browser, request }) => {
     const email = newEmail("converge");
@@ -55,12 +67,7 @@ test.describe("two devices on one account", () => {
 
   test("A's title and B's notes of one event both survive everywhere", async ({ browser, request }) => {
     const email = newEmail("fields");
-    await createAccount(request, email);
-    const a = await openDevice(browser, request, email, "A");
-    const b = await openDevice(browser, request, email, "B");
-    await a.setEvents([event(eventId(1), { title: "Tea" })]);
-    await a.syncNow();
-    await b.syncNow();
+    const [a, b] = await twoDevicesWithTea(browser, request, email);
 
     await a.setEvents([{ ...(await a.events())[0]!, title: "Tea at four" }]);
     await b.setEvents([{ ...(await b.events())[0]!, notes: "bring cake" }]);
@@ -123,12 +130,7 @@ test.describe("two devices on one account", () => {
 
   test("B's edit made while its pull hangs is kept, and A's notes arrive", async ({ browser, request }) => {
     const email = newEmail("during");
-    await createAccount(request, email);
-    const a = await openDevice(browser, request, email, "A");
-    const b = await openDevice(browser, request, email, "B");
-    await a.setEvents([event(eventId(1), { title: "Tea" })]);
-    await a.syncNow();
-    await b.syncNow();
+    const [a, b] = await twoDevicesWithTea(browser, request, email);
     await a.setEvents([{ ...(await a.events())[0]!, notes: "from A" }]);
     await a.syncNow();
 
