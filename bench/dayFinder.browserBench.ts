@@ -33,20 +33,21 @@ async function openFinder(browser: Browser): Promise<Page> {
 test("Find days over one year, cold and warm", async ({ browser }) => {
   test.setTimeout(300_000);
   const cold: number[] = [];
-  const warm: number[] = [];
+  let page: Page | undefined;
   for (let round = 0; round < COLD_ROUNDS; round++) {
-    const page = await openFinder(browser);
+    await page?.context().close();
+    page = await openFinder(browser);
     cold.push(await timedInPage(page, FIND, FOUND));
-    if (round === COLD_ROUNDS - 1) {
-      for (let again = 0; again < WARM_ROUNDS; again++) {
-        // A span change drops the results, so the next press finds anew.
-        await page.getByRole("radio", { name: "6 months" }).click();
-        await page.getByRole("radio", { name: "1 year" }).click();
-        warm.push(await timedInPage(page, FIND, FOUND));
-      }
-    }
-    await page.context().close();
   }
+  // The last cold page again: its year files are in memory now.
+  const warm: number[] = [];
+  for (let round = 0; round < WARM_ROUNDS; round++) {
+    // A span change drops the results, so the next press finds anew.
+    await page!.getByRole("radio", { name: "6 months" }).click();
+    await page!.getByRole("radio", { name: "1 year" }).click();
+    warm.push(await timedInPage(page!, FIND, FOUND));
+  }
+  await page!.context().close();
   printTimes("day finder: Find days over 1 year → count shown (cold)", cold);
   printTimes("day finder: Find days over 1 year → count shown (warm)", warm);
 });
