@@ -14,7 +14,7 @@ const { day, sub } = rowsFor({
   labour_day: ["Labour Day", "勞動節", "劳动节", "労働節", "노동절"],
   dragon_boat: ["Dragon Boat Festival", "端午節", "端午节", "端午節", "단오절"],
   mid_autumn: ["Mid-Autumn Festival", "中秋節", "中秋节", "中秋節", "중추절"],
-  teachers_day: ["Teachers' Day", "教師節", "教师节", "教師節", "스승의 날"],
+  confucius_birthday: ["Confucius' Birthday", "孔子誕辰紀念日", "孔子诞辰纪念日", "孔子生誕記念日", "공자 탄신 기념일"],
   national_day: ["National Day", "國慶日", "国庆日", "国慶日", "국경일"],
   retrocession_day: ["Taiwan Retrocession Day", "臺灣光復暨金門古寧頭大捷紀念日", "台湾光复暨金门古宁头大捷纪念日", "台湾光復記念日", "대만 광복절"],
   constitution_day: ["Constitution Day", "行憲紀念日", "行宪纪念日", "憲法施行記念日", "제헌기념일"],
@@ -33,7 +33,7 @@ const source: RegionSource = {
 
 export const TW: HolidayRegionData = {
   years: {
-    "2026": year(source, 2026, 1, null, [
+    "2026": year(source, 2026, 2, null, [
       day("2026-01-01", "founding_day"),
       day("2026-02-15", "small_new_years_eve"),
       day("2026-02-16", "lunar_new_years_eve"),
@@ -50,14 +50,14 @@ export const TW: HolidayRegionData = {
       day("2026-05-01", "labour_day"),
       day("2026-06-19", "dragon_boat"),
       day("2026-09-25", "mid_autumn"),
-      day("2026-09-28", "teachers_day"),
+      day("2026-09-28", "confucius_birthday"),
       sub("2026-10-09", "substitute_holiday"),
       day("2026-10-10", "national_day"),
       day("2026-10-25", "retrocession_day"),
       sub("2026-10-26", "substitute_holiday"),
       day("2026-12-25", "constitution_day"),
     ]),
-    "2027": year(source, 2027, 1, null, [
+    "2027": year(source, 2027, 2, null, [
       day("2027-01-01", "founding_day"),
       day("2027-02-04", "small_new_years_eve"),
       day("2027-02-05", "lunar_new_years_eve"),
@@ -68,14 +68,14 @@ export const TW: HolidayRegionData = {
       sub("2027-02-10", "substitute_holiday"),
       day("2027-02-28", "peace_memorial_day"),
       sub("2027-03-01", "substitute_holiday"),
-      sub("2027-04-02", "substitute_holiday"),
       day("2027-04-04", "childrens_day"),
       day("2027-04-05", "tomb_sweeping_day"),
+      sub("2027-04-06", "substitute_holiday"),
       sub("2027-04-30", "substitute_holiday"),
       day("2027-05-01", "labour_day"),
       day("2027-06-09", "dragon_boat"),
       day("2027-09-15", "mid_autumn"),
-      day("2027-09-28", "teachers_day"),
+      day("2027-09-28", "confucius_birthday"),
       day("2027-10-10", "national_day"),
       sub("2027-10-11", "substitute_holiday"),
       day("2027-10-25", "retrocession_day"),

@@ -12,6 +12,7 @@ import { weekdayOf } from "../holidayDays";
 
 const SUN = 0;
 const MON = 1;
+const THU = 4;
 const SAT = 6;
 
 const key = formatDayKey;
@@ -83,6 +84,13 @@ function nextWorkday(day: DayKey, taken: Set<DayKey>, rest: readonly number[] = 
   return next;
 }
 
+/** The last day before `day` that is neither a weekend day nor in `taken`. */
+function previousWorkday(day: DayKey, taken: Set<DayKey>): DayKey {
+  let previous = addDays(-1, day);
+  while (isWeekend(previous) || taken.has(previous)) previous = addDays(-1, previous);
+  return previous;
+}
+
 /** Holidays whose dates no rule here fixes: read from the snapshot itself. */
 export const TAKEN_AS_GIVEN: Readonly<Record<string, readonly string[]>> = {
   KR: ["local_election"],
@@ -126,14 +134,16 @@ export function referenceDays(code: string, y: number, given: Given): Set<DayKey
     case "TW": {
       // Lunar new year: the two eves and three days; each on a weekend is made up after the block.
       const block = [-2, -1, 0, 1, 2].map((n) => addDays(n, lny));
-      const others = [key(y, 1, 1), key(y, 2, 28), key(y, 4, 4), qingming(y), key(y, 5, 1), lunar(y, 5, 5), lunar(y, 8, 15),
-        key(y, 9, 28), key(y, 10, 10), key(y, 10, 25), key(y, 12, 25)];
+      // Children's Day on Tomb Sweeping Day itself adds the day before, or the day after when they fall on a Thursday.
+      const childrens = key(y, 4, 4);
+      const sharedDay = childrens === qingming(y) ? [addDays(weekdayOf(childrens) === THU ? 1 : -1, childrens)] : [];
+      const others = [...new Set([key(y, 1, 1), key(y, 2, 28), childrens, qingming(y), ...sharedDay, key(y, 5, 1), lunar(y, 5, 5),
+        lunar(y, 8, 15), key(y, 9, 28), key(y, 10, 10), key(y, 10, 25), key(y, 12, 25)])].sort();
       add(...block, ...others);
       let after = block[4]!;
       for (let n = block.filter(isWeekend).length; n > 0; n--) add((after = nextWorkday(after, days)));
-      // Otherwise Saturday → the Friday before, Sunday → the Monday after, or the Friday before when that Monday is a holiday.
-      const observed = (day: DayKey) => (weekdayOf(day) === SAT ? addDays(-1, day) : days.has(addDays(1, day)) ? addDays(-2, day) : addDays(1, day));
-      for (const day of others.filter(isWeekend)) add(observed(day));
+      // Any other holiday on a Saturday is made up on the working day before, on a Sunday on the working day after.
+      for (const day of others.filter(isWeekend)) add(weekdayOf(day) === SAT ? previousWorkday(day, days) : nextWorkday(day, days));
       // Next year's founding day on a Saturday is made up on this year's last day.
       if (weekdayOf(key(y + 1, 1, 1)) === SAT) add(key(y, 12, 31));
       break;

@@ -17,7 +17,7 @@ describe("the built-in snapshot", () => {
   it("is accepted as it stands and is what the program starts from", () => {
     expect(holidayDatasetProblems(HOLIDAY_SNAPSHOT)).toEqual([]);
     expect(builtInHolidays).toBe(HOLIDAY_SNAPSHOT);
-    expect(HOLIDAY_SNAPSHOT).toMatchObject({ schema: 1, version: 3, generated_at: "2026-12-03T00:00:00Z", coverage: { from: 2026 } });
+    expect(HOLIDAY_SNAPSHOT).toMatchObject({ schema: 1, version: 4, generated_at: "2026-12-03T00:00:00Z", coverage: { from: 2026 } });
   });
 
   it("holds the fifteen regions in alphabetical order, each with 2026 and 2027", () => {
@@ -30,7 +30,7 @@ describe("the built-in snapshot", () => {
     const table: Record<string, [number, number, number, number, number, string | null, string | null]> = {
       CN: [13, 6, 12, 5, 1, "2025-11-04", "2026-11-04"],
       HK: [17, 0, 17, 0, 1, "2025-05-16", "2026-05-15"],
-      TW: [22, 0, 24, 0, 1, null, null],
+      TW: [22, 0, 24, 0, 2, null, null],
       MO: [20, 0, 20, 0, 1, "2025-04-15", "2026-04-15"],
       JP: [18, 0, 17, 0, 1, null, null],
       KR: [18, 0, 20, 0, 2, "2026-04-30", "2026-04-30"],
@@ -60,7 +60,7 @@ describe("the built-in snapshot", () => {
     const keys: Record<string, string> = {
       CN: "new_year new_year_work spring_festival_work spring_festival qingming labour_day labour_day_work dragon_boat national_day_work mid_autumn national_day",
       HK: "new_year lunar_new_year_day lunar_new_year_second lunar_new_year_third good_friday good_friday_following ching_ming_following easter_monday_following labour_day buddha_birthday_following tuen_ng hksar_day mid_autumn_following national_day chung_yeung_following christmas christmas_first_weekday lunar_new_year_fourth easter_monday ching_ming buddha_birthday chung_yeung",
-      TW: "founding_day small_new_years_eve lunar_new_years_eve spring_festival substitute_holiday peace_memorial_day childrens_day tomb_sweeping_day labour_day dragon_boat mid_autumn teachers_day national_day retrocession_day constitution_day",
+      TW: "founding_day small_new_years_eve lunar_new_years_eve spring_festival substitute_holiday peace_memorial_day childrens_day tomb_sweeping_day labour_day dragon_boat mid_autumn confucius_birthday national_day retrocession_day constitution_day",
       MO: "new_year lunar_new_year_day lunar_new_year_second lunar_new_year_third good_friday day_before_easter ching_ming labour_day buddha_birthday dragon_boat mid_autumn_following national_day national_day_following double_ninth all_souls_day immaculate_conception msar_day winter_solstice christmas_eve christmas_day",
       JP: "new_years_day coming_of_age_day national_foundation_day emperors_birthday vernal_equinox_day showa_day constitution_day greenery_day childrens_day substitute_holiday marine_day mountain_day respect_for_aged_day national_holiday autumnal_equinox_day sports_day culture_day labour_thanksgiving_day",
       KR: "new_years_day seollal independence_movement_day substitute_holiday labour_day childrens_day buddhas_birthday local_election memorial_day constitution_day liberation_day chuseok national_foundation_day hangul_day christmas",

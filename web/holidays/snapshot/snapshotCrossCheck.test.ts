@@ -57,6 +57,17 @@ describe("the snapshot against the holidays' own rules", () => {
     expect(islamic(2025, 10, 1)).toBe("2025-03-30");
   });
 
+  it("moves Taiwan's weekend holidays to the working day before a Saturday and after a Sunday", () => {
+    const earlyApril = (y: number) => [...referenceDays("TW", y, () => [])].filter((day) => day.startsWith(`${y}-04-0`)).sort();
+    expect(earlyApril(2026)).toEqual(["2026-04-03", "2026-04-04", "2026-04-05", "2026-04-06"]);
+    // Children's Day on a Sunday, Tomb Sweeping Day on the Monday: the next working day is Tuesday.
+    expect(earlyApril(2027)).toEqual(["2027-04-04", "2027-04-05", "2027-04-06"]);
+    // Both on one Thursday: the Friday after.
+    expect(earlyApril(2024)).toEqual(["2024-04-04", "2024-04-05"]);
+    // Both on one Sunday: the Saturday before, made up on the Friday, and the Monday after.
+    expect(earlyApril(2032)).toEqual(["2032-04-02", "2032-04-03", "2032-04-04", "2032-04-05"]);
+  });
+
   it("counts CN's make-up working days as weekend days only (their dates are announced, not ruled)", () => {
     for (const year of ["2026", "2027"]) {
       expect([...snapshotDays("CN", year, "work").keys()].every((day) => ["0", "6"].includes(String(new Date(`${day}T00:00:00Z`).getUTCDay())))).toBe(true);
