@@ -91,6 +91,8 @@ describe("searchCalendar", () => {
     ["a year after 2100", "2101 中秋", context("zh-Hant"), [], 2101],
     ["a loose date", "2024/2/29", context("en"), [jump("2024-02-29")], null],
     ["a loose date with ASCII spaces", "2025 3 1", context("en"), [jump("2025-03-01")], null],
+    ["a date written with 年月日", "2025年10月1日", context("ja"), [jump("2025-10-01")], null],
+    ["a date written with 년월일", "2025년 10월 1일", context("ko"), [jump("2025-10-01")], null],
     ["ideographic spaces: only the year's first day", "2025\u30003\u30001", context("en"), [jump("2025-01-01")], null],
     ["a month out of range: the typed year remains", "2025.13.1", context("en"), [jump("2025-01-01")], null],
     ["a day its month lacks: no jump at all", "2025/2/31", context("en"), [], null],

@@ -32,7 +32,9 @@ export function parseSearchQuery(text: string): SearchQuery {
 }
 
 // Only the ASCII space separates: "2025　1　1" with ideographic spaces is no date.
-const LOOSE_DATE_SEPARATORS = /[-/. ]+/;
+// The year, month and day signs separate too, so "2026年10月1日" and
+// "2026년 10월 1일" read as dates; a trailing day sign leaves an empty piece.
+const LOOSE_DATE_SEPARATORS = /[-/. 年月日년월일]+/;
 
 /**
  * Three whole numbers read as year, month and day, with the month 1–12 and the
