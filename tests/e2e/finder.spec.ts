@@ -60,7 +60,27 @@ test("a span change drops the results; a row opens its day, and the tab comes ba
   await expect(page.locator(".pick-item.on")).toHaveCount(0);
 });
 
-test("a year file that cannot be read gives a retry, never a short result; the retry then finds days", async ({ page }) => {
+test("a year file that cannot be read: its days are left out and counted, the rest listed; the retry reads them", async ({ page }) => {
+  let broken = true;
+  await page.route("**/datapack/en-utc8/years/2026.json.gz", (route) => (broken ? route.fulfill({ status: 500, body: "" }) : route.continue()));
+  await openFinder(page);
+  await page.getByRole("radio", { name: "1 year" }).click();
+  await activity(page, "Travel").click();
+  await page.locator(".pick-go").click();
+  // 1 January to 28 February 2026.
+  const note = page.locator(".pick-unreadable");
+  await expect(note).toContainText("Left out: 59 days that could not be read.");
+  const partial = await count(page);
+  expect(partial).toBeGreaterThan(0);
+  await expect(page.locator(".pick-row strong").last()).toContainText("2025");
+  broken = false;
+  await note.getByRole("button", { name: "Try again" }).click();
+  await expect(note).toHaveCount(0);
+  await expect.poll(() => count(page)).toBeGreaterThan(partial);
+  await expect(page.locator(".pick-row strong").last()).toContainText("2026");
+});
+
+test("when no day of the span can be read, only the retry shows; Find days tries again", async ({ page }) => {
   let broken = true;
   await page.route("**/datapack/en-utc8/years/2025.json.gz", (route) => (broken ? route.fulfill({ status: 503, body: "" }) : route.continue()));
   await openFinder(page);

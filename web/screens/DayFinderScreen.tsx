@@ -32,16 +32,23 @@ interface Choice {
   readonly betterOnly: boolean;
 }
 
-interface Results extends Choice {
+interface Scan {
   readonly days: readonly ScannedDay[];
+  /** Days of the span whose record could not be read: left out of `days`. */
+  readonly unreadable: number;
 }
 
-interface CachedScan {
+interface Results extends Choice, Scan {}
+
+interface CachedScan extends Scan {
   readonly key: string;
-  readonly days: readonly ScannedDay[];
 }
 
-const filtered = (days: readonly ScannedDay[], choice: Choice): Results => ({ ...choice, days: filterFinderDays(days, choice.activities, choice.betterOnly) });
+const filtered = (scan: Scan, choice: Choice): Results => ({
+  ...choice,
+  days: filterFinderDays(scan.days, choice.activities, choice.betterOnly),
+  unreadable: scan.unreadable,
+});
 
 export function DayFinderScreen({ onOpenDay }: DayFinderScreenProps) {
   const settings = useSettings();
@@ -89,7 +96,7 @@ export function DayFinderScreen({ onOpenDay }: DayFinderScreenProps) {
 
   const updateChoice = (next: Choice) => {
     setChoice(next);
-    if (results) setResults(cache.current?.key === searchKey ? filtered(cache.current.days, next) : null);
+    if (results) setResults(cache.current?.key === searchKey ? filtered(cache.current, next) : null);
   };
 
   const toggle = (activity: FinderActivity) => {
@@ -108,8 +115,9 @@ export function DayFinderScreen({ onOpenDay }: DayFinderScreenProps) {
 
   const search = async () => {
     if (choice.activities.size === 0) return;
-    if (cache.current?.key === searchKey) {
-      setResults(filtered(cache.current.days, choice));
+    // A scan that missed days is read again: a press of "Find days" is the user's retry.
+    if (cache.current?.key === searchKey && cache.current.unreadable === 0) {
+      setResults(filtered(cache.current, choice));
       return;
     }
     const mine = ++generation.current;
@@ -133,12 +141,14 @@ export function DayFinderScreen({ onOpenDay }: DayFinderScreenProps) {
     const outcome = await scanDays(days, (y, m, d) => pack.day(y, m, d), isCurrent, (done) => setProgress({ done, total: days.length }));
     if (outcome.kind === "overtaken") return;
     setProgress(null);
-    if (outcome.kind === "incomplete") {
+    // Not one day read: the same as a pack that cannot be opened.
+    if (outcome.unreadable === days.length && days.length > 0) {
+      setResults(null);
       setFailed(true);
       return;
     }
-    cache.current = { key: searchKey, days: outcome.days };
-    setResults(filtered(outcome.days, currentChoice.current));
+    cache.current = { key: searchKey, days: outcome.days, unreadable: outcome.unreadable };
+    setResults(filtered(cache.current, currentChoice.current));
   };
 
   const noticeYears = [...new Set(daysInSpan(today, span).map((day) => parseDayKey(day)[0]))].filter(
@@ -209,11 +219,20 @@ export function DayFinderScreen({ onOpenDay }: DayFinderScreenProps) {
             {language === "en" && results.days.length === 1 ? "1 day found" : t("DayFinderStrings.found", { n: results.days.length })}
           </p>
           <p className="footnote">{t("DayFinderStrings.favourableFor", { names: resultNames })}</p>
+          {results.unreadable > 0 && (
+            <p className="footnote pick-unreadable" role="status">
+              {t("DayFinderStrings.unreadable", { n: results.unreadable, s: results.unreadable === 1 ? "" : "s" })}{" "}
+              <button type="button" className="link" disabled={searching} onClick={() => void search()}>
+                {t("DayUnavailableStrings.retry")}
+              </button>
+            </p>
+          )}
           {noticeYears.map((year) => (
             <p className="footnote" key={year}>{t("HolidayStrings.finderNotice", { y: year })}</p>
           ))}
           {results.days.length === 0 ? (
-            <p className="empty">{t("DayFinderStrings.empty")}</p>
+            // "No day suits" would be untrue of the days that could not be read.
+            results.unreadable === 0 && <p className="empty">{t("DayFinderStrings.empty")}</p>
           ) : (
             <ul className="pick-list">
               {results.days.map((day) => {

@@ -34,15 +34,20 @@ describe("a scan", () => {
     const progress: number[] = [];
     const outcome = await scanDays(days, async () => day("good"), () => true, (done) => progress.push(done));
     expect(progress).toEqual([0]);
-    expect(outcome).toMatchObject({ kind: "done", days: [{ date: "2025-03-01", lunar: "正月初一", rating: "good" }, {}, {}] });
+    expect(outcome).toMatchObject({ kind: "done", days: [{ date: "2025-03-01", lunar: "正月初一", rating: "good" }, {}, {}], unreadable: 0 });
   });
 
-  it("stops at the next day once overtaken, and never passes a failed day off as a short result", async () => {
+  it("stops at the next day once overtaken", async () => {
     let current = true;
     let loads = 0;
     const overtaken = await scanDays(days, async () => ((loads += 1), (current = false), day("x")), () => current, () => {});
     expect([overtaken.kind, loads]).toEqual(["overtaken", 1]);
+  });
+
+  it("leaves out a day that fails to load, goes on, and counts it", async () => {
     const failing = await scanDays(days, async (_y, _m, d) => (d === 2 ? Promise.reject(new Error("offline")) : day("x")), () => true, () => {});
-    expect(failing.kind).toBe("incomplete");
+    expect(failing).toMatchObject({ kind: "done", days: [{ date: "2025-03-01" }, { date: "2025-03-03" }], unreadable: 1 });
+    const missing = await scanDays(days, async (_y, _m, d) => (d === 2 ? null : day("x")), () => true, () => {});
+    expect(missing).toMatchObject({ kind: "done", unreadable: 0 });
   });
 });

@@ -14,9 +14,8 @@ export interface ScannedDay extends FinderRecord {
 }
 
 export type ScanOutcome =
-  | { readonly kind: "done"; readonly days: readonly ScannedDay[] }
-  /** Some days could not be read: a short list must not pass for "nothing found". */
-  | { readonly kind: "incomplete" }
+  /** `unreadable`: days whose record failed to load, left out of `days` but counted, so a short list never passes for a whole one. */
+  | { readonly kind: "done"; readonly days: readonly ScannedDay[]; readonly unreadable: number }
   | { readonly kind: "overtaken" };
 
 /** Progress is reported at every fifteenth day: the 1st, the 16th, the 31st … */
@@ -29,7 +28,7 @@ export async function scanDays(
   onProgress: (done: number) => void,
 ): Promise<ScanOutcome> {
   const scanned: ScannedDay[] = [];
-  let failed = false;
+  let unreadable = 0;
   for (const [index, date] of days.entries()) {
     if (!isCurrent()) return { kind: "overtaken" };
     if (index % PROGRESS_STEP === 0) onProgress(index);
@@ -37,9 +36,9 @@ export async function scanDays(
       const day = await loadDay(...parseDayKey(date));
       if (day) scanned.push({ ...finderRecord(date, day), lunar: day.astronomical[1]?.text ?? null, rating: day.grade.text });
     } catch {
-      failed = true;
+      unreadable += 1;
     }
   }
   if (!isCurrent()) return { kind: "overtaken" };
-  return failed ? { kind: "incomplete" } : { kind: "done", days: scanned };
+  return { kind: "done", days: scanned, unreadable };
 }

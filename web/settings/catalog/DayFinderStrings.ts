@@ -281,4 +281,12 @@ export const DayFinderStrings = {
     "zh-Hans": "择日",
     "zh-Hant": "擇日",
   },
+  unreadable: {
+    en: "Left out: {n} day{s} that could not be read.",
+    ja: "読み込めなかった{n}日は含まれていません。",
+    ko: "읽지 못한 {n}일은 제외되었습니다.",
+    "zh-HK": "有 {n} 天的資料未能讀取，沒有列入結果。",
+    "zh-Hans": "有 {n} 天的数据无法读取，未列入结果。",
+    "zh-Hant": "有 {n} 天的資料無法讀取，未列入結果。",
+  },
 } satisfies AreaTexts;

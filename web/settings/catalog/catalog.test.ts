@@ -13,6 +13,7 @@ const placeholders = (text: string) => [...new Set(text.match(/\{[\w.]+\}/g) ?? 
 // Only English spells plurals with {s}; the short date is {mm}-{dd} in English and {m}/{d} elsewhere.
 const ENGLISH_ONLY_PLACEHOLDERS: Readonly<Record<string, readonly string[]>> = {
   "AstroAlertStrings.notificationAhead": ["{s}"],
+  "DayFinderStrings.unreadable": ["{s}"],
   "ReminderStrings.leadDays": ["{s}"],
 };
 const SHORT_DATE = "MoonStrings.shortDate";

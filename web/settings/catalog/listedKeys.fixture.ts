@@ -11,7 +11,7 @@ export const LISTED_KEYS: Readonly<Record<string, string>> = {
   DayDistanceStrings:
     "future, past",
   DayFinderStrings:
-    "activitiesNote, activitiesTitle, activity.bed, activity.building, activity.burial, activity.contract, activity.engagement, activity.groundbreaking, activity.moving, activity.opening, activity.school, activity.toppingOut, activity.travel, activity.wedding, activity.worship, addToSchedule, betterOnly, chooseFirst, empty, eventNote, favourableFor, found, intro, progress, rangeTitle, reference, resultsTitle, search, share, shareReference, span.1, span.12, span.3, span.6, title",
+    "activitiesNote, activitiesTitle, activity.bed, activity.building, activity.burial, activity.contract, activity.engagement, activity.groundbreaking, activity.moving, activity.opening, activity.school, activity.toppingOut, activity.travel, activity.wedding, activity.worship, addToSchedule, betterOnly, chooseFirst, empty, eventNote, favourableFor, found, intro, progress, rangeTitle, reference, resultsTitle, search, share, shareReference, span.1, span.12, span.3, span.6, title, unreadable",
   DayUnavailableStrings:
     "noData, retry",
   Desktop:
