@@ -38,6 +38,13 @@ const TABLE: [language: string, typed: string, shown: string[]][] = [
   ["en", "winter solstice", ["Winter Solstice 2025-12-21", "Winter Solstice 2026-12-22"]],
   ["ja", "청명", ["清明 2025-04-04", "清明 2026-04-05"]],
   ["en", "dentist", ["Dentist 2025-03-12"]],
+  // Names the day page and the notifications show find their item too, under the table's title.
+  ["en", "Clear and Bright", ["Pure Brightness 2025-04-04", "Pure Brightness 2026-04-05"]],
+  ["zh-Hant", "中秋節", ["中秋 2025-10-06", "中秋 2026-09-25"]],
+  ["ko", "추석", ["중추 2025-10-06", "중추 2026-09-25"]],
+  // Dates written the CJK way.
+  ["zh-Hant", "2026年10月1日", ["2026-10-01 2026-10-01"]],
+  ["ko", "2026년 10월 1일", ["2026-10-01 2026-10-01"]],
 ];
 
 for (const [language, typed, shown] of TABLE) {
@@ -71,6 +78,15 @@ test.describe("the search sheet", () => {
     await expect(page.locator(".search-sheet")).toHaveCount(0);
     await expect(page.locator(".cal-head h2")).toContainText("March 2025");
     await expect(page.locator(".grid .cell.sel")).toContainText("8");
+  });
+
+  test("a date typed as 2026年10月1日 opens 1 October", async ({ page }) => {
+    await page.goto("/");
+    await searchButton(page).click();
+    await field(page).fill("2026年10月1日");
+    await page.locator(".search-sheet .search-row").first().click();
+    await expect(page.locator(".cal-head h2")).toContainText("October 2026");
+    await expect(page.locator(".grid .cell.sel")).toContainText("1");
   });
 
   test("keyboard only: open, type, pick; Escape returns the focus; the backdrop closes, a click inside does not", async ({ page }) => {

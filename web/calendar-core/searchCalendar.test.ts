@@ -2,6 +2,7 @@ import type { UiLanguage } from "../settings/languages";
 import { formatDayKey, type DayKey } from "./dayKey";
 import { LunarMonthTable } from "./lunarMonthTable";
 import { searchCalendar, type SearchContext, type SearchResult } from "./searchCalendar";
+import { NO_SHOWN_NAMES, searchNames, searchTitle, type ShownNames } from "./searchIndex";
 import type { SolarTermIndex } from "./solarTermNames";
 import { LUNAR_CHINA_2019_2026 } from "./testSupport/lunarChina2019to2026";
 import { pinDefaultLocale } from "./testSupport/pinDefaultLocale";
@@ -19,19 +20,20 @@ function termDate(year: number, term: SolarTermIndex): DayKey | null {
   return null;
 }
 
-const context = (language: UiLanguage, more: Partial<SearchContext> = {}): SearchContext => ({
+const context = (language: UiLanguage, more: Partial<SearchContext> = {}, shown: ShownNames = NO_SHOWN_NAMES): SearchContext => ({
   language,
   today: "2025-06-15",
   lunar,
   events: [
-    { id: "E1", title: "  2025 budget review ", start: "2025-03-03" },
-    { id: "E2", title: "Town founded 1800", start: "2025-09-01" },
-    { id: "E3", title: "Dentist", start: "2025-07-01" },
+    { id: "E1", ...searchTitle("  2025 budget review "), start: "2025-03-03" },
+    { id: "E2", ...searchTitle("Town founded 1800"), start: "2025-09-01" },
+    { id: "E3", ...searchTitle("Dentist"), start: "2025-07-01" },
   ],
   reminders: [
-    { id: "R1", title: "Dragon Boat race", next: null },
-    { id: "R2", title: "Founders' day 1800", next: "2025-11-02" },
+    { id: "R1", ...searchTitle("Dragon Boat race"), next: null },
+    { id: "R2", ...searchTitle("Founders' day 1800"), next: "2025-11-02" },
   ],
+  names: searchNames(language, shown),
   termDate,
   ...more,
 });

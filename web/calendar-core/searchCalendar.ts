@@ -3,13 +3,12 @@
  * events and reminders. Pure and synchronous: the search sheet gathers the
  * records, the lunar table and the solar-term dates into the context first.
  */
-import type { ReminderRule } from "../schedule/reminderRule";
-import type { ScheduleEvent } from "../schedule/scheduleEvent";
 import type { UiLanguage } from "../settings/languages";
 import { SUPPORTED_YEARS, daysInMonth, formatDayKey, parseDayKey, type DayKey } from "./dayKey";
 import type { LunarMonthTable } from "./lunarMonthTable";
+import type { SearchEvent, SearchNames, SearchReminder } from "./searchIndex";
 import { parseLooseDate, parseSearchQuery, type SearchQuery } from "./searchQuery";
-import { containsIgnoringCase } from "./searchText";
+import { foldCase } from "./searchText";
 import { solarTermName, type SolarTermIndex } from "./solarTermNames";
 import { TRADITIONAL_FESTIVALS, festivalDate, festivalName, type FestivalIndex } from "./traditionalFestivals";
 
@@ -17,19 +16,16 @@ import { TRADITIONAL_FESTIVALS, festivalDate, festivalName, type FestivalIndex }
 export const SEARCH_GROUPS = ["dateJump", "solarTerm", "festival", "event", "reminder"] as const;
 export type SearchGroup = (typeof SEARCH_GROUPS)[number];
 
-/** The fields of an event that search reads. */
-export type SearchEvent = Pick<ScheduleEvent, "id" | "title" | "start">;
-
-/** The fields of a reminder that search reads, with its next occurrence (null: none to come). */
-export type SearchReminder = Pick<ReminderRule, "id" | "title"> & { readonly next: DayKey | null };
-
 export interface SearchContext {
   readonly language: UiLanguage;
   readonly today: DayKey;
   /** The region's lunar month table; null while it is not loaded. */
   readonly lunar: LunarMonthTable | null;
+  /** Titles trimmed and lower-cased beforehand (`searchTitle`). */
   readonly events: readonly SearchEvent[];
   readonly reminders: readonly SearchReminder[];
+  /** The names of the terms and festivals (`searchNames` of the UI language). */
+  readonly names: SearchNames;
   /** The day of a solar term in a Gregorian year, or null when it is not known. */
   readonly termDate: (year: number, term: SolarTermIndex) => DayKey | null;
 }
@@ -52,17 +48,17 @@ export function inSupportedYears(year: number): boolean {
 export function searchCalendar(text: string, context: SearchContext): SearchAnswer {
   const typed = text.trim();
   if (typed === "") return { results: [], outOfRangeYear: null };
-  const query = parseSearchQuery(typed);
+  const query = parseSearchQuery(typed, context.names.terms);
 
   // Own records match the whole line, year included.
-  const ownHits: SearchResult[] = [
-    ...context.events
-      .filter((event) => containsIgnoringCase(event.title.trim(), typed))
-      .map((event): SearchResult => ({ group: "event", title: event.title.trim(), date: event.start, eventId: event.id })),
-    ...context.reminders
-      .filter((reminder) => containsIgnoringCase(reminder.title.trim(), typed))
-      .map((reminder): SearchResult => ({ group: "reminder", title: reminder.title.trim(), date: reminder.next, reminderId: reminder.id })),
-  ];
+  const part = foldCase(typed);
+  const ownHits: SearchResult[] = [];
+  for (const event of context.events) {
+    if (event.folded.includes(part)) ownHits.push({ group: "event", title: event.title, date: event.start, eventId: event.id });
+  }
+  for (const reminder of context.reminders) {
+    if (reminder.folded.includes(part)) ownHits.push({ group: "reminder", title: reminder.title, date: reminder.next, reminderId: reminder.id });
+  }
   if (query.year !== null && !inSupportedYears(query.year)) return { results: ownHits, outOfRangeYear: query.year };
 
   const thisYear = parseDayKey(context.today)[0];
@@ -94,12 +90,17 @@ function termHits({ term }: SearchQuery, years: readonly number[], context: Sear
   });
 }
 
-/** A festival's year is a lunar year: New Year's Eve and Laba of year Y fall early in Y + 1. */
-function festivalHits({ keyword }: SearchQuery, years: readonly number[], { lunar, language }: SearchContext): SearchResult[] {
+/**
+ * A festival matches when one of its names contains the keyword ("dragon") or
+ * the keyword contains one of its names ("中秋節", "春節快樂"). A festival's year
+ * is a lunar year: New Year's Eve and Laba of year Y fall early in Y + 1.
+ */
+function festivalHits({ keyword }: SearchQuery, years: readonly number[], { lunar, language, names }: SearchContext): SearchResult[] {
   if (keyword === "" || lunar === null) return [];
+  const part = foldCase(keyword);
   return TRADITIONAL_FESTIVALS.flatMap((festival, index): SearchResult[] => {
     const title = festivalName(festival, language);
-    if (!containsIgnoringCase(title, keyword)) return [];
+    if (!names.festivals[index]!.some((name) => name.includes(part) || part.includes(name))) return [];
     return years.flatMap((year): SearchResult[] => {
       const date = festivalDate(index as FestivalIndex, year, lunar);
       return date === null ? [] : [{ group: "festival", title, date }];

@@ -3,9 +3,9 @@
  * rest as a keyword, or a whole date written loosely ("2025/1/29").
  */
 import { formatDayKey, type DayKey } from "./dayKey";
-import { SOLAR_TERM_INDEXES, SOLAR_TERM_NAMES, type SolarTermIndex } from "./solarTermNames";
-import { NAME_COLUMNS } from "./searchNames";
+import { TABLE_TERM_NAMES } from "./searchIndex";
 import { sameIgnoringCase } from "./searchText";
+import type { SolarTermIndex } from "./solarTermNames";
 
 export interface SearchQuery {
   /** A typed four-digit year; not checked against the supported range. */
@@ -20,15 +20,14 @@ export interface SearchQuery {
 // space, the ideographic one included, and a year sign after them.
 const YEAR_PATTERN = /(?<!\d)\d{4}(?!\d)\s*[年년]?/;
 
-export function parseSearchQuery(text: string): SearchQuery {
+/** `termNames`: by term index, every name that names the term (the tables' own unless given). */
+export function parseSearchQuery(text: string, termNames: readonly (readonly string[])[] = TABLE_TERM_NAMES): SearchQuery {
   const t = text.trim();
   const match = YEAR_PATTERN.exec(t);
   const year = match ? Number(match[0].slice(0, 4)) : null;
   const keyword = match ? (t.slice(0, match.index) + t.slice(match.index + match[0].length)).trim() : t;
-  const term =
-    SOLAR_TERM_INDEXES.find((index) => NAME_COLUMNS.some((column) => sameIgnoringCase(keyword, SOLAR_TERM_NAMES[column][index]))) ??
-    null;
-  return { year, term, keyword };
+  const index = termNames.findIndex((names) => names.some((name) => sameIgnoringCase(keyword, name)));
+  return { year, term: index < 0 ? null : (index as SolarTermIndex), keyword };
 }
 
 // Only the ASCII space separates: "2025　1　1" with ideographic spaces is no date.

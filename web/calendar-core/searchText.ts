@@ -8,13 +8,23 @@
 // than the comparison, and parsing a query makes over a hundred of them.
 let accentCollator: Intl.Collator | null = null;
 
+/** Builds the comparison's collator now, so the first keystroke does not pay for it. */
+export function prepareTextComparison(): void {
+  accentCollator ??= new Intl.Collator(undefined, { sensitivity: "accent" });
+}
+
 /** Equal apart from letter case; accents and every other difference count. */
 export function sameIgnoringCase(a: string, b: string): boolean {
-  accentCollator ??= new Intl.Collator(undefined, { sensitivity: "accent" });
-  return accentCollator.compare(a, b) === 0;
+  prepareTextComparison();
+  return accentCollator!.compare(a, b) === 0;
+}
+
+/** The locale lower-case form that `containsIgnoringCase` compares; prepared once for text searched many times. */
+export function foldCase(text: string): string {
+  return text.toLocaleLowerCase();
 }
 
 /** Whether `part` occurs in `text` once both are lower-cased. */
 export function containsIgnoringCase(text: string, part: string): boolean {
-  return text.toLocaleLowerCase().includes(part.toLocaleLowerCase());
+  return foldCase(text).includes(foldCase(part));
 }

@@ -11,6 +11,7 @@ import { DataPack, readOnlyPackFileSource, type PackFileSource } from "../dataPa
 import { addDays, daysInMonth, formatDayKey, type DayKey } from "../dayKey";
 import { LunarMonthTable, type LunarMonth } from "../lunarMonthTable";
 import { searchCalendar, type SearchContext } from "../searchCalendar";
+import { NO_SHOWN_NAMES, searchNames, searchTitle } from "../searchIndex";
 import { printBench, roundFigures } from "../../../bench/benchLine";
 
 async function measure(name: string, callsPerRound: number, round: () => unknown): Promise<void> {
@@ -90,8 +91,9 @@ const searchContext: SearchContext = {
   language: "en",
   today: "2025-06-15",
   lunar: table,
-  events: Array.from({ length: 5000 }, (_, i) => ({ id: `E${i}`, title: `${TITLES[i % TITLES.length]} ${i}`, start: addDays(i % 3000, "2024-01-01") })),
-  reminders: Array.from({ length: 2000 }, (_, i) => ({ id: `R${i}`, title: `${TITLES[(i + 3) % TITLES.length]} ${i}`, next: i % 5 === 0 ? null : addDays(i, "2025-01-01") })),
+  events: Array.from({ length: 5000 }, (_, i) => ({ id: `E${i}`, ...searchTitle(`${TITLES[i % TITLES.length]} ${i}`), start: addDays(i % 3000, "2024-01-01") })),
+  reminders: Array.from({ length: 2000 }, (_, i) => ({ id: `R${i}`, ...searchTitle(`${TITLES[(i + 3) % TITLES.length]} ${i}`), next: i % 5 === 0 ? null : addDays(i, "2025-01-01") })),
+  names: searchNames("en", NO_SHOWN_NAMES),
   termDate: (year, term) => formatDayKey(year, Math.floor(term / 2) + 1, term % 2 === 0 ? 6 : 21),
 };
 const typed = (line: string) => Array.from({ length: line.length }, (_, i) => line.slice(0, i + 1));

@@ -6,6 +6,7 @@
 import { useCallback, useMemo, useState } from "react";
 import { openDataPack } from "../../calendar-core/dataPackRuntime";
 import { parseDayKey, SUPPORTED_YEARS, todayString, type DayKey } from "../../calendar-core/dayKey";
+import { searchNames, searchTitle } from "../../calendar-core/searchIndex";
 import { parseSearchQuery } from "../../calendar-core/searchQuery";
 import { SEARCH_GROUPS, searchCalendar, type SearchContext, type SearchResult } from "../../calendar-core/searchCalendar";
 import { useLunarLookup } from "../../calendar-core/useLunarLookup";
@@ -17,6 +18,7 @@ import type { CatalogKey } from "../../settings/catalog";
 import { useSettings } from "../../settings/settingsStore";
 import { translate } from "../../settings/translate";
 import { Sheet } from "../sheet/Sheet";
+import { useShownNames } from "./useShownNames";
 import { useSolarTermDates } from "./useSolarTermDates";
 
 export interface SearchSheetProps {
@@ -41,19 +43,23 @@ export function SearchSheet({ onPickDate, onClose }: SearchSheetProps) {
   const typedYear = parseSearchQuery(query).year;
   const wanted = useMemo(() => [thisYear, thisYear + 1, ...(typedYear === null ? [] : [typedYear])], [thisYear, typedYear]);
   const terms = useSolarTermDates(language, region, wanted, openDataPack);
+  const shown = useShownNames(language, region, lunar, thisYear, openDataPack);
 
-  // Each reminder's next date once per change of reminders, table or day, not per keystroke.
+  // Prepared when the sheet opens and when a store, the table, the day or the
+  // names change, never per keystroke: each reminder's next date, every title
+  // lower-cased, every name of the terms and festivals.
   const reminderDates = useMemo(
     () =>
       reminders.map((rule) => ({
         id: rule.id,
-        title: rule.title,
+        ...searchTitle(rule.title),
         // Without the lunar table a lunar rule yields no date (it still matches by title).
         next: reminderOccurrences(rule, today, 1, lunar)[0] ?? null,
       })),
     [reminders, lunar, today],
   );
-  const eventFields = useMemo(() => events.map(({ id, title, start }) => ({ id, title, start })), [events]);
+  const eventFields = useMemo(() => events.map(({ id, title, start }) => ({ id, start, ...searchTitle(title) })), [events]);
+  const names = useMemo(() => searchNames(language, shown), [language, shown]);
 
   const context: SearchContext = useMemo(
     () => ({
@@ -62,12 +68,13 @@ export function SearchSheet({ onPickDate, onClose }: SearchSheetProps) {
       lunar,
       events: eventFields,
       reminders: reminderDates,
+      names,
       termDate: (year, index) => {
         const list = terms.get(year);
         return list && list.length === 24 ? (list[index] ?? null) : null;
       },
     }),
-    [language, today, lunar, eventFields, reminderDates, terms],
+    [language, today, lunar, eventFields, reminderDates, names, terms],
   );
   const answer = useMemo(() => searchCalendar(query, context), [query, context]);
 

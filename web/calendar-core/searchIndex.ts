@@ -1,0 +1,65 @@
+/**
+ * What search compares, prepared once when the records or the language change
+ * rather than on every keystroke: the records' titles trimmed and lower-cased,
+ * and every name of each solar term and festival that the program shows.
+ */
+import type { ReminderRule } from "../schedule/reminderRule";
+import type { ScheduleEvent } from "../schedule/scheduleEvent";
+import type { UiLanguage } from "../settings/languages";
+import type { DayKey } from "./dayKey";
+import { NAME_COLUMNS } from "./searchNames";
+import { foldCase, prepareTextComparison } from "./searchText";
+import { SOLAR_TERM_INDEXES, SOLAR_TERM_NAMES, type SolarTermIndex } from "./solarTermNames";
+import { TRADITIONAL_FESTIVALS, festivalName, type FestivalIndex } from "./traditionalFestivals";
+
+/** A record's title as search shows it (trimmed) and as it compares it (lower-cased). */
+export interface SearchTitle {
+  readonly title: string;
+  readonly folded: string;
+}
+
+export function searchTitle(title: string): SearchTitle {
+  const trimmed = title.trim();
+  return { title: trimmed, folded: foldCase(trimmed) };
+}
+
+/** The fields of an event that search reads. */
+export type SearchEvent = Pick<ScheduleEvent, "id" | "start"> & SearchTitle;
+
+/** The fields of a reminder that search reads, with its next occurrence (null: none to come). */
+export type SearchReminder = Pick<ReminderRule, "id"> & SearchTitle & { readonly next: DayKey | null };
+
+/**
+ * Names the screens and notifications show besides the search tables' (the
+ * data pack's, in the UI language), by term and by festival.
+ */
+export interface ShownNames {
+  readonly terms: ReadonlyMap<SolarTermIndex, readonly string[]>;
+  readonly festivals: ReadonlyMap<FestivalIndex, readonly string[]>;
+}
+
+export const NO_SHOWN_NAMES: ShownNames = { terms: new Map(), festivals: new Map() };
+
+export interface SearchNames {
+  /** By term index: the names in all five table columns, then the shown ones; a keyword must equal one. */
+  readonly terms: readonly (readonly string[])[];
+  /** By festival index: its table name in the UI language, then the shown ones, lower-cased. */
+  readonly festivals: readonly (readonly string[])[];
+}
+
+/** The search tables' own term names, the one list `parseSearchQuery` needs without a pack. */
+export const TABLE_TERM_NAMES: readonly (readonly string[])[] = SOLAR_TERM_INDEXES.map((term) =>
+  NAME_COLUMNS.map((column) => SOLAR_TERM_NAMES[column][term]),
+);
+
+export function searchNames(language: UiLanguage, shown: ShownNames): SearchNames {
+  prepareTextComparison();
+  return {
+    terms: SOLAR_TERM_INDEXES.map((term) => [...TABLE_TERM_NAMES[term]!, ...(shown.terms.get(term) ?? []).filter((name) => name !== "")]),
+    festivals: TRADITIONAL_FESTIVALS.map((festival, index) =>
+      [...new Set([festivalName(festival, language), ...(shown.festivals.get(index as FestivalIndex) ?? [])].map(foldCase))].filter(
+        (name) => name !== "",
+      ),
+    ),
+  };
+}
