@@ -27,6 +27,7 @@ struct SpiritRule {
 // The manuals list each spirit's activities one by one; the groups below are
 // the runs that recur in those lists.
 const std::vector<Activity> kWorship = {kOfferings, kPrayers, kPrayingForChildren};
+const std::vector<Activity> kPleas = {kPrayers, kPrayingForChildren};  // worship without the offerings
 const std::vector<Activity> kWeddingRites = {kMarriage, kBetrothal, kEngagement, kTakingIn};
 const std::vector<Activity> kBuilding = {kConstruction, kRepairs, kRoofBeam};
 const std::vector<Activity> kHouseMoves = {kMoving, kMovingIn};
@@ -43,15 +44,17 @@ std::vector<Activity> join(std::initializer_list<std::vector<Activity>> lists) {
   return out;
 }
 
-// What the virtue spirits (天德, 月德, their unions, 天赦, 天願) favour: the
-// household's great affairs, but not killing, schooling, or the undertakings
-// that want their own spirits (the roof beam, opening a shop, a deal, the
-// engagement); the lesser tasks of a day come from the spirits and officers
-// that name them.
-const std::vector<Activity> kVirtue =
+// What the lesser virtues (月恩, 四相, 時德) favour: the household's great
+// affairs, but not killing, schooling, or the undertakings that want their own
+// spirits (the roof beam, opening a shop, a deal, the engagement); the lesser
+// tasks of a day come from the spirits and officers that name them.
+const std::vector<Activity> kLesserVirtue =
     join({kWorship,
           {kMarriage, kBetrothal, kTakingIn, kConstruction, kRepairs, kMoving, kMovingIn, kTravel, kReceivingMoney,
            kBurial, kGroundBreaking, kExhumation, kExorcism, kPlanting}});
+// What the virtue spirits (天德, 天德合, 月德, 天赦, 天願) favour: the same,
+// and raising the roof beam, which the manuals name under each of them.
+const std::vector<Activity> kVirtue = join({kLesserVirtue, {kRoofBeam}});
 
 const std::vector<SpiritRule>& rules() {
   static const std::vector<SpiritRule> kRules = {
@@ -64,23 +67,24 @@ const std::vector<SpiritRule>& rules() {
       {"天德合", {"天德合", "Heavenly Virtue Union", "天徳合", "천덕합"}, "m:壬 - 丁 丙 - 己 戊 - 辛 庚 - 乙", kVirtue, {}},
       // 月德: 寅午戌 months 丙, 亥卯未 甲, 申子辰 壬, 巳酉丑 庚.
       {"月德", {"月德", "Monthly Virtue", "月徳", "월덕"}, "m:丙 甲 壬 庚 丙 甲 壬 庚 丙 甲 壬 庚", kVirtue, {}},
-      // 月德合: the stem that unites with 月德.
-      {"月德合", {"月德合", "Monthly Virtue Union", "月徳合", "월덕합"}, "m:辛 己 丁 乙 辛 己 丁 乙 辛 己 丁 乙", kVirtue, {}},
+      // 月德合: the stem that unites with 月德; it ranks with the lesser
+      // virtues for the beam.
+      {"月德合", {"月德合", "Monthly Virtue Union", "月徳合", "월덕합"}, "m:辛 己 丁 乙 辛 己 丁 乙 辛 己 丁 乙", kLesserVirtue, {}},
       // 天赦: the day when heaven pardons; no killing of animals on it.
       {"天赦", {"天赦", "Heavenly Pardon", "天赦", "천사"}, "s:戊寅 甲午 戊申 甲子", kVirtue, {kHunting, kFishing, kTrapping}},
       // 天願: the day when heaven grants wishes.
       {"天願", {"天愿", "Heavenly Wish", "天願", "천원"},
        "m:乙亥 甲戌 乙酉 丙申 丁未 戊午 己巳 庚辰 辛卯 壬寅 癸丑 甲子", kVirtue, {}},
-      // 月恩, 四相 and 時德, the lesser virtues, favour what the virtues
-      // favour (月恩 also opening a shop); unlike them they do not make the
-      // bad spirits give way.
+      // 月恩, 四相 and 時德, the lesser virtues, favour the household's great
+      // affairs (月恩 also opening a shop); unlike the virtues they do not
+      // make the bad spirits give way.
       // 月恩: the month's stem of grace (the stem born of the month's element).
       {"月恩", {"月恩", "Monthly Grace", "月恩", "월은"}, "m:丙 丁 庚 己 戊 辛 壬 癸 庚 乙 甲 辛",
-       join({kVirtue, {kOpening}}), {}},
+       join({kLesserVirtue, {kOpening}}), {}},
       // 四相: stems of the element the season gives strength to.
-      {"四相", {"四相", "Four Ministers", "四相", "사상"}, "s:丙丁 戊己 壬癸 甲乙", kVirtue, {}},
+      {"四相", {"四相", "Four Ministers", "四相", "사상"}, "s:丙丁 戊己 壬癸 甲乙", kLesserVirtue, {}},
       // 時德: the season's virtue.
-      {"時德", {"时德", "Seasonal Virtue", "時徳", "시덕"}, "s:午 辰 子 寅", kVirtue, {}},
+      {"時德", {"时德", "Seasonal Virtue", "時徳", "시덕"}, "s:午 辰 子 寅", kLesserVirtue, {}},
       // 天恩: fifteen days of heavenly grace in every month.
       {"天恩", {"天恩", "Heavenly Grace", "天恩", "천은"},
        "d:甲子 乙丑 丙寅 丁卯 戊辰 己卯 庚辰 辛巳 壬午 癸未 己酉 庚戌 辛亥 壬子 癸丑",
@@ -94,22 +98,27 @@ const std::vector<SpiritRule>& rules() {
        {kOfferings, kPrayers, kTakingOffice, kTravel, kComingOfAge}, {}},
       {"官日", {"官日", "Official Day", "官日", "관일"}, "s:卯 午 酉 子", {kTakingOffice}, {}},
       {"守日", {"守日", "Guardian Day", "守日", "수일"}, "s:酉 子 卯 午", {kDykes, kStorehouse, kPatching}, {}},
-      {"相日", {"相日", "Minister Day", "相日", "상일"}, "s:巳 申 亥 寅", {kTakingOffice}, {}},
+      // 相日, the minister's day, also opens shops and makes deals, as 六合
+      // and 五富 do.
+      {"相日", {"相日", "Minister Day", "相日", "상일"}, "s:巳 申 亥 寅",
+       {kTakingOffice, kOpening, kTrade, kReceivingMoney}, {}},
       {"民日", {"民日", "People's Day", "民日", "민일"}, "s:午 酉 子 卯",
        {kVisiting, kEngagement, kBetrothal, kMarriage, kTakingIn, kMoving, kBed, kTravel, kOpening, kGrandOpening,
         kTrade, kContract, kReceivingMoney, kPlanting, kHusbandry, kLivestock},
        {}},
-      // 三合: the branches that form a triad with the month's.
+      // 三合: the branches that form a triad with the month's. It raises a
+      // new building (營建) but mends no old one: repairs want the house's
+      // own spirits (月空, 金堂) or a virtue.
       {"三合", {"三合", "Triple Harmony", "三合", "삼합"},
        "m:午戌 未亥 申子 酉丑 寅戌 亥卯 子辰 丑巳 寅午 卯未 辰申 巳酉",
-       {kVisiting, kEngagement, kBetrothal, kMarriage, kTakingIn, kTailoring, kRepairs, kConstruction,
+       {kVisiting, kEngagement, kBetrothal, kMarriage, kTakingIn, kTailoring, kConstruction,
         kMoving, kMovingIn, kStorehouse, kWeaving, kBrewing, kTrade, kContract, kReceivingMoney, kMill,
         kLivestock, kOfferings, kBurial},
        {}},
       // 六合: the branch paired with the month's.
       {"六合", {"六合", "Six Harmonies", "六合", "육합"}, "m:亥 戌 酉 申 未 午 巳 辰 卯 寅 丑 子",
-       {kVisiting, kEngagement, kMarriage, kTakingIn, kBed, kTravel, kRoofBeam, kWeaving, kBrewing, kTrade,
-        kContract, kReceivingMoney, kLivestock},
+       {kVisiting, kEngagement, kMarriage, kTakingIn, kBed, kTravel, kRoofBeam, kWeaving, kBrewing, kOpening,
+        kTrade, kContract, kReceivingMoney, kLivestock},
        {}},
       // 五合: 寅 and 卯 days, where stems and branches meet.
       {"五合", {"五合", "Five Unions", "五合", "오합"}, "d:寅 卯",
@@ -157,23 +166,24 @@ const std::vector<SpiritRule>& rules() {
       {"要安", {"要安", "Essential Peace", "要安", "요안"}, "m:寅 申 卯 酉 辰 戌 巳 亥 午 子 未 丑",
        {kBed, kMovingIn}, {}},
       {"五富", {"五富", "Five Riches", "五富", "오부"}, "m:亥 寅 巳 申 亥 寅 巳 申 亥 寅 巳 申",
-       {kReceivingMoney, kOpeningStores, kOpening, kPlanting, kHusbandry, kLivestock}, {}},
+       {kReceivingMoney, kOpeningStores, kOpening, kTrade, kPlanting, kHusbandry, kLivestock}, {}},
 
       // ---- bad spirits ----
       // 月建: the month's own branch; the earth is not to be disturbed, and
-      // no union, move or grave is begun against the month (遇德猶忌).
+      // no union, move or grave is begun against the month (遇德猶忌). A beam
+      // is raised without touching the earth, so that is left alone.
       {"月建", {"月建", "Month Establishment", "月建", "월건"}, "m:寅 卯 辰 巳 午 未 申 酉 戌 亥 子 丑", {},
-       join({kEarthWorks, kBuilding, kWeddingRites, kGraveWorks, {kBed, kSchool, kOpening, kOpeningStores, kFelling}}),
-       true},
-      // 月破: the branch opposite the month's; nothing is favourable.
+       join({kEarthWorks, kWeddingRites, kGraveWorks, {kBed, kSchool, kOpening, kOpeningStores, kFelling}}), true},
+      // 月破: the branch opposite the month's; nothing is favourable but
+      // pulling down, the doctor and the offerings (no prayers are said on it).
       {"月破", {"月破", "Month Breaker", "月破", "월파"}, "m:申 酉 戌 亥 子 丑 寅 卯 辰 巳 午 未",
-       {kDemolition, kDoctor}, join({household_affairs(), kWorship}), true},
+       {kDemolition, kDoctor}, join({household_affairs(), kPleas}), true},
       {"大耗", {"大耗", "Great Loss", "大耗", "대모"}, "m:申 酉 戌 亥 子 丑 寅 卯 辰 巳 午 未", {},
        {kOpeningStores, kReceivingMoney, kStorehouse}},
       // 四廢: the stems and branches of the element that the season kills;
-      // nothing is favourable.
+      // nothing is favourable, the offerings and the doctor apart, as on 月破.
       {"四廢", {"四废", "Four Abandoned Days", "四廃", "사폐"}, "s:庚申辛酉 壬子癸亥 甲寅乙卯 丙午丁巳", {},
-       join({household_affairs(), kWorship}), true},
+       join({household_affairs(), kPleas}), true},
       // 月厭: the month's loathing, turning against the month; no weddings,
       // journeys, moves or building, even beside a virtue (遇德猶忌).
       {"月厭", {"月厌", "Month Loathing", "月厭", "월염"}, "m:戌 酉 申 未 午 巳 辰 卯 寅 丑 子 亥", {},
@@ -191,17 +201,20 @@ const std::vector<SpiritRule>& rules() {
       // month's two fierce stars) it forbids the household's affairs.
       {"月刑", {"月刑", "Month Punishment", "月刑", "월형"}, "m:巳 子 辰 申 午 丑 寅 酉 未 亥 卯 戌", {},
        join({household_affairs(), {kVisiting}}), true},
+      // 月害: the branch that harms the month's; unions, dealings, moves and
+      // visits, not the building of a house.
       {"月害", {"月害", "Month Harm", "月害", "월해"}, "m:巳 辰 卯 寅 丑 子 亥 戌 酉 申 未 午", {},
-       join({kWeddingRites, kDealings, kHouseMoves, {kRoofBeam, kVisiting, kDoctor}})},
+       join({kWeddingRites, kDealings, kHouseMoves, {kVisiting, kDoctor}})},
       {"天罡", {"天罡", "Heavenly Ladle", "天罡", "천강"}, "m:巳 子 未 寅 酉 辰 亥 午 丑 申 卯 戌", {}, household_affairs(),
        true},
       {"河魁", {"河魁", "River Chief", "河魁", "하괴"}, "m:亥 午 丑 申 卯 戌 巳 子 未 寅 酉 辰", {}, household_affairs()},
       // 大時 (also 大敗, 咸池): the season's defeat; no dealings.
       {"大時", {"大时", "Great Time", "大時", "대시"}, "m:卯 子 酉 午 卯 子 酉 午 卯 子 酉 午", {},
        join({kDealings, {kTakingOffice}})},
-      // 天吏 (also 致死): heaven's clerk of punishment.
+      // 天吏 (also 致死): heaven's clerk of punishment; office, journeys,
+      // lawsuits and openings, not the building of a house.
       {"天吏", {"天吏", "Heavenly Clerk", "天吏", "천리"}, "m:酉 午 卯 子 酉 午 卯 子 酉 午 卯 子", {},
-       {kTakingOffice, kTravel, kLawsuit, kRoofBeam, kOpening}},
+       {kTakingOffice, kTravel, kLawsuit, kOpening}},
       // 往亡: going and not coming back.
       {"往亡", {"往亡", "Going and Perishing", "往亡", "왕망"}, "m:寅 巳 申 亥 卯 午 酉 子 辰 未 戌 丑", {},
        join({kWeddingRites, kHouseMoves, {kTravel, kTakingOffice, kOpening, kTrade, kHunting, kFishing, kTrapping}}),
@@ -212,9 +225,9 @@ const std::vector<SpiritRule>& rules() {
       // 九坎 (also 九焦): pits; nothing on water, nothing planted, no dealings.
       {"九坎", {"九坎", "Nine Pits", "九坎", "구감"}, "m:辰 丑 戌 未 卯 子 酉 午 寅 亥 申 巳", {},
        {kBoat, kFishing, kPlanting, kWell, kDykes, kPatching, kOpening, kTrade}, true},
-      // 土符: the earth's talisman; no digging.
+      // 土符: the earth's talisman; no digging (a beam is no digging).
       {"土符", {"土符", "Earth Talisman", "土符", "토부"}, "m:丑 巳 酉 寅 午 戌 卯 未 亥 辰 申 子", {},
-       join({kEarthWorks, kGraveWorks, {kRoofBeam}}), true},
+       join({kEarthWorks, kGraveWorks}), true},
       // 重日 and 復日: a death repeated; no graves.
       {"重日", {"重日", "Double Day", "重日", "중일"}, "d:巳 亥", {}, kGraveWorks, true},
       {"復日", {"复日", "Repeat Day", "復日", "복일"}, "m:甲 乙 戊 丙 丁 己 庚 辛 戊 壬 癸 己", {}, kGraveWorks,

@@ -5,7 +5,8 @@
 // of each sectional term already in the new year and month), officer, mansion, clash, sha, hours (12 flags from
 // the 子 hour), yi, ji (activities under the generator's canonical keys;
 // terms with no counterpart there are left out), nothing (the library says
-// 诸事不宜)}. Its public API only, so it is an independent check.
+// 诸事不宜, in either list, or 馀事勿取: only the few listed things and
+// nothing else)}. Its public API only, so it is an independent check.
 import { createRequire } from 'node:module';
 
 const require = createRequire(import.meta.url);
@@ -32,7 +33,9 @@ const [first, last] = process.argv.slice(2).map(Number);
 const lines = [];
 for (let day = Solar.fromYmd(first, 1, 1); day.getYear() <= last; day = day.next(1)) {
   const l = day.getLunar();
+  const yi = l.getDayYi();
   const ji = l.getDayJi();
+  const statements = [...yi, ...ji];
   lines.push(JSON.stringify({
     date: day.toYmd(),
     year: l.getYearInGanZhiByLiChun(),
@@ -43,9 +46,9 @@ for (let day = Solar.fromYmd(first, 1, 1); day.getYear() <= last; day = day.next
     clash: l.getDayChongGan() + l.getDayChong(),
     sha: l.getDaySha(),
     hours: l.getTimes().slice(0, 12).map((t) => (t.getTianShenLuck() === '吉' ? 1 : 0)),
-    yi: keysOf(l.getDayYi()),
+    yi: keysOf(yi),
     ji: keysOf(ji),
-    nothing: ji.includes('诸事不宜'),
+    nothing: statements.includes('诸事不宜') || statements.includes('馀事勿取'),
   }));
 }
 process.stdout.write(lines.join('\n') + '\n');

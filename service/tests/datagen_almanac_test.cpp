@@ -83,6 +83,7 @@ struct KnownDay {
   std::vector<const char*> spirits;         // present among others
   bool nothing;                             // 諸事不宜
   std::vector<const char*> yi, not_yi, ji;  // present / absent among favourable / present among unfavourable
+  std::vector<const char*> not_ji = {};     // absent among unfavourable
 };
 const KnownDay kKnownDays[] = {
     // 子 month, 庚申, a 成 day: 大煞, 土符, 九坎, 五離 and 八專 outweigh its good
@@ -97,6 +98,36 @@ const KnownDay kKnownDays[] = {
     // 月破: a 丑 day in the 午 month, opposite the month's branch; only pulling
     // down. Printed: 宜 破屋 坏垣, 忌 诸事不宜.
     {{2025, 7, 7}, "丁丑", {"月破", "大耗"}, true, {"破屋壞垣"}, {"祭祀", "出行"}, {}},
+    // 月破 and 四廢 keep the offerings and the doctor where a spirit favours
+    // them, under the nothing-favourable statement. 寅 month, 破 day with
+    // 普護 and 解神. Printed: 宜 祭祀 解除 治病 破屋 坏垣 扫舍, 忌 馀事勿取.
+    {{2024, 2, 14}, "戊申", {"月破", "普護"}, true, {"祭祀", "求醫", "破屋壞垣"}, {"嫁娶", "祈福"}, {"祈福"}},
+    // 四廢 in spring (辛酉) with 陰德 and 福生. Printed: 宜 祭祀 沐浴 ….
+    {{2024, 2, 27}, "辛酉", {"四廢", "陰德"}, true, {"祭祀"}, {"嫁娶", "出行"}, {"嫁娶"}},
+    // A virtue raises the roof beam, and 月建 forbids digging, not a beam:
+    // 戌 month, 建 day under 天德 and 月德. Printed: 宜 … 竖柱 上梁 …, 忌 动土
+    // 破土 安葬.
+    {{2027, 11, 3}, "丙戌", {"天德", "月德", "月建"}, false, {"豎柱上樑"}, {"營建", "安葬"}, {"營建", "安葬"}},
+    // 平 under 天德合 and 天願 (with 六合): they lift the level day's ban, and
+    // 河魁's and 月刑's, for what they favour. 巳 month. Printed: 宜 纳采 嫁娶
+    // … 修造 动土 … 移徙 上梁 ….
+    {{2024, 6, 1}, "丙申", {"天德合", "天願", "六合", "月刑", "河魁"}, false,
+     {"嫁娶", "納采", "修造", "搬移", "豎柱上樑"}, {}, {"安葬"}},
+    // 滿 forbids digging, not a beam or prayers for children: 申 month under
+    // 月德; 午 month without a virtue. Printed: 宜 … 修造 上梁 …; 宜 … 求嗣 ….
+    {{2024, 8, 26}, "壬戌", {"月德", "母倉"}, false, {"豎柱上樑", "求嗣"}, {}, {}, {"豎柱上樑", "求嗣"}},
+    {{2024, 6, 13}, "戊申", {"相日"}, false, {"求嗣", "開市"}, {}, {}, {"求嗣"}},
+    // Five bad spirits of which only three weigh on the household (天吏, 歸忌,
+    // 土符; 血支, 血忌 and 觸水龍 forbid a craft) and no fierce star: poor, not
+    // bad upon bad. 丑 month, 閉 day. Printed: 宜 祭祀 祈福 … 安床 … 交易.
+    {{2024, 1, 13}, "丙子", {"六合", "天吏", "歸忌", "土符", "血支", "血忌", "觸水龍"}, false,
+     {"安床", "立券交易", "祭祀"}, {"嫁娶"}, {"嫁娶"}},
+    // 除 sweeps out and sets up no bed, even under a virtue. 丑 month.
+    // Printed: no 安床.
+    {{2024, 1, 27}, "庚寅", {"天德", "月德"}, false, {"嫁娶", "安葬"}, {"安床"}, {}},
+    // 三合 raises a new building but mends no old one. 卯 month, 定 day.
+    // Printed: 宜 … 起基 …, no 修造.
+    {{2024, 3, 20}, "癸未", {"三合"}, false, {"營建", "嫁娶"}, {"修造"}, {}},
     // A wedding day: 戌 month, 庚午, 月恩 with 三合 and 天喜 (the wedding
     // spirits) and 鳴吠. Printed: 宜 … 嫁娶 ….
     {{2025, 10, 28}, "庚午", {"月恩", "三合", "天喜", "母倉"}, false, {"嫁娶", "納采"}, {}, {}},
@@ -117,6 +148,7 @@ TEST(DaySelection, WellKnownDays) {
     for (const char* a : k.yi) EXPECT_TRUE(l.yi.count(a)) << "favourable " << a;
     for (const char* a : k.not_yi) EXPECT_FALSE(l.yi.count(a)) << "not favourable " << a;
     for (const char* a : k.ji) EXPECT_TRUE(l.ji.count(a)) << "unfavourable " << a;
+    for (const char* a : k.not_ji) EXPECT_FALSE(l.ji.count(a)) << "not unfavourable " << a;
     if (k.nothing) {
       EXPECT_EQ(sel.tier, "plain");
       EXPECT_EQ(sel.grade, 3);
@@ -125,10 +157,12 @@ TEST(DaySelection, WellKnownDays) {
 }
 
 // Every day 1901-2100 (UTC+8, whose lists the UTC+9 packs share but for
-// term days): the lists never overlap, nothing favourable leaves no finder
-// activity favourable and rates the day plain, every finder term is reached
-// on both sides, and burial is favourable without breaking ground being
-// unfavourable on some days.
+// term days): the lists never overlap, a day with an empty favourable list
+// says that nothing is favourable, nothing favourable leaves no finder
+// activity favourable but the offerings of a month-breaker or abandoned day
+// and rates the day plain, every finder term is reached on both sides, and
+// burial is favourable without breaking ground being unfavourable on some
+// days.
 TEST(DaySelection, StructureOfEveryDay) {
   const Zone zone(1901, 2100, 8);
   std::set<std::string> yi, ji;
@@ -152,9 +186,13 @@ TEST(DaySelection, StructureOfEveryDay) {
       EXPECT_EQ(s.tier, "plain");
     }
     const Lists l = lists_of(s);
+    if (s.yi.empty()) EXPECT_TRUE(s.nothing_favourable) << day_key(f.date);
     if (s.nothing_favourable) {
+      const bool abandoned = has_spirit(f, "月破") || has_spirit(f, "四廢");
       for (const FinderActivity& a : kFinder) {
-        for (const std::string& k : a.favourable) EXPECT_FALSE(l.yi.count(k)) << day_key(f.date) << " " << k;
+        for (const std::string& k : a.favourable) {
+          if (k != "祭祀" || !abandoned) EXPECT_FALSE(l.yi.count(k)) << day_key(f.date) << " " << k;
+        }
       }
     }
     burial_days += fits(l, kFinder.back());
@@ -291,7 +329,7 @@ TEST(DaySelection, AgreesWithAnIndependentAlmanacLibrary) {
   // rules (see the note in day_selection.cpp).
   EXPECT_GE(pct(fit_same, fit_total), 78.0) << report.str();
   EXPECT_GE(pct(wedding_same, days), 77.0) << report.str();
-  EXPECT_GE(pct(nothing_same, days), 80.0) << report.str();
+  EXPECT_GE(pct(nothing_same, days), 84.0) << report.str();
   EXPECT_GE(pct(ref_same, ref_total), 60.0) << report.str();
   EXPECT_LE(pct(opposed, key_total), 8.0) << report.str();
 }

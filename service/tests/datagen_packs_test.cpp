@@ -95,7 +95,9 @@ void expect_record_decodes(const Pack& p, const std::string& key, const json& r)
   EXPECT_FALSE(p.s(r.at("dc")).empty());
   EXPECT_TRUE(index(r.at("gt")));
   // A favourable item without a key is the "nothing favourable" text, and
-  // only on a plain day that favours none of the finder's activities.
+  // only on a plain day that favours none of the finder's activities but the
+  // offerings a month-breaker or abandoned day keeps (the finder passes over
+  // such a day whatever it lists).
   bool nothing = false;
   std::set<std::string> yi;
   for (const auto& item : r.value("y", json::array())) {
@@ -111,7 +113,9 @@ void expect_record_decodes(const Pack& p, const std::string& key, const json& r)
   }
   if (nothing) {
     EXPECT_EQ(p.s(r["gt"]), "plain");
-    for (const char* k : kFinderKeys) EXPECT_FALSE(yi.count(k)) << k;
+    for (const char* k : kFinderKeys) {
+      if (std::string_view(k) != "祭祀") EXPECT_FALSE(yi.count(k)) << k;
+    }
   }
 }
 
@@ -416,24 +420,64 @@ TEST(Rules, VirtueDecidesBetweenTheListsUnlessTheBadSpiritHolds) {
 }
 
 TEST(Rules, NothingFavourableKeepsOnlyClearingAway) {
-  // 月破 with 除神 and 天德: the breaker wins over every virtue.
+  // 月破 with 除神 and 天德: the breaker wins over every virtue; beside the
+  // clearing away it keeps only the offerings and the doctor.
   const DaySelection d = select_day(6, kJiaZi, {kHeavenlyVirtue, kCleansingSpirit, kMonthBreaker}, true);
   EXPECT_TRUE(d.nothing_favourable);
   EXPECT_EQ(d.standing, DayStanding::kNothing);
-  for (Activity a : d.yi) EXPECT_TRUE(a == kExorcism || a == kCleaning || a == kDemolition) << activity_key(a);
-  EXPECT_TRUE(in(d.yi, kCleaning));
+  for (Activity a : d.yi) {
+    EXPECT_TRUE(a == kExorcism || a == kCleaning || a == kDemolition || a == kOfferings || a == kDoctor)
+        << activity_key(a);
+  }
+  for (Activity a : {kCleaning, kOfferings, kDoctor}) EXPECT_TRUE(in(d.yi, a)) << activity_key(a);
+  EXPECT_TRUE(in(d.ji, kPrayers));
   EXPECT_EQ(d.tier, "plain");
   EXPECT_EQ(d.grade, 3);
   // Five bad spirits that outweigh the good, and no virtue: nothing favourable
-  // either; with a virtue spirit the day is redeemed.
-  EXPECT_TRUE(
-      select_day(kCompletion, kJiaZi, {kTripleHarmony, kMonthSha, kGreatTime, kNinePits, kEarthTalisman, kFivePartings},
-                 true)
-          .nothing_favourable);
-  EXPECT_FALSE(
-      select_day(kCompletion, kJiaZi, {kMonthlyVirtue, kMonthSha, kGreatTime, kNinePits, kEarthTalisman, kFivePartings},
-                 true)
-          .nothing_favourable);
+  // either, with no offerings kept; with a virtue spirit the day is redeemed.
+  const std::vector<Spirit> heap = {kMonthSha, kGreatTime, kNinePits, kEarthTalisman, kFivePartings};
+  std::vector<Spirit> spirits = {kTripleHarmony, kBlessedHeirs};
+  spirits.insert(spirits.end(), heap.begin(), heap.end());
+  const DaySelection heaped = select_day(kCompletion, kJiaZi, spirits, true);
+  EXPECT_TRUE(heaped.nothing_favourable);
+  EXPECT_FALSE(in(heaped.yi, kOfferings));
+  spirits[1] = kMonthlyVirtue;
+  EXPECT_FALSE(select_day(kCompletion, kJiaZi, spirits, true).nothing_favourable);
+  // Petty spirits that forbid only a craft do not heap up into bad upon bad,
+  // unless a star that forbids the whole household stands among them.
+  const std::vector<Spirit> petty = {kTripleHarmony, kMonthSha, kNinePits, kBloodBranch, kBloodTaboo, kEarthFire};
+  EXPECT_FALSE(select_day(kCompletion, kJiaZi, petty, true).nothing_favourable);
+  std::vector<Spirit> fierce = petty;
+  fierce.push_back(kRiverChief);
+  EXPECT_TRUE(select_day(kCompletion, kJiaZi, fierce, true).nothing_favourable);
+  // A day on which nothing is left favourable says so: a 建 day of 乙丑 (丑,
+  // no coming-of-age rites) whose 往亡 forbids the journeys and the office
+  // that 建 favours and whose 月建 and 往亡 forbid what 要安 favours.
+  const DaySelection empty =
+      select_day(0, Pillar{1}, {kEssentialPeace, kMonthEstablishment, kGoingAndPerishing}, true);
+  EXPECT_TRUE(empty.yi.empty());
+  EXPECT_TRUE(empty.nothing_favourable);
+  EXPECT_EQ(empty.grade, 3);
+}
+
+// 平 (officer 3) and 收 (9) forbid the household's affairs; 天德合, 天赦, 天願
+// and 六合 lift that, and the ban of 河魁 standing with them, for what they
+// favour; 天德 alone does not.
+TEST(Rules, VirtuesLiftTheLevelAndGatheringDays) {
+  for (int officer : {3, 9}) {
+    SCOPED_TRACE(officer);
+    DaySelection d = select_day(officer, kJiaZi, {kHeavenlyWish, kRiverChief}, true);
+    EXPECT_TRUE(in(d.yi, kMarriage));
+    EXPECT_TRUE(in(d.yi, kRoofBeam));
+    EXPECT_FALSE(in(d.ji, kMarriage));
+    EXPECT_TRUE(in(d.ji, kSchool));  // 天願 does not favour school: still forbidden
+    d = select_day(officer, kJiaZi, {kSixHarmony}, true);
+    EXPECT_TRUE(in(d.yi, kMarriage));
+    EXPECT_TRUE(in(d.ji, kBurial));  // 六合 lifts only what it favours
+    d = select_day(officer, kJiaZi, {kHeavenlyVirtue, kRiverChief}, true);
+    EXPECT_FALSE(in(d.yi, kMarriage));
+    EXPECT_TRUE(in(d.ji, kMarriage));
+  }
 }
 
 TEST(Rules, OpeningAndDealsGoInPairs) {

@@ -73,7 +73,7 @@ test.describe("the month grid by keyboard alone", () => {
 
 test("a day on which nothing is favourable says so without the Favourable badge beside it", async ({ page }) => {
   await page.goto("/");
-  // In the stand-in's packs 1 March 2025 says only that; 4 March still favours cleaning and the like.
+  // In the stand-in's packs 1 March 2025 says only that; 4 March, a month-breaker day, still favours the offerings and cleansing.
   const columns = page.locator(".detail .yiji-col");
   await expect(columns).toHaveCount(2);
   await expect(columns.nth(0)).toHaveText("Nothing favourable today");
@@ -84,12 +84,12 @@ test("a day on which nothing is favourable says so without the Favourable badge 
   await expect(columns).toHaveCount(3);
   await expect(columns.nth(0)).toHaveText("Nothing favourable today");
   await expect(columns.nth(1).locator(".badge.auspicious")).toHaveText("Favourable");
-  await expect(columns.nth(1).locator(".terms > li").first()).toHaveText("Cleansing rites");
+  await expect(columns.nth(1).locator(".terms > li").first()).toHaveText("Offerings");
 
   await page.getByRole("tab", { name: "Week" }).click();
   const lines = page.locator(".week .wk-row .wk-yi");
   // 2–8 March: the 4th and 5th say nothing is favourable, before what still is.
-  await expect(lines.nth(2)).toHaveText(/^Nothing favourable today\s+Favourable Cleansing rites/);
+  await expect(lines.nth(2)).toHaveText(/^Nothing favourable today\s+Favourable Offerings/);
   await expect(lines.nth(0).locator(".badge")).toHaveText("Favourable");
   await page.getByRole("button", { name: "Previous week" }).click();
   await expect(lines.nth(6)).toHaveText("Nothing favourable today");
