@@ -266,12 +266,12 @@ export const PrivacyStrings = {
     "zh-Hant": "每個項目在雲端的最新狀態（已刪除的只有識別碼和時間）",
   },
   "detail.cloudBackup": {
-    en: "On the account service while sync is on",
-    ja: "同期がオンの間、アカウントサービス上",
-    ko: "동기화가 켜져 있는 동안 계정 서비스에",
-    "zh-HK": "同步開啟期間存於帳戶服務",
-    "zh-Hans": "同步开启期间存于账户服务",
-    "zh-Hant": "同步開啟期間存於帳戶服務",
+    en: "Your events and reminders, notes included, stay on the account service when sync is off or you sign out",
+    ja: "予定とリマインダー（メモを含む）は、同期をオフにしてもログアウトしてもアカウントサービス上に残ります",
+    ko: "일정과 미리 알림(메모 포함)은 동기화를 끄거나 로그아웃해도 계정 서비스에 남아 있습니다",
+    "zh-HK": "行程及提醒（包括備註）存於帳戶服務，關閉同步或登出後仍會保留",
+    "zh-Hans": "日程和提醒（包括备注）存于账户服务，关闭同步或退出登录后仍会保留",
+    "zh-Hant": "行程與提醒（包括備註）存於帳戶服務，關閉同步或登出後仍會保留",
   },
   "detail.notificationLog": {
     en: "Up to 200 keys, no texts",
