@@ -104,7 +104,7 @@ test("after sync is turned off and after signing out, the inventory still lists 
   await openInventory();
   await expect(page.locator(".row[data-kind=signIn]")).toHaveCount(0);
   await expect(cloudCopy.locator(".footnote")).toHaveText(
-    "Your events and reminders, notes included, stay on the account service when sync is off or you sign out",
+    "On the account service with notes, even after sync off or sign out",
   );
   await page.screenshot({ path: test.info().outputPath("inventory-signed-out.png") });
 });

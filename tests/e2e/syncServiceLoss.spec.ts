@@ -34,10 +34,19 @@ function stopService(child: ChildProcess): Promise<void> {
   });
 }
 
-/** The page's account requests go to `url` instead of the address built into it. */
+/**
+ * The page's account requests go to `url` instead of the address built into
+ * it; while the service is down (a profile refresh after a run may still be
+ * on its way) they fail as a refused connection would.
+ */
 const routeAccountTo = (url: string) => (page: Page) =>
   page.route(`${E2E_SERVICE_URL}${API}/**`, async (route) => {
-    const response = await route.fetch({ url: route.request().url().replace(E2E_SERVICE_URL, url) });
+    let response;
+    try {
+      response = await route.fetch({ url: route.request().url().replace(E2E_SERVICE_URL, url) });
+    } catch {
+      return route.abort("connectionrefused");
+    }
     await route.fulfill({ response });
   });
 

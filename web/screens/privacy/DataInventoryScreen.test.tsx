@@ -42,7 +42,7 @@ describe("the stored-data inventory", () => {
   it("lists the cloud copy while the device knows an account it synced with, signed in or not", async () => {
     localStorage.setItem(SYNC_SHADOW_KEY, JSON.stringify({ cursor: 3, records: {}, accountEmail: "a@example.com" }));
     await render("en");
-    expect(host.querySelector(".row[data-kind=cloudBackup] .footnote")!.textContent).toMatch(/stay on the account service when sync is off or you sign out/);
+    expect(host.querySelector(".row[data-kind=cloudBackup] .footnote")!.textContent).toMatch(/even after sync off or sign out/);
   });
 
   it("offers to discard the copy of an unreadable list only after a confirm", async () => {

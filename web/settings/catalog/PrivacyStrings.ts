@@ -266,12 +266,12 @@ export const PrivacyStrings = {
     "zh-Hant": "每個項目在雲端的最新狀態（已刪除的只有識別碼和時間）",
   },
   "detail.cloudBackup": {
-    en: "Your events and reminders, notes included, stay on the account service when sync is off or you sign out",
-    ja: "予定とリマインダー（メモを含む）は、同期をオフにしてもログアウトしてもアカウントサービス上に残ります",
-    ko: "일정과 미리 알림(메모 포함)은 동기화를 끄거나 로그아웃해도 계정 서비스에 남아 있습니다",
-    "zh-HK": "行程及提醒（包括備註）存於帳戶服務，關閉同步或登出後仍會保留",
-    "zh-Hans": "日程和提醒（包括备注）存于账户服务，关闭同步或退出登录后仍会保留",
-    "zh-Hant": "行程與提醒（包括備註）存於帳戶服務，關閉同步或登出後仍會保留",
+    en: "On the account service with notes, even after sync off or sign out",
+    ja: "アカウントサービス上（メモを含む）。同期オフやログアウト後も残ります",
+    ko: "계정 서비스에 저장(메모 포함), 동기화 해제나 로그아웃 후에도 남음",
+    "zh-HK": "存於帳戶服務（包括備註），關閉同步或登出後仍保留",
+    "zh-Hans": "存于账户服务（包括备注），关闭同步或退出登录后仍保留",
+    "zh-Hant": "存於帳戶服務（包括備註），關閉同步或登出後仍保留",
   },
   "detail.notificationLog": {
     en: "Up to 200 keys, no texts",
