@@ -112,11 +112,10 @@ inline constexpr std::array kNotification{"batch"sv,
                                           "request_permission"sv,
                                           "show"sv};
 inline constexpr std::array kOpener{"open_url"sv};  // further limited by the allow-list
-inline constexpr std::array kOs{"hostname"sv};  // the device name of a sign-in
 inline constexpr std::array kSecret{"delete"sv, "get"sv, "set"sv};  // the sign-in token
 }  // namespace permission_lists
 
-inline constexpr std::array<PermissionFamily, 16> kPermissionSet{{
+inline constexpr std::array<PermissionFamily, 15> kPermissionSet{{
     {"app", permission_lists::kApp},
     {"autostart", permission_lists::kAutostart},
     {"dialog", permission_lists::kDialog},
@@ -126,7 +125,6 @@ inline constexpr std::array<PermissionFamily, 16> kPermissionSet{{
     {"menu", permission_lists::kMenu},
     {"notification", permission_lists::kNotification},
     {"opener", permission_lists::kOpener},
-    {"os", permission_lists::kOs},
     {"path", permission_lists::kPath},
     {"resources", permission_lists::kResources},
     {"secret", permission_lists::kSecret},

@@ -11,7 +11,6 @@
 #include "src/platform/file_dialogs.h"
 #include "src/platform/notifications.h"
 #include "src/platform/opener.h"
-#include "src/platform/os/os_service.h"
 #include "src/platform/secrets/secret_service.h"
 #include "src/platform/single_instance.h"
 
@@ -28,7 +27,6 @@ void register_services(platform::Builder& builder) {
   builder.service(platform::make_autostart_service({"--hidden"}));
   builder.service(std::make_unique<platform::SecretService>(
       platform::make_libsecret_store(std::string(config::kIdentifier))));
-  builder.service(std::make_unique<platform::OsService>(platform::system_host_name));
 }
 
 }  // namespace tidewell

@@ -63,13 +63,13 @@ test.describe("the fake desktop host's secret store and machine name", () => {
     );
 
   test.describe("with a store", () => {
-    test.use({ hostBridge: { hostName: "tea-box" } });
+    test.use({ hostBridge: {} });
     test("keeps the token across a reload until deleted, and refuses a missing token", async ({ page }) => {
       await page.goto("/");
       expect(
         await page.evaluate(invokeAll, [BRIDGE_GLOBAL, [["plugin:secret|get"], ["plugin:secret|set", { token: "T-1" }],
-          ["plugin:secret|set", {}], ["plugin:os|hostname"]]] as const),
-      ).toEqual([null, null, { error: "invalid args `token` for command `set`: not a text" }, "tea-box"]);
+          ["plugin:secret|set", {}]]] as const),
+      ).toEqual([null, null, { error: "invalid args `token` for command `set`: not a text" }]);
       await page.reload();
       expect(
         await page.evaluate(invokeAll, [BRIDGE_GLOBAL, [["plugin:secret|get"], ["plugin:secret|delete"], ["plugin:secret|get"]]] as const),

@@ -36,8 +36,6 @@ export interface FakeHostOptions {
   readonly delays?: Readonly<Record<string, number>>;
   /** The state of start with the system at start. */
   readonly autostart?: boolean;
-  /** The machine's name ("plugin:os|hostname"); "journey-box" when not given. */
-  readonly hostName?: string;
   /**
    * The secret store: a refusal text for every "plugin:secret|…" call, as
    * when no store runs; else the fake keeps the token in the page's session
@@ -95,8 +93,6 @@ function fakeBridge({ bridge, record, options }: { bridge: string; record: strin
     if (command.startsWith("plugin:secret|") && options.secretStoreRefuses !== undefined)
       throw `secret store unavailable: ${options.secretStoreRefuses}`;
     switch (command) {
-      case "plugin:os|hostname":
-        return options.hostName ?? "journey-box";
       case "plugin:secret|get":
         return sessionStorage.getItem(SECRET_ITEM);
       case "plugin:secret|set":

@@ -4,6 +4,7 @@ import type { UiLanguage } from "../../web/settings/languages";
 import { translate } from "../../web/settings/translate";
 import { settingsFor } from "./calendarJourney";
 import { expect, test } from "./fixtures";
+import { createAccount, event, eventId, newEmail, openDevice, openMore } from "./syncJourney";
 
 const ACCOUNT_KEY = "tidewell.account.v1";
 
@@ -73,4 +74,37 @@ test.describe("in zh-Hant", () => {
     const [call] = (await host!.callsOf("plugin:opener|open_url")) as { url: string }[];
     expect(call!.url).toMatch(/^https:\/\/[^/]+\/zh-Hant\/privacy\/$/);
   });
+});
+
+test("after sync is turned off and after signing out, the inventory still lists the copies on the account service", async ({ browser, request }) => {
+  const email = newEmail("privacy");
+  await createAccount(request, email);
+  const a = await openDevice(browser, request, email, "A");
+  await a.setEvents([event(eventId(1), { notes: "a private note" })]);
+  await a.syncNow();
+  const { page } = a;
+  const cloudCopy = page.locator(".row[data-kind=cloudBackup]");
+  const openInventory = async () => {
+    await page.getByRole("button", { name: "Privacy", exact: true }).click();
+    await page.getByRole("button", { name: "What is stored here" }).click();
+  };
+
+  await openInventory();
+  await expect(cloudCopy.locator(".footnote")).toHaveText(translate("en", "PrivacyStrings.detail.cloudBackup"));
+
+  await openMore(page);
+  await page.getByRole("switch", { name: "Cloud backup & sync" }).click();
+  await expect(page.getByRole("switch", { name: "Cloud backup & sync" })).not.toBeChecked();
+  await openInventory();
+  await expect(cloudCopy).toBeVisible();
+
+  await openMore(page);
+  await page.getByRole("button", { name: "Sign out" }).click();
+  await expect(page.getByRole("button", { name: "Sign out" })).toBeHidden();
+  await openInventory();
+  await expect(page.locator(".row[data-kind=signIn]")).toHaveCount(0);
+  await expect(cloudCopy.locator(".footnote")).toHaveText(
+    "On the account service with notes, even after sync off or sign out",
+  );
+  await page.screenshot({ path: test.info().outputPath("inventory-signed-out.png") });
 });

@@ -128,6 +128,25 @@ test.describe("two devices on one account", () => {
     ]);
   });
 
+  test("an edit on A of a record the service spells in lower case reaches B as that one record", async ({ browser, request }) => {
+    const email = newEmail("lower");
+    const third = await createAccount(request, email);
+    const a = await openDevice(browser, request, email, "A");
+    const b = await openDevice(browser, request, email, "B");
+    await rawPush(request, third, [{ kind: "event", id: "good3", fields: stampedEvent("good3", Date.now(), { title: "Tea" }) }]);
+    await a.syncNow();
+    await b.syncNow();
+    expect((await a.events()).map((e) => e.id)).toEqual(["GOOD3"]);
+
+    await a.setEvents([{ ...(await a.events())[0]!, title: "Green tea" }]);
+    await a.syncNow();
+    await b.syncNow();
+    expect((await b.events()).map((e) => [e.id, e.title])).toEqual([["GOOD3", "Green tea"]]);
+    const records = await serviceRecords(request, email);
+    expect(records.map((r) => [r.id, flat(r).title])).toEqual([["good3", "Green tea"]]);
+    await expectConverged(a, b, { GOOD3: "Green tea" });
+  });
+
   test("B's edit made while its pull hangs is kept, and A's notes arrive", async ({ browser, request }) => {
     const email = newEmail("during");
     const [a, b] = await twoDevicesWithTea(browser, request, email);

@@ -493,7 +493,7 @@ class HostEndToEnd(unittest.TestCase):
         http_post_report(request)
         return report_of(f"secret-{step}")["answer"]
 
-    def test_secret_store_keeps_the_token_and_hostname_answers(self):
+    def test_secret_store_keeps_the_token_and_the_host_name_stays_home(self):
         home = tempfile.mkdtemp(dir=self.tmp.name)
         # A real secret store on this test's bus: gnome-keyring with a new
         # login keyring, unlocked by the password on its standard input.
@@ -527,9 +527,10 @@ class HostEndToEnd(unittest.TestCase):
                     self.assertEqual(self.secret_step(4, "delete"), {"ok": None})
                     self.assertEqual(lookup(), "")
                     self.assertEqual(self.secret_step(5, "get"), {"ok": None})
-                with self.subTest("hostname answers the machine's name"):
+                with self.subTest("the page cannot ask for the machine's name"):
                     http_post_report({"kind": "driver", "action": "hostname"})
-                    self.assertEqual(report_of("hostname")["answer"], {"ok": socket.gethostname()})
+                    self.assertEqual(report_of("hostname")["answer"],
+                                     {"error": "Command plugin:os|hostname not allowed by ACL"})
             finally:
                 host.stop()
         finally:

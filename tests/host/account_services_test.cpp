@@ -1,4 +1,4 @@
-// The secret store's and the machine's commands, against a fake store.
+// The secret store's commands, against a fake store.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "src/platform/os/os_service.h"
 #include "src/platform/secrets/secret_service.h"
 
 namespace tidewell::platform {
@@ -84,13 +83,6 @@ TEST(SecretService, AStoreThatFailsIsReportedWithItsReason) {
         << command;
   }
   EXPECT_EQ(item, "T-1");
-}
-
-TEST(OsService, AnswersTheHostName) {
-  OsService os([] { return std::string("tea-box"); });
-  EXPECT_EQ(describe(os.answer("hostname")), "\"tea-box\"");
-  EXPECT_EQ(describe(os.answer("platform")), "error: Command plugin:os|platform not found");
-  EXPECT_FALSE(system_host_name().empty());
 }
 
 }  // namespace

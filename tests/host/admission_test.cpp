@@ -24,8 +24,8 @@ TEST(Admission, EveryCommandOfThePermissionSetIsAdmittedForMainOnOurPages) {
       ++count;
     }
   }
-  EXPECT_EQ(config::kPermissionSet.size(), 16u);
-  EXPECT_EQ(count, 125u);
+  EXPECT_EQ(config::kPermissionSet.size(), 15u);
+  EXPECT_EQ(count, 124u);
 }
 
 TEST(Admission, CommandsOutsideTheSetAreRefusedWithTheAclText) {
@@ -34,7 +34,7 @@ TEST(Admission, CommandsOutsideTheSetAreRefusedWithTheAclText) {
            "plugin:opener|reveal_item_in_dir", "plugin:window|close", "plugin:window|set_size", "plugin:window|hide",
            "plugin:fs|remove", "plugin:fs|read_file", "plugin:shell|execute", "plugin:fs", "plugin:|stat",
            "plugin:FS|stat", "plugin:fs|stat ", "plugin:fs|stat|x", "plugin:",
-           "plugin:secret|list", "plugin:os|platform", "plugin:os|arch"}) {
+           "plugin:secret|list", "plugin:os|hostname", "plugin:os|platform", "plugin:os|arch"}) {
     const auto admission = admit(name, kMainOwnPage);
     ASSERT_TRUE(std::holds_alternative<Refused>(admission)) << name;
     EXPECT_EQ(std::get<Refused>(admission).text, "Command " + name + " not allowed by ACL");

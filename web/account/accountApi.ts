@@ -29,12 +29,12 @@ export const accountApi = {
     accountRequest("/code", { body: { email, purpose, locale } }),
 
   async register(email: string, code: string, password: string, locale: UiLanguage): Promise<unknown> {
-    const body = { email, code, password, locale, ...(await deviceInfo()) };
+    const body = { email, code, password, locale, ...deviceInfo() };
     return signedIn(await accountRequest("/register", { body }));
   },
 
   async login(email: string, password: string, code: string, locale: UiLanguage): Promise<unknown> {
-    const body = { email, password, code, locale, ...(await deviceInfo()) };
+    const body = { email, password, code, locale, ...deviceInfo() };
     return signedIn(await accountRequest("/login", { body }));
   },
 

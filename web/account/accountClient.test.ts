@@ -271,12 +271,14 @@ describe("late answers", () => {
 
 describe("inside the desktop host", () => {
   it("keeps the token in the secret store and only a marker in local storage", async () => {
-    const calls = installHost({ "plugin:os|hostname": "tea-box" });
+    const calls = installHost({});
     const m = await load();
     const { sent } = fakeService({ status: 200, body: ACCOUNT }, { status: 200, body: {} });
     await m.accountApi.login("ann@example.com", "a fine password", "", "en");
     await flush();
-    expect(JSON.parse(sent[0]!.body!)).toMatchObject({ device_name: "tea-box", platform: "linux" });
+    // The platform's fixed name: the machine's own name never leaves it.
+    expect(JSON.parse(sent[0]!.body!)).toMatchObject({ device_name: "Linux", platform: "linux" });
+    expect(calls.map(([command]) => command)).not.toContain("plugin:os|hostname");
     expect(calls).toContainEqual(["plugin:secret|set", { token: "T-A" }]);
     expect(stored()).toEqual({ cachedAt: expect.any(String), tokenIn: "secret-store" });
     expect(localStorage.getItem("tidewell.account.v1")).not.toContain("T-A");
@@ -302,15 +304,14 @@ describe("inside the desktop host", () => {
     expect(stored() !== null).toBe(markerStays);
   });
 
-  it("keeps the token in memory for this run when the secret store refuses, and names the device Linux", async () => {
-    installHost({ "plugin:secret|set": new Error("secret store unavailable: locked"), "plugin:os|hostname": new Error("x") });
+  it("keeps the token in memory for this run when the secret store refuses", async () => {
+    installHost({ "plugin:secret|set": new Error("secret store unavailable: locked") });
     const m = await load();
-    const { sent } = fakeService({ status: 200, body: ACCOUNT });
+    fakeService({ status: 200, body: ACCOUNT });
     await m.accountApi.login("ann@example.com", "a fine password", "", "en");
     await flush();
     expect(m.getAccountState()).toMatchObject({ token: "T-A", keptIn: "memory" });
     expect(stored()).toBeNull();
-    expect(JSON.parse(sent[0]!.body!)).toMatchObject({ device_name: "Linux" });
   });
 
   it("a 401 deletes the secret-store item", async () => {

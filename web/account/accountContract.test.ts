@@ -6,8 +6,9 @@
  */
 import { spawn, type ChildProcess } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { hostname, tmpdir } from "node:os";
 import { join } from "node:path";
+import { BRIDGE_GLOBAL } from "../desktop/hostBridge";
 
 const SERVICE_BINARY = join(process.cwd(), "build/service/tidewell-service");
 const realFetch = globalThis.fetch;
@@ -111,4 +112,32 @@ test("register, a second device, refresh, sync, sign-out and a garbled answer", 
   expect(afterSignOut).toBe("AccountStrings.failure.unauthorized");
   // The first device's session is untouched.
   expect(await requestWithToken("/me", { auth: true }, firstToken)).toMatchObject({ email });
+}, 30_000);
+
+test("a desktop sign-in names the device Linux: the machine's own name is neither sent nor stored", async () => {
+  const commands: string[] = [];
+  // The host's bridge, present when the modules load, as in the desktop host.
+  Object.assign(globalThis, {
+    [BRIDGE_GLOBAL]: {
+      invoke: async (command: string) => (commands.push(command), null),
+      transformCallback: () => 1,
+      unregisterCallback: () => {},
+      runCallback: () => {},
+    },
+  });
+  try {
+    vi.resetModules();
+    const { accountApi } = await import("./accountApi");
+    const email = `desktop-${Date.now()}@example.com`;
+    await accountApi.sendCode(email, "register", "en");
+    await accountApi.register(email, await lastCode(email), "a long and fine password", "en");
+    await accountApi.refresh();
+    const me = accountApi.current() as { devices: { device_name: string; platform: string }[] };
+    expect(me.devices).toEqual([expect.objectContaining({ device_name: "Linux", platform: "linux" })]);
+    const stored = JSON.stringify(await hook(`/_test/account?email=${encodeURIComponent(email)}`));
+    expect(stored).not.toContain(JSON.stringify(hostname()));
+    expect(commands).not.toContain("plugin:os|hostname");
+  } finally {
+    delete (globalThis as Record<string, unknown>)[BRIDGE_GLOBAL];
+  }
 }, 30_000);

@@ -1,8 +1,7 @@
 /**
  * What a sign-in tells the service about this device: a key kept for the life
- * of the installation, the machine's name and the platform.
+ * of the installation, a fixed device name and the platform.
  */
-import { callHost } from "../desktop/callHost";
 import { isDesktopHost } from "../desktop/isDesktopHost";
 import { newRecordId } from "../schedule/recordId";
 
@@ -27,25 +26,15 @@ export function deviceKey(): string {
   }
 }
 
-/** The name a plain browser gives, and the one when the host cannot say. */
+/**
+ * The device name of a sign-in: the platform's fixed name, never the machine's
+ * own (a host name often carries the owner's name, and nothing asked the user
+ * before a sign-in sent it). A plain browser says so instead.
+ */
+export const DESKTOP_DEVICE_NAME = "Linux";
 export const BROWSER_DEVICE_NAME = "Browser";
-export const UNNAMED_DEVICE_NAME = "Linux";
-
-let deviceName: Promise<string> | undefined;
-
-/** The machine's host name, asked of the host once per run. */
-function hostDeviceName(): Promise<string> {
-  deviceName ??= isDesktopHost
-    ? callHost<unknown>("plugin:os|hostname").then(
-        (name) => (typeof name === "string" && name !== "" ? name : UNNAMED_DEVICE_NAME),
-        () => UNNAMED_DEVICE_NAME,
-      )
-    : Promise.resolve(BROWSER_DEVICE_NAME);
-  return deviceName;
-}
 
 /** The device fields of a sign-in, read at the moment of the request. */
-export async function deviceInfo(): Promise<DeviceInfo> {
-  const device_name = await hostDeviceName();
-  return { device_key: deviceKey(), device_name, platform: "linux" };
+export function deviceInfo(): DeviceInfo {
+  return { device_key: deviceKey(), device_name: isDesktopHost ? DESKTOP_DEVICE_NAME : BROWSER_DEVICE_NAME, platform: "linux" };
 }

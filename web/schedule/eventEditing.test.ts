@@ -27,6 +27,11 @@ describe("saving an event", () => {
     ["no zone takes the device's", { timeZoneID: "" }, { timeZoneID: "Europe/Paris" }],
     ["a zone stays", {}, { timeZoneID: "Asia/Taipei" }],
     ["the title is trimmed", { title: "  Lunch  " }, { title: "Lunch" }],
+    [
+      "lone surrogates in typed texts become U+FFFD; pairs stay",
+      { title: "a\uD800c", location: "\uDC00", notes: "😀\uD83D", url: null },
+      { title: "a\uFFFDc", location: "\uFFFD", notes: "😀\uFFFD", url: null },
+    ],
   ])("%s", (_, fields, expected) => {
     expect(normalizeEvent(event(fields), "Europe/Paris")).toMatchObject(expected);
   });

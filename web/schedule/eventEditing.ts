@@ -4,6 +4,7 @@ import { expandOccurrences } from "./expandOccurrences";
 import { isInSupportedYears } from "./reminderIssues";
 import type { ScheduleEvent } from "./scheduleEvent";
 import { MAX_EVENT_TITLE_LENGTH } from "./valueLists";
+import { wellFormedText } from "../shared/wellFormedText";
 
 export type EventSaveIssue = "emptyTitle" | "outOfRange";
 export type EventDeleteMode = "this" | "following" | "all";
@@ -25,14 +26,29 @@ export function eventSaveIssue(working: ScheduleEvent): EventSaveIssue | null {
   return null;
 }
 
-/** The record a save writes: title trimmed and cut, the end never before the start, a zone always set. */
+/** The typed free texts that are there, well formed; absent ones stay absent. */
+function wellFormedFreeTexts(working: ScheduleEvent): Pick<ScheduleEvent, "location" | "url" | "notes"> {
+  const texts: { location?: string; url?: string; notes?: string } = {};
+  for (const name of ["location", "url", "notes"] as const) {
+    const text = working[name];
+    if (typeof text === "string") texts[name] = wellFormedText(text);
+  }
+  return texts;
+}
+
+/**
+ * The record a save writes: title trimmed and cut, typed texts well formed
+ * (what the account service would refuse never gets stored), the end never
+ * before the start, a zone always set.
+ */
 export function normalizeEvent(working: ScheduleEvent, deviceZone: string): ScheduleEvent {
   const end = working.end < working.start ? working.start : working.end;
   const startMinutes = working.startMinutes ?? 540;
   const endMinutes = working.endMinutes ?? 600;
   const record: ScheduleEvent = {
     ...working,
-    title: cutToCodeUnits(working.title.trim(), MAX_EVENT_TITLE_LENGTH),
+    title: wellFormedText(cutToCodeUnits(working.title.trim(), MAX_EVENT_TITLE_LENGTH)),
+    ...wellFormedFreeTexts(working),
     end,
     timeZoneID: working.timeZoneID ? working.timeZoneID : deviceZone,
   };

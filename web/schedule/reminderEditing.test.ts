@@ -65,5 +65,6 @@ describe("the working copy", () => {
   it("a synced lunar rule without month and day opens at 1/1; saving trims and keeps a countdown Gregorian", () => {
     expect(withLunarDefaults(rule({ lunarMonth: null, lunarDay: null }))).toMatchObject({ lunarMonth: 1, lunarDay: 1 });
     expect(reminderForSave(rule({ kind: "countdown", usesLunarCalendar: true, title: "  Exam " }))).toMatchObject({ title: "Exam", usesLunarCalendar: false });
+    expect(reminderForSave(rule({ title: "a\uD800c" })).title).toBe("a\uFFFDc");
   });
 });

@@ -4,6 +4,7 @@ import type { UiLanguage } from "../settings/languages";
 import { translate } from "../settings/translate";
 import type { ReminderRule } from "./reminderRule";
 import type { ReminderKind } from "./valueLists";
+import { wellFormedText } from "../shared/wellFormedText";
 
 /**
  * A lunar rule shows month and day selects at 1 when its fields are null (a
@@ -22,9 +23,9 @@ export function withKind(rule: ReminderRule, kind: ReminderKind): ReminderRule {
   return withLunarDefaults({ ...rule, kind, usesLunarCalendar });
 }
 
-/** The record a save writes: title trimmed, a countdown always Gregorian. */
+/** The record a save writes: title trimmed and well formed, a countdown always Gregorian. */
 export function reminderForSave(working: ReminderRule): ReminderRule {
-  return { ...working, title: working.title.trim(), usesLunarCalendar: working.kind === "countdown" ? false : working.usesLunarCalendar };
+  return { ...working, title: wellFormedText(working.title.trim()), usesLunarCalendar: working.kind === "countdown" ? false : working.usesLunarCalendar };
 }
 
 /** The advance-notice choices: the standard ones and the rule's own value, ascending. */

@@ -120,7 +120,7 @@ const journeys = {
     window.report({ kind: "links", alert: String(window.alert("not shown")), stayed: location.href });
   },
   // The secret store, one step per driver request (the driver checks the
-  // keyring from outside between steps), and the machine's name.
+  // keyring from outside between steps), and the machine's name (refused).
   secret: async ({ step, op, token }) => {
     const args = op === "set" ? (token === undefined ? {} : { token }) : {};
     window.report({ kind: `secret-${step}`, answer: await invoke(`plugin:secret|${op}`, args) });

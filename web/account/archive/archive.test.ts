@@ -86,6 +86,20 @@ describe("parseArchive", () => {
     expect(Object.getPrototypeOf(record)).toBe(Object.prototype);
   });
 
+  it("takes a file's texts and times as this device can keep and sync them", () => {
+    const now = Date.UTC(2026, 2, 15, 1, 2, 3, 400);
+    const text = fileOf(
+      [{ ...goodEvent(), title: "a\uD800c", notes: "\uDC00 and 😀", updatedAt: "2030-01-01T00:00:00Z" }],
+      [{ ...reminderToArchive(reminder), title: "x\uDBFF", updatedAt: "2025-01-01T00:00:00Z" }],
+    );
+    const result = parseArchive(text, new TextEncoder().encode(text).length, now);
+    if (!result.ok) throw new Error(result.error.kind);
+    const record = eventFromArchive(result.archive.events[0]!);
+    expect(record).toMatchObject({ title: "a\uFFFDc", notes: "\uFFFD and 😀", _mtime: Date.UTC(2026, 2, 15, 1, 2, 3) });
+    // A time that is not ahead stays as the file has it.
+    expect(reminderFromArchive(result.archive.reminders[0]!)).toMatchObject({ title: "x\uFFFD", _mtime: Date.UTC(2025, 0, 1) });
+  });
+
   it("checks dates by their month", () => {
     expect(["2024-2-29", "2025-02-29", "1900-12-31", "2100-12-31", "2025-1-x", "+2025-01-01"].map(isArchiveDate)).toEqual([true, false, false, true, false, false]);
   });

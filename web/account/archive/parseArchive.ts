@@ -5,6 +5,7 @@
  */
 import { SUPPORTED_YEARS, type DayKey } from "../../calendar-core/dayKey";
 import { isJsonObject } from "../../shared/isJsonObject";
+import { wellFormedText } from "../../shared/wellFormedText";
 import {
   LEAP_FALLBACKS,
   MAX_EVENT_TITLE_LENGTH,
@@ -15,7 +16,7 @@ import {
 } from "../../schedule/valueLists";
 import { codePointLength, cutToCodePoints, isExistingDate, isValidMinuteOfDay, isValidTimeZone, normalizeDateString } from "../recordFieldChecks";
 import { MAX_EXCLUDED_DATES } from "../sync/syncValidation";
-import { ARCHIVE_FORMAT_VERSION, MAX_IMPORT_BYTES, MAX_IMPORT_ENTRIES, type ArchiveEntry, type ExportArchive } from "./archiveFormat";
+import { ARCHIVE_FORMAT_VERSION, isoSeconds, MAX_IMPORT_BYTES, MAX_IMPORT_ENTRIES, type ArchiveEntry, type ExportArchive } from "./archiveFormat";
 
 export type ImportFailure =
   | { readonly kind: "tooLarge"; readonly bytes: number; readonly limit: number }
@@ -138,26 +139,44 @@ function padEventDates(entry: ArchiveEntry): ArchiveEntry {
 const padReminderDates = (entry: ArchiveEntry): ArchiveEntry =>
   typeof entry.gregorianAnchor === "string" ? { ...entry, gregorianAnchor: normalizeDateString(entry.gregorianAnchor) as DayKey } : entry;
 
-/** Accepted entries of one list: objects only, long titles cut, invalid ones dropped (and counted), then one per id. */
+/** The entry with every text well formed: a lone surrogate would be stored here and refused by the account service. */
+function withWellFormedTexts(entry: ArchiveEntry): ArchiveEntry {
+  const texts = Object.entries(entry).filter(([, value]) => typeof value === "string" && wellFormedText(value) !== value);
+  return texts.length === 0 ? entry : { ...entry, ...Object.fromEntries(texts.map(([name, value]) => [name, wellFormedText(value as string)])) };
+}
+
+/**
+ * A change time after `now` becomes `now`: a file dated ahead (a clock that
+ * ran fast, a hand-made file) must not beat edits made later on any device.
+ */
+function withTimeUpTo(entry: ArchiveEntry, now: number): ArchiveEntry {
+  const time = archiveTime(entry.updatedAt);
+  return time !== null && time > now ? { ...entry, updatedAt: isoSeconds(now) } : entry;
+}
+
+/** Accepted entries of one list: objects only, texts well formed, long titles cut, invalid ones dropped (and counted), then one per id. */
 function acceptEntries(
   list: readonly unknown[],
   titleLimit: number,
   isValid: (entry: ArchiveEntry) => boolean,
   pad: (entry: ArchiveEntry) => ArchiveEntry,
+  now: number,
 ): { entries: ArchiveEntry[]; invalid: number } {
   const valid: ArchiveEntry[] = [];
   for (const value of list) {
     if (!isJsonObject(value)) continue;
+    const texts = withWellFormedTexts(value);
     const entry =
-      typeof value.title === "string" && codePointLength(value.title) > titleLimit
-        ? { ...value, title: cutToCodePoints(value.title, titleLimit) }
-        : value;
-    if (isValid(entry)) valid.push(pad(entry));
+      typeof texts.title === "string" && codePointLength(texts.title) > titleLimit
+        ? { ...texts, title: cutToCodePoints(texts.title, titleLimit) }
+        : texts;
+    if (isValid(entry)) valid.push(withTimeUpTo(pad(entry), now));
   }
   return { entries: dedupeById(valid), invalid: list.length - valid.length };
 }
 
-export function parseArchive(text: string, byteLength: number): ParsedArchive {
+/** `now`: the device's clock (epoch ms), the latest change time an entry keeps. */
+export function parseArchive(text: string, byteLength: number, now = Date.now()): ParsedArchive {
   if (byteLength > MAX_IMPORT_BYTES) return { ok: false, error: { kind: "tooLarge", bytes: byteLength, limit: MAX_IMPORT_BYTES } };
   let parsed: unknown;
   try {
@@ -183,8 +202,8 @@ export function parseArchive(text: string, byteLength: number): ParsedArchive {
   if (count > MAX_IMPORT_ENTRIES) return { ok: false, error: { kind: "tooManyEntries", count, limit: MAX_IMPORT_ENTRIES } };
 
   const accepted = {
-    events: acceptEntries(events, MAX_EVENT_TITLE_LENGTH, isValidArchivedEvent, padEventDates),
-    reminders: acceptEntries(reminders, MAX_REMINDER_TITLE_LENGTH, isValidArchivedReminder, padReminderDates),
+    events: acceptEntries(events, MAX_EVENT_TITLE_LENGTH, isValidArchivedEvent, padEventDates, now),
+    reminders: acceptEntries(reminders, MAX_REMINDER_TITLE_LENGTH, isValidArchivedReminder, padReminderDates, now),
   };
   if (accepted.events.entries.length === 0 && accepted.reminders.entries.length === 0) return { ok: false, error: { kind: "empty" } };
   const archive = { ...parsed, events: accepted.events.entries, reminders: accepted.reminders.entries } as unknown as ExportArchive;

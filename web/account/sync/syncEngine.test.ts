@@ -6,6 +6,8 @@ import { syncState, updateSyncState } from "./syncState";
 import type { FieldEntry, StampedFields, SyncItem } from "./syncRecords";
 import { SYNC_SHADOW_KEY, loadSyncShadow } from "./syncStorage";
 
+const EMPTY = { records: new Map(), counter: 0 };
+
 /** A small stand-in for the service's sync contract: per-field last writer wins, a sequence per change. */
 function fakeService(pageSize = 500) {
   const records = new Map<string, { kind: string; id: string; fields: StampedFields; seq: number }>();
@@ -16,6 +18,14 @@ function fakeService(pageSize = 500) {
   const hooks = { refuse: (_item: SyncItem) => false, fail: (_path: string) => false as false | Error };
   return {
     records, requests, hooks,
+    /** A copy of what it holds now, to be put back later (a restore from an older copy). */
+    snapshot: () => ({ records: new Map([...records].map(([key, r]) => [key, { ...r }])), counter }),
+    /** Holds exactly the snapshot again; a restart of a service without storage restores an empty one. */
+    restore(copy: { records: Map<string, { kind: string; id: string; fields: StampedFields; seq: number }>; counter: number }) {
+      records.clear();
+      for (const [key, r] of copy.records) records.set(key, { ...r });
+      counter = copy.counter;
+    },
     push(item: SyncItem) {
       const key = `${item.kind}:${item.id}`;
       const stored = records.get(key) ?? { kind: item.kind, id: item.id, fields: {}, seq: 0 };
@@ -66,7 +76,15 @@ function setup(service = fakeService(), email = "a@example.com") {
     now: () => (clock += 1000),
   };
   const engine = createSyncEngine(deps);
-  return { events, reminders, deps, engine, service };
+  // Each device keeps its own shadow; the test's devices share one local storage.
+  let shadow: string | null = null;
+  const run = async () => {
+    if (shadow === null) localStorage.removeItem(SYNC_SHADOW_KEY);
+    else localStorage.setItem(SYNC_SHADOW_KEY, shadow);
+    await engine.runSync();
+    shadow = localStorage.getItem(SYNC_SHADOW_KEY);
+  };
+  return { events, reminders, deps, engine, service, run };
 }
 
 const event = (id: string, title = id, extra: Partial<ScheduleEvent> = {}): ScheduleEvent => ({
@@ -286,5 +304,129 @@ describe("nothing the user did not do", () => {
     await second.engine.runSync();
     expect(syncState.get()).toMatchObject({ enabled: true, accountChanged: false, error: null });
     expect(second.service.records.has("event:A")).toBe(true);
+  });
+});
+
+describe("what the service holds", () => {
+  /** Two devices of one account on one service, synced with `records` made on A. */
+  async function twoDevices(records: ScheduleEvent[]) {
+    const service = fakeService();
+    const a = setup(service);
+    const b = setup(service);
+    a.events.set(records);
+    await a.run();
+    await b.run();
+    return { service, a, b };
+  }
+  const titles = (store: { get(): readonly ScheduleEvent[] }) => store.get().map((e) => e.title).sort();
+  const liveTitles = (service: ReturnType<typeof fakeService>) =>
+    [...service.records.values()].filter((r) => r.fields._deleted?.v !== true).map((r) => r.fields.title!.v).sort();
+
+  it.each([
+    // The cursor rule: the pull answers a cursor below the one asked with.
+    ["restarted without storage, then one new record on A", 1],
+    // The record rule: A's own push brings the counter past its cursor first; the answers give it away.
+    ["restarted without storage, then more new records on A than it had", 4],
+  ])("%s: both devices and the service end with every record, and nothing is said", async (_name, added) => {
+    const { service, a, b } = await twoDevices([event("A1", "one"), event("A2", "two"), event("A3", "three")]);
+    service.restore(EMPTY);
+    a.events.set([...a.events.get(), ...Array.from({ length: added }, (_, i) => event(`N${i}`, `new ${i}`))]);
+    await a.run();
+    await b.run();
+    await a.run();
+    const every = ["one", "three", "two", ...Array.from({ length: added }, (_, i) => `new ${i}`)].sort();
+    expect(liveTitles(service)).toEqual(every);
+    expect(titles(a.events)).toEqual(every);
+    expect(titles(b.events)).toEqual(every);
+    expect(syncState.get().error).toBeNull();
+    expect(loadSyncShadow("a@example.com").resync).toBeUndefined();
+    // Converged: one more run sends nothing.
+    service.requests.length = 0;
+    await b.run();
+    expect(service.requests.filter((r) => r.path === "/sync")).toEqual([]);
+  });
+
+  it("restored from an older copy: a deletion stays deleted and a newer edit elsewhere stays newer", async () => {
+    const { service, a, b } = await twoDevices([event("KEEP", "keep"), event("GONE", "gone")]);
+    const older = service.snapshot();
+    a.events.set(a.events.get().filter((e) => e.id !== "GONE"));
+    await a.run();
+    await b.run();
+    service.restore(older);
+    // B's title of KEEP reaches the restored service before A notices anything.
+    b.events.set([{ ...b.events.get()[0]!, title: "kept by B" }]);
+    await b.run();
+    await a.run();
+    await b.run();
+    expect(liveTitles(service)).toEqual(["kept by B"]);
+    expect(titles(a.events)).toEqual(["kept by B"]);
+    expect(titles(b.events)).toEqual(["kept by B"]);
+  });
+
+  it("a recovery cut short goes on in the next run", async () => {
+    const { service, a } = await twoDevices([event("A1", "one"), event("A2", "two")]);
+    service.restore(EMPTY);
+    service.hooks.fail = (path) => (path === "/sync" ? new Error("offline") : false);
+    await a.run();
+    expect(loadSyncShadow("a@example.com").resync).toBe(true);
+    service.hooks.fail = () => false;
+    await a.run();
+    expect(liveTitles(service)).toEqual(["one", "two"]);
+    expect(loadSyncShadow("a@example.com").resync).toBeUndefined();
+  });
+
+  it("an edit of a record the service spells in lower case goes back as that one record", async () => {
+    const service = fakeService();
+    service.push({ kind: "event", id: "good3", fields: {
+      title: entry("Tea"), isAllDay: entry(true), start: entry("2025-03-02"), startMinutes: entry(540), end: entry("2025-03-02"),
+      endMinutes: entry(600), timeZoneID: entry("UTC"), recurrence: entry("none"),
+    } });
+    const a = setup(service);
+    const b = setup(service);
+    await a.run();
+    await b.run();
+    expect(a.events.get().map((e) => e.id)).toEqual(["GOOD3"]);
+    a.events.set([{ ...a.events.get()[0]!, title: "Green tea" }]);
+    await a.run();
+    await b.run();
+    expect([...service.records.keys()]).toEqual(["event:good3"]);
+    expect(service.records.get("event:good3")!.fields.title!.v).toBe("Green tea");
+    expect(b.events.get().map((e) => [e.id, e.title])).toEqual([["GOOD3", "Green tea"]]);
+    // Deleted on B: the deletion goes to the same record.
+    b.events.set([]);
+    await b.run();
+    expect([...service.records.keys()]).toEqual(["event:good3"]);
+    expect(service.records.get("event:good3")!.fields._deleted!.v).toBe(true);
+    expect(JSON.parse(localStorage.getItem(SYNC_SHADOW_KEY)!).serviceIds).toEqual({ "event:GOOD3": "good3" });
+  });
+
+  it("a change time ahead of the clock goes out as now, so a later edit elsewhere wins", async () => {
+    const service = fakeService();
+    const a = setup(service);
+    const b = setup(service);
+    // As an import of a file dated 2030 kept it before such times were clamped.
+    a.events.set([{ ...event("E", "from the file"), _mtime: Date.UTC(2030, 0, 1) }], undefined, new Set(["E"]));
+    await a.run();
+    const sent = service.records.get("event:E")!.fields.title!.t;
+    expect(sent).toBeLessThan(Date.UTC(2030, 0, 1));
+    await b.run();
+    b.events.set([{ ...b.events.get()[0]!, title: "edited later" }], sent + 1);
+    await b.run();
+    await a.run();
+    expect(a.events.get()[0]!.title).toBe("edited later");
+  });
+
+  it("a lone surrogate leaves and arrives as U+FFFD, so the service takes the record", async () => {
+    const service = fakeService();
+    const loneSurrogate = (item: SyncItem) => Object.values(item.fields).some((f) => typeof f.v === "string" && /[\uD800-\uDFFF]/u.test(f.v));
+    service.hooks.refuse = loneSurrogate;
+    const a = setup(service);
+    a.events.set([event("E", "a\uD800c")]);
+    await a.run();
+    expect(syncState.get().error).toBeNull();
+    expect(service.records.get("event:E")!.fields.title!.v).toBe("a\uFFFDc");
+    service.push({ kind: "event", id: "E", fields: { notes: entry("x\uDC00") } });
+    await a.run();
+    expect(a.events.get()[0]!.notes).toBe("x\uFFFD");
   });
 });

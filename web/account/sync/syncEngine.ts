@@ -5,19 +5,36 @@
  * deleted, reverted or revived: records that cannot be taken in or sent are
  * quarantined (see SyncShadow.quarantine), deletions wait while a store could
  * not be read whole, and an edit made during a request is kept.
+ *
+ * A service that lost records (restored from an older copy, or a stand-in
+ * that kept them in memory and restarted) must not leave the device believing
+ * it holds them. It is found out when it answers what it could not answer had
+ * it kept everything this device has seen up to its cursor: a pull whose
+ * cursor is below the one asked with; a record numbered at or below the
+ * device's cursor that differs from the shadow's copy of it; or a record equal
+ * to the shadow's copy under another number than the one it came with (the
+ * service renumbers a record only when it changes, and a record's stamps never
+ * return to an earlier state, so only a record put back anew looks like that).
+ * The device then sends every record of the
+ * shadow again as the service last sent it, with its own changes laid over,
+ * and pulls from 0 (SyncShadow.resync keeps it doing so until one run has
+ * finished it). Stamps are unchanged, so nothing newer on the service is
+ * overwritten. What the rule cannot see: a service whose counter has passed
+ * the device's cursor again with records none of which this device knew.
  */
 import type { CatalogKey } from "../../settings/catalog";
 import type { RecordStore } from "../../schedule/recordStore";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
 import { isJsonObject } from "../../shared/isJsonObject";
-import { buildSyncPushItems, applySyncServerItems, sameFieldValues } from "./syncMerge";
+import { buildSyncPushItems, applySyncServerItems, sameFieldValues, sameStampedFields, withShadowRecords } from "./syncMerge";
 import {
   DELETED_FIELD,
   eventToSyncFields,
   isTombstoned,
   readStampedFields,
   reminderToSyncFields,
+  syncItemKey,
   syncRecordKey,
   type FieldEntry,
   type FlatFields,
@@ -122,7 +139,7 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
     });
     return buildSyncPushItems(adjusted, shadow, now)
       .map((item) => {
-        const key = syncRecordKey(item.kind, item.id);
+        const key = syncItemKey(item);
         const frozen = Object.hasOwn(quarantine, key) ? quarantine[key] : undefined;
         const isDeletion = item.fields[DELETED_FIELD]?.v === true && !byKey.has(key);
         if (isDeletion) {
@@ -247,7 +264,7 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
       /** Takes one answer's items in; a failed write quarantines the batch and ends the run. */
       const takeIn = (items: SyncItem[], before: Map<string, FlatFields>) => {
         const changes = applySyncServerItems(items, shadow, before);
-        const keys = items.map((item) => syncRecordKey(item.kind, item.id.toUpperCase()));
+        const keys = items.map(syncItemKey);
         let refused: Set<string>;
         try {
           applying = true;
@@ -270,46 +287,84 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
         }
       };
 
+      /**
+       * A record the service could not send had it kept what this device saw:
+       * numbered within the cursor yet not as the shadow holds it, or as the
+       * shadow holds it under another number (put back by another device).
+       */
+      const lostByService = (item: SyncItem) => {
+        if (shadow.cursor === 0 || item.seq === undefined) return false;
+        const key = syncItemKey(item);
+        const same = sameStampedFields(Object.hasOwn(shadow.records, key) ? shadow.records[key] : undefined, item.fields);
+        const known = shadow.seqs && Object.hasOwn(shadow.seqs, key) ? shadow.seqs[key] : undefined;
+        return same ? known !== undefined && known !== item.seq : item.seq <= shadow.cursor;
+      };
+      /** Stored at once, so that a recovery cut short starts again in the next run. */
+      const serviceLostRecords = () => {
+        shadow.resync = true;
+        save();
+      };
+
       let local = collectLocalSyncItems();
-      const items = pushItems(local, shadow, deps.now());
-      for (let first = 0; first < items.length; first += SYNC_PUSH_BATCH_SIZE) {
-        const slice = items.slice(first, first + SYNC_PUSH_BATCH_SIZE);
-        const before = localFieldsByKey(local);
-        const answered: SyncItem[] = [];
-        try {
-          answered.push(...readItems(await deps.request("/sync", { body: { items: slice } })));
-        } catch (failure) {
-          if (!deps.isRefusedItem(failure)) throw failure;
-          // One record the service will never take must not hold back the others.
-          for (const item of slice) {
-            try {
-              answered.push(...readItems(await deps.request("/sync", { body: { items: [item] } })));
-            } catch (single) {
-              if (!deps.isRefusedItem(single)) throw single;
-              const key = syncRecordKey(item.kind, item.id);
-              hold(key, before.get(key) ?? null, true);
+      /** Sends the items in batches; ends early when an answer shows that the service lost records. */
+      const push = async (items: readonly SyncItem[]) => {
+        for (let first = 0; first < items.length; first += SYNC_PUSH_BATCH_SIZE) {
+          const slice = items.slice(first, first + SYNC_PUSH_BATCH_SIZE);
+          const before = localFieldsByKey(local);
+          const answered: SyncItem[] = [];
+          try {
+            answered.push(...readItems(await deps.request("/sync", { body: { items: slice } })));
+          } catch (failure) {
+            if (!deps.isRefusedItem(failure)) throw failure;
+            // One record the service will never take must not hold back the others.
+            for (const item of slice) {
+              try {
+                answered.push(...readItems(await deps.request("/sync", { body: { items: [item] } })));
+              } catch (single) {
+                if (!deps.isRefusedItem(single)) throw single;
+                const key = syncItemKey(item);
+                hold(key, before.get(key) ?? null, true);
+              }
             }
           }
+          const lost = !shadow.resync && answered.some(lostByService);
+          const cursor = shadow.cursor;
+          takeIn(answered, before);
+          shadow.cursor = cursor; // a push answer never moves the cursor
+          save();
+          local = collectLocalSyncItems();
+          if (lost) return serviceLostRecords();
         }
-        const cursor = shadow.cursor;
-        takeIn(answered, before);
-        shadow.cursor = cursor; // a push answer never moves the cursor
-        save();
-        local = collectLocalSyncItems();
-      }
+      };
 
-      for (;;) {
-        const before = localFieldsByKey(local);
-        const answer = await deps.request(`/sync?since=${shadow.cursor}`, { method: "GET" });
-        if (!isJsonObject(answer) || !Number.isSafeInteger(answer.cursor)) throw new Error("the pull answer is not readable");
-        const pulled = readItems(answer);
-        const cursorBefore = shadow.cursor;
-        takeIn(pulled, before);
-        shadow.cursor = Math.max(cursorBefore, shadow.cursor, answer.cursor as number);
-        save();
-        local = collectLocalSyncItems();
-        // A service that repeats a page never keeps the device looping.
-        if (answer.more !== true || pulled.length === 0 || shadow.cursor <= cursorBefore) break;
+      /** Pulls from the shadow's cursor; ends early, taking nothing in, when the service lost records. */
+      const pull = async () => {
+        for (;;) {
+          const before = localFieldsByKey(local);
+          const since = shadow.cursor;
+          const answer = await deps.request(`/sync?since=${since}`, { method: "GET" });
+          if (!isJsonObject(answer) || !Number.isSafeInteger(answer.cursor)) throw new Error("the pull answer is not readable");
+          const pulled = readItems(answer);
+          if (!shadow.resync && since > 0 && ((answer.cursor as number) < since || pulled.some(lostByService))) return serviceLostRecords();
+          takeIn(pulled, before);
+          shadow.cursor = Math.max(since, shadow.cursor, answer.cursor as number);
+          save();
+          local = collectLocalSyncItems();
+          // A service that repeats a page never keeps the device looping.
+          if (answer.more !== true || pulled.length === 0 || shadow.cursor <= since) break;
+        }
+      };
+
+      if (!shadow.resync) {
+        await push(pushItems(local, shadow, deps.now()));
+        if (!shadow.resync) await pull();
+      }
+      if (shadow.resync) {
+        // Everything again, found out at most once a run: the checks above stay quiet while resync is set.
+        shadow.cursor = 0;
+        await push(withShadowRecords(pushItems(local, shadow, deps.now()), shadow));
+        await pull();
+        delete shadow.resync;
       }
 
       // A record the service never took and the user has since deleted needs no hold.

@@ -4,6 +4,7 @@
  * (the shadow). Pure data and encoders; the merge steps are in syncMerge.ts.
  */
 import { isJsonObject } from "../../shared/isJsonObject";
+import { wellFormedText } from "../../shared/wellFormedText";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
 import { EVENT_CATEGORIES } from "../../schedule/valueLists";
@@ -57,6 +58,20 @@ export interface SyncShadow {
   quarantine?: Record<string, FlatFields | null>;
   /** Quarantined keys that the service refused (the rest are records this device could not take in). */
   unsent?: string[];
+  /**
+   * `syncRecordKey` → the id as the service spells it, only where that is not
+   * the upper-case id the device keys and stores it by. Changes go back under
+   * the service's spelling, since the service compares ids exactly.
+   */
+  serviceIds?: Record<string, string>;
+  /** `syncRecordKey` → the "seq" the record last came with: the service renumbers a record only when it changes. */
+  seqs?: Record<string, number>;
+  /**
+   * Set once the service was found to hold less than this shadow says it
+   * does; until a run has sent everything again and pulled from 0, every run
+   * does that first.
+   */
+  resync?: true;
 }
 
 export type SyncChange =
@@ -66,6 +81,16 @@ export type SyncChange =
 export const emptySyncShadow = (email: string): SyncShadow => ({ cursor: 0, records: {}, accountEmail: email });
 
 export const syncRecordKey = (kind: SyncKind, id: string): string => `${kind}:${id}`;
+
+/** The key of an item on the wire, whatever the letter case of its id. */
+export const syncItemKey = (item: { readonly kind: SyncKind; readonly id: string }): string =>
+  syncRecordKey(item.kind, item.id.toUpperCase());
+
+/** The id to send for a key: the service's own spelling when it has one. */
+export function serviceIdOf(shadow: SyncShadow, key: string): string {
+  const spelled = shadow.serviceIds && Object.hasOwn(shadow.serviceIds, key) ? shadow.serviceIds[key] : undefined;
+  return spelled ?? key.slice(key.indexOf(":") + 1);
+}
 
 export function isTombstoned(fields: StampedFields | undefined): boolean {
   return fields !== undefined && Object.hasOwn(fields, DELETED_FIELD) && fields[DELETED_FIELD]?.v === true;
@@ -77,6 +102,12 @@ const isSyncValue = (value: unknown): value is SyncValue =>
 /** A stored value as it can travel: anything else (a missing field too) goes as null, never as an entry without "v". */
 const syncValue = (value: unknown): SyncValue => (isSyncValue(value) ? value : null);
 
+/** Texts well formed, so a record stored before that was checked still goes out as the service takes it. */
+function wellFormedFields(fields: FlatFields): FlatFields {
+  for (const [name, value] of Object.entries(fields)) if (typeof value === "string") fields[name] = wellFormedText(value);
+  return fields;
+}
+
 /** The optional event fields, in the order they are sent. */
 export const EVENT_OPTIONAL_FIELDS = ["alarmOffsetMinutes", "location", "url", "tagsRaw", "colorToken", "notes"] as const;
 
@@ -87,7 +118,7 @@ export const EVENT_OPTIONAL_FIELDS = ["alarmOffsetMinutes", "location", "url", "
 export function eventToSyncFields(event: ScheduleEvent, deviceZone: string): FlatFields {
   const excluded = Array.isArray(event.excludedDates) ? [...event.excludedDates].sort() : [];
   const category = (EVENT_CATEGORIES as readonly unknown[]).includes(event.category) ? event.category : "personal";
-  return {
+  return wellFormedFields({
     title: syncValue(event.title),
     isAllDay: typeof event.isAllDay === "boolean" ? event.isAllDay : true,
     start: syncValue(event.start),
@@ -100,12 +131,12 @@ export function eventToSyncFields(event: ScheduleEvent, deviceZone: string): Fla
     excludedDates: excluded.length > 0 ? excluded.join(",") : null,
     repeatUntil: textOrNull(event.repeatUntil),
     ...eventOptionalFields(event),
-  };
+  });
 }
 
 /** The twelve stored fields of a reminder, as they stand (an absent one as null). */
 export function reminderToSyncFields(rule: ReminderRule): FlatFields {
-  return {
+  return wellFormedFields({
     kind: syncValue(rule.kind),
     title: syncValue(rule.title),
     usesLunarCalendar: syncValue(rule.usesLunarCalendar),
@@ -118,14 +149,14 @@ export function reminderToSyncFields(rule: ReminderRule): FlatFields {
     leadDays: syncValue(rule.leadDays),
     triggerTimeMinutes: syncValue(rule.triggerTimeMinutes),
     isEnabled: syncValue(rule.isEnabled),
-  };
+  });
 }
 
-
-/** A field entry as received, or null when it is not one. */
+/** A field entry as received (texts well formed, as the device would store them), or null when it is not one. */
 export function readFieldEntry(value: unknown): FieldEntry | null {
   if (!isJsonObject(value) || !Object.hasOwn(value, "v") || !isSyncValue(value.v)) return null;
-  return Number.isSafeInteger(value.t) ? { v: value.v, t: value.t as number } : null;
+  const v = typeof value.v === "string" ? wellFormedText(value.v) : value.v;
+  return Number.isSafeInteger(value.t) ? { v, t: value.t as number } : null;
 }
 
 /** Stamped fields as received; entries that are not field entries are dropped. */

@@ -58,7 +58,17 @@ export function loadSyncShadow(email: string): SyncShadow {
     }
   }
   const unsent = Array.isArray(stored.unsent) ? stored.unsent.filter((key): key is string => typeof key === "string" && Object.hasOwn(quarantine, key)) : [];
-  return { cursor: Math.max(0, stored.cursor as number), records, accountEmail: email, quarantine, unsent };
+  const serviceIds: Record<string, string> = {};
+  if (isJsonObject(stored.serviceIds)) {
+    for (const [key, id] of Object.entries(stored.serviceIds)) if (typeof id === "string" && id !== "") serviceIds[key] = id;
+  }
+  const seqs: Record<string, number> = {};
+  if (isJsonObject(stored.seqs)) {
+    for (const [key, seq] of Object.entries(stored.seqs)) if (Number.isSafeInteger(seq)) seqs[key] = seq as number;
+  }
+  const shadow: SyncShadow = { cursor: Math.max(0, stored.cursor as number), records, accountEmail: email, quarantine, unsent, serviceIds, seqs };
+  if (stored.resync === true) shadow.resync = true;
+  return shadow;
 }
 
 /** False when storage refused the shadow (full): the next run starts from the last one stored. */

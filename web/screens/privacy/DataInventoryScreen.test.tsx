@@ -1,6 +1,7 @@
 import { act } from "react";
 import { createRoot, type Root } from "react-dom/client";
 import { goldenEvent } from "../../account/archive/archive.fixture";
+import { SYNC_SHADOW_KEY } from "../../account/sync/syncStorage";
 import { unreadableKey } from "../../schedule/recordStore";
 import { EVENTS_KEY, eventStore } from "../../schedule/stores";
 import type { UiLanguage } from "../../settings/languages";
@@ -36,6 +37,12 @@ describe("the stored-data inventory", () => {
     act(() => root.render(<DataInventoryScreen language="zh-Hant" onBack={() => {}} />));
     act(() => void eventStore.set([goldenEvent]));
     expect(counts()).toEqual(["1 項", "0 項"]);
+  });
+
+  it("lists the cloud copy while the device knows an account it synced with, signed in or not", async () => {
+    localStorage.setItem(SYNC_SHADOW_KEY, JSON.stringify({ cursor: 3, records: {}, accountEmail: "a@example.com" }));
+    await render("en");
+    expect(host.querySelector(".row[data-kind=cloudBackup] .footnote")!.textContent).toMatch(/even after sync off or sign out/);
   });
 
   it("offers to discard the copy of an unreadable list only after a confirm", async () => {

@@ -266,12 +266,12 @@ export const PrivacyStrings = {
     "zh-Hant": "每個項目在雲端的最新狀態（已刪除的只有識別碼和時間）",
   },
   "detail.cloudBackup": {
-    en: "On the account service while sync is on",
-    ja: "同期がオンの間、アカウントサービス上",
-    ko: "동기화가 켜져 있는 동안 계정 서비스에",
-    "zh-HK": "同步開啟期間存於帳戶服務",
-    "zh-Hans": "同步开启期间存于账户服务",
-    "zh-Hant": "同步開啟期間存於帳戶服務",
+    en: "On the account service with notes, even after sync off or sign out",
+    ja: "アカウントサービス上（メモを含む）。同期オフやログアウト後も残ります",
+    ko: "계정 서비스에 저장(메모 포함), 동기화 해제나 로그아웃 후에도 남음",
+    "zh-HK": "存於帳戶服務（包括備註），關閉同步或登出後仍保留",
+    "zh-Hans": "存于账户服务（包括备注），关闭同步或退出登录后仍保留",
+    "zh-Hant": "存於帳戶服務（包括備註），關閉同步或登出後仍保留",
   },
   "detail.notificationLog": {
     en: "Up to 200 keys, no texts",

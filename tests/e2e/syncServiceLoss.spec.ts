@@ -1,0 +1,103 @@
+/**
+ * A service that loses what it held: a stand-in of this journey's own,
+ * started without --db (records in memory only) and restarted between two
+ * runs. The page's account requests are carried to it; everything else goes
+ * to the journeys' shared service.
+ */
+import { spawn, type ChildProcess } from "node:child_process";
+import type { Page } from "@playwright/test";
+import { E2E_SERVICE_URL, e2ePaths } from "./e2e-env.mjs";
+import { test, expect } from "./fixtures";
+import { API, createAccount, event, eventId, flat, newEmail, openDevice, openMore, serviceRecords, signInToken, statusLine, type Device } from "./syncJourney";
+
+/** Starts the stand-in on `port` (0: any free one) and answers it with its address once it listens. */
+function startService(port: number): Promise<{ process: ChildProcess; url: string }> {
+  const child = spawn(e2ePaths.service, ["--port", String(port), "--data", e2ePaths.data, "--test-hooks"], {
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  return new Promise((resolve, reject) => {
+    let seen = "";
+    child.stdout!.on("data", (chunk: Buffer) => {
+      seen += chunk.toString();
+      const listening = /listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(seen);
+      if (listening) resolve({ process: child, url: listening[1]! });
+    });
+    child.on("exit", (code) => reject(new Error(`tidewell-service ended with ${code}: ${seen}`)));
+  });
+}
+
+function stopService(child: ChildProcess): Promise<void> {
+  return new Promise((resolve) => {
+    if (child.exitCode !== null) return resolve();
+    child.once("exit", () => resolve());
+    child.kill("SIGTERM");
+  });
+}
+
+/**
+ * The page's account requests go to `url` instead of the address built into
+ * it; while the service is down (a profile refresh after a run may still be
+ * on its way) they fail as a refused connection would.
+ */
+const routeAccountTo = (url: string) => (page: Page) =>
+  page.route(`${E2E_SERVICE_URL}${API}/**`, async (route) => {
+    let response;
+    try {
+      response = await route.fetch({ url: route.request().url().replace(E2E_SERVICE_URL, url) });
+    } catch {
+      return route.abort("connectionrefused");
+    }
+    await route.fulfill({ response });
+  });
+
+test("a restarted in-memory service: both devices converge with every record, and nothing is said", async ({ browser, playwright }) => {
+  let service = await startService(0);
+  const port = Number(new URL(service.url).port);
+  const own = await playwright.request.newContext({ baseURL: service.url });
+  try {
+    const email = newEmail("restart");
+    await createAccount(own, email);
+    const open = (name: string) => openDevice(browser, own, email, name, { beforeOpen: routeAccountTo(service.url) });
+    const a = await open("A");
+    const b = await open("B");
+    await a.setEvents([event(eventId(1), { title: "Tea" }), event(eventId(2), { title: "Walk" })]);
+    await a.syncNow();
+    await b.syncNow();
+    expect((await b.events()).map((e) => e.title)).toEqual(["Tea", "Walk"]);
+
+    await stopService(service.process);
+    service = await startService(port);
+    // Everything the service held is gone, the account too: it is made again and each device signs in anew.
+    await createAccount(own, email);
+    const signInAgain = async (device: Device, name: string) => {
+      const token = await signInToken(own, email, `DEVICE-${name}-${email}`);
+      await device.page.evaluate((token) => localStorage.setItem("tidewell.account.v1", JSON.stringify({ token })), token);
+      await openMore(device.page);
+      await expect(device.page.locator(".page .group .muted")).toHaveText(email);
+      await expect(statusLine(device.page)).toHaveText(/^Last sync · /);
+    };
+    await signInAgain(a, "A");
+    await signInAgain(b, "B");
+
+    await a.setEvents([...(await a.events()), event(eventId(3), { title: "Swim" })]);
+    await a.syncNow();
+    await b.syncNow();
+    await a.syncNow();
+    const every = { [eventId(1)]: "Tea", [eventId(2)]: "Walk", [eventId(3)]: "Swim" };
+    for (const device of [a, b]) {
+      expect(Object.fromEntries((await device.events()).map((e) => [e.id, e.title]))).toEqual(every);
+      await expect(statusLine(device.page)).toHaveText(/^Last sync · /);
+    }
+    const records = await serviceRecords(own, email);
+    expect(Object.fromEntries(records.filter((r) => !r.deleted).map((r) => [r.id, flat(r).title]))).toEqual(every);
+    // Converged: one more run on each sends nothing.
+    for (const device of [a, b]) {
+      const posts = device.posts();
+      await device.syncNow();
+      expect(device.posts()).toBe(posts);
+    }
+  } finally {
+    await own.dispose();
+    await stopService(service.process);
+  }
+});
