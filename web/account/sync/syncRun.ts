@@ -1,0 +1,247 @@
+/**
+ * The steps of one sync run over its explicit state: collect the device's
+ * records, push them in slices, pull pages, apply each answer to the stores
+ * and save the shadow after each. The rules they keep are in syncEngine.ts.
+ */
+import { isJsonObject } from "../../shared/isJsonObject";
+import type { SyncDependencies } from "./syncDependencies";
+import { applyLocalChanges, collectLocalSyncItems, localFieldsByKey, StoreWriteFailed } from "./syncLocalRecords";
+import { buildSyncPushItems, applySyncServerItems, sameStampedFields } from "./syncMerge";
+import {
+  DELETED_FIELD,
+  isTombstoned,
+  readStampedFields,
+  syncItemKey,
+  syncRecordKey,
+  type FlatFields,
+  type LocalSyncItem,
+  type SyncItem,
+  type SyncKind,
+  type SyncShadow,
+} from "./syncRecords";
+import { loadSyncShadow, readStoredString, storeSyncShadow, SYNC_SHADOW_KEY } from "./syncStorage";
+
+export const SYNC_PUSH_BATCH_SIZE = 200;
+
+type Quarantine = Record<string, FlatFields | null>;
+
+/** What one run carries from step to step. */
+export interface SyncRun {
+  readonly deps: SyncDependencies;
+  readonly email: string;
+  readonly shadow: SyncShadow & { quarantine: Quarantine };
+  /** Held records the service refused (the rest of the quarantine could not be taken in). */
+  readonly unsent: Set<string>;
+  /** The device's records as of the last step: what the next request's answer is laid over. */
+  local: LocalSyncItem[];
+  /** The shadow text last stored: what a batch whose store write fails falls back to. */
+  savedText: string | null;
+  /** Storage refused the shadow at least once during the run. */
+  shadowRefused: boolean;
+  /** True while the run writes the stores itself: those writes are no edits of the user. */
+  applying: boolean;
+}
+
+export function beginRun(deps: SyncDependencies, email: string): SyncRun {
+  const shadow = loadSyncShadow(email);
+  shadow.quarantine ??= {};
+  return {
+    deps,
+    email,
+    shadow: shadow as SyncRun["shadow"],
+    unsent: new Set(shadow.unsent ?? []),
+    local: [],
+    savedText: readStoredString(SYNC_SHADOW_KEY),
+    shadowRefused: false,
+    applying: false,
+  };
+}
+
+export function collect(run: SyncRun): void {
+  run.local = collectLocalSyncItems(run.deps);
+}
+
+export function saveShadow(run: SyncRun): void {
+  run.shadow.unsent = [...run.unsent];
+  if (storeSyncShadow(run.shadow)) run.savedText = JSON.stringify(run.shadow);
+  else run.shadowRefused = true;
+}
+
+function hold(run: SyncRun, key: string, fields: FlatFields | null, refusedByService: boolean): void {
+  run.shadow.quarantine[key] = fields;
+  if (refusedByService) run.unsent.add(key);
+  else run.unsent.delete(key);
+}
+
+function lift(run: SyncRun, key: string): void {
+  delete run.shadow.quarantine[key];
+  run.unsent.delete(key);
+}
+
+/** The push items, less what quarantine and unreadable stores hold back. */
+export function pushItems(run: SyncRun): SyncItem[] {
+  const { deps, local, shadow } = run;
+  const quarantine = shadow.quarantine;
+  const held = (kind: SyncKind) => deps.isDegraded(kind);
+  const byKey = localFieldsByKey(local);
+  const adjusted = local.map((item) => {
+    const key = syncRecordKey(item.kind, item.id);
+    const frozen = Object.hasOwn(quarantine, key) ? quarantine[key] : undefined;
+    if (!frozen) return item;
+    // Only what the user changed since the record was quarantined goes out;
+    // a record the service never took goes whole once the user changed it.
+    const changed: FlatFields = {};
+    for (const [name, value] of Object.entries(item.fields)) if (frozen[name] !== value) changed[name] = value;
+    const serviceHasIt = Object.hasOwn(shadow.records, key);
+    if (!serviceHasIt && Object.keys(changed).length > 0) return item;
+    return { ...item, fields: changed };
+  });
+  return buildSyncPushItems(adjusted, shadow, deps.now())
+    .map((item) => {
+      const key = syncItemKey(item);
+      const frozen = Object.hasOwn(quarantine, key) ? quarantine[key] : undefined;
+      const isDeletion = item.fields[DELETED_FIELD]?.v === true && !byKey.has(key);
+      if (isDeletion) {
+        // A record missing here is deleted by the user only when the device held it and the list was read whole.
+        if (held(item.kind)) return null;
+        if (frozen === null) return null;
+        return item;
+      }
+      if (frozen === undefined) return item;
+      if (frozen === null && !isTombstoned(shadow.records[key])) return item;
+      // A quarantined record sends the user's later edits, never a revival by itself.
+      const { [DELETED_FIELD]: revival, ...fields } = item.fields;
+      if (Object.keys(fields).length === 0) return null;
+      return { ...item, fields: revival ? { ...fields, [DELETED_FIELD]: revival } : fields };
+    })
+    .filter((item): item is SyncItem => item !== null);
+}
+
+/** Takes one answer's items in; a failed write quarantines the batch and ends the run. */
+function applyAnswer(run: SyncRun, items: SyncItem[], before: Map<string, FlatFields>): void {
+  const changes = applySyncServerItems(items, run.shadow, before);
+  const keys = items.map(syncItemKey);
+  let refused: Set<string>;
+  try {
+    run.applying = true;
+    refused = applyLocalChanges(run.deps, changes, before);
+  } catch (failure) {
+    if (!(failure instanceof StoreWriteFailed)) throw failure;
+    const kept = run.savedText !== null ? loadFromText(run.savedText, run.email) : null;
+    const restored = kept ?? { cursor: 0, records: {}, accountEmail: run.email, quarantine: {} };
+    restored.quarantine ??= {};
+    for (const key of keys) restored.quarantine[key] = before.get(key) ?? null;
+    restored.unsent = (restored.unsent ?? []).filter((key) => !keys.includes(key));
+    storeSyncShadow(restored);
+    throw failure;
+  } finally {
+    run.applying = false;
+  }
+  for (const key of keys) {
+    if (refused.has(key)) hold(run, key, before.get(key) ?? null, false);
+    else lift(run, key);
+  }
+}
+
+/**
+ * A record the service could not send had it kept what this device saw:
+ * numbered within the cursor yet not as the shadow holds it, or as the
+ * shadow holds it under another number (put back by another device).
+ */
+function lostByService(shadow: SyncShadow, item: SyncItem): boolean {
+  if (shadow.cursor === 0 || item.seq === undefined) return false;
+  const key = syncItemKey(item);
+  const same = sameStampedFields(Object.hasOwn(shadow.records, key) ? shadow.records[key] : undefined, item.fields);
+  const known = shadow.seqs && Object.hasOwn(shadow.seqs, key) ? shadow.seqs[key] : undefined;
+  return same ? known !== undefined && known !== item.seq : item.seq <= shadow.cursor;
+}
+
+/** Stored at once, so that a recovery cut short starts again in the next run. */
+function serviceLostRecords(run: SyncRun): void {
+  run.shadow.resync = true;
+  saveShadow(run);
+}
+
+/** Sends the items in slices; ends early when an answer shows that the service lost records. */
+export async function pushSlices(run: SyncRun, items: readonly SyncItem[]): Promise<void> {
+  const { deps, shadow } = run;
+  for (let first = 0; first < items.length; first += SYNC_PUSH_BATCH_SIZE) {
+    const slice = items.slice(first, first + SYNC_PUSH_BATCH_SIZE);
+    const before = localFieldsByKey(run.local);
+    const answered: SyncItem[] = [];
+    try {
+      answered.push(...readItems(await deps.request("/sync", { body: { items: slice } })));
+    } catch (failure) {
+      if (!deps.isRefusedItem(failure)) throw failure;
+      // One record the service will never take must not hold back the others.
+      for (const item of slice) {
+        try {
+          answered.push(...readItems(await deps.request("/sync", { body: { items: [item] } })));
+        } catch (single) {
+          if (!deps.isRefusedItem(single)) throw single;
+          const key = syncItemKey(item);
+          hold(run, key, before.get(key) ?? null, true);
+        }
+      }
+    }
+    const lost = !shadow.resync && answered.some((item) => lostByService(shadow, item));
+    const cursor = shadow.cursor;
+    applyAnswer(run, answered, before);
+    shadow.cursor = cursor; // a push answer never moves the cursor
+    saveShadow(run);
+    collect(run);
+    if (lost) return serviceLostRecords(run);
+  }
+}
+
+/** Pulls from the shadow's cursor; ends early, taking nothing in, when the service lost records. */
+export async function pullPages(run: SyncRun): Promise<void> {
+  const { deps, shadow } = run;
+  for (;;) {
+    const before = localFieldsByKey(run.local);
+    const since = shadow.cursor;
+    const answer = await deps.request(`/sync?since=${since}`, { method: "GET" });
+    if (!isJsonObject(answer) || !Number.isSafeInteger(answer.cursor)) throw new Error("the pull answer is not readable");
+    const pulled = readItems(answer);
+    if (!shadow.resync && since > 0 && ((answer.cursor as number) < since || pulled.some((item) => lostByService(shadow, item)))) {
+      return serviceLostRecords(run);
+    }
+    applyAnswer(run, pulled, before);
+    shadow.cursor = Math.max(since, shadow.cursor, answer.cursor as number);
+    saveShadow(run);
+    collect(run);
+    // A service that repeats a page never keeps the device looping.
+    if (answer.more !== true || pulled.length === 0 || shadow.cursor <= since) break;
+  }
+}
+
+/** A record the service never took and the user has since deleted needs no hold. */
+export function liftHoldsOfDeleted(run: SyncRun): void {
+  const localKeys = localFieldsByKey(run.local);
+  for (const key of Object.keys(run.shadow.quarantine)) {
+    if (!Object.hasOwn(run.shadow.records, key) && !localKeys.has(key)) lift(run, key);
+  }
+}
+
+function loadFromText(text: string, email: string): SyncShadow | null {
+  try {
+    const parsed: unknown = JSON.parse(text);
+    if (!isJsonObject(parsed) || parsed.accountEmail !== email) return null;
+    return parsed as unknown as SyncShadow;
+  } catch {
+    return null;
+  }
+}
+
+/** The items of an answer: objects of a known kind with an id; anything else fails the run. */
+function readItems(answer: unknown): SyncItem[] {
+  if (!isJsonObject(answer) || !Array.isArray(answer.items)) throw new Error("the answer has no items");
+  return answer.items.map((raw: unknown) => {
+    if (!isJsonObject(raw) || (raw.kind !== "event" && raw.kind !== "reminder") || typeof raw.id !== "string" || raw.id === "") {
+      throw new Error("an item is not readable");
+    }
+    const fields = readStampedFields(raw.fields);
+    const deleted = raw.deleted === true;
+    return { kind: raw.kind, id: raw.id, fields, ...(Number.isSafeInteger(raw.seq) ? { seq: raw.seq as number } : {}), deleted };
+  });
+}
