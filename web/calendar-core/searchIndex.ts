@@ -3,8 +3,6 @@
  * rather than on every keystroke: the records' titles trimmed and lower-cased,
  * and every name of each solar term and festival that the program shows.
  */
-import type { ReminderRule } from "../schedule/reminderRule";
-import type { ScheduleEvent } from "../schedule/scheduleEvent";
 import type { UiLanguage } from "../settings/languages";
 import type { DayKey } from "./dayKey";
 import { NAME_COLUMNS } from "./searchNames";
@@ -23,11 +21,11 @@ export function searchTitle(title: string): SearchTitle {
   return { title: trimmed, folded: foldCase(trimmed) };
 }
 
-/** The fields of an event that search reads. */
-export type SearchEvent = Pick<ScheduleEvent, "id" | "start"> & SearchTitle;
+/** The fields of an event that search reads: its id and first day. */
+export type SearchEvent = { readonly id: string; readonly start: DayKey } & SearchTitle;
 
 /** The fields of a reminder that search reads, with its next occurrence (null: none to come). */
-export type SearchReminder = Pick<ReminderRule, "id"> & SearchTitle & { readonly next: DayKey | null };
+export type SearchReminder = { readonly id: string; readonly next: DayKey | null } & SearchTitle;
 
 /**
  * Names the screens and notifications show besides the search tables' (the
