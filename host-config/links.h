@@ -1,7 +1,7 @@
 #pragma once
 // The outside addresses the program links to: the product's web site, the
 // support mailbox and the holiday source site of each region. The opener's
-// allow-list is built from these, and web/desktop/hostLinks.ts repeats them
+// allow-list is built from these, and web/screens/links/hostLinks.ts repeats them
 // for the front end's links (a test keeps the two equal).
 #include <array>
 #include <string_view>

@@ -1,6 +1,6 @@
 // The shell keeps the desktop host's tray texts and icon design in step with the settings,
 // shows the close-to-tray notice once, and places the start-with-the-system switch.
-import { TRAY_HINT_KEY } from "../../web/desktop/desktopIntegration";
+import { TRAY_HINT_KEY } from "../../web/screens/desktop/desktopIntegration";
 import { translate } from "../../web/settings/translate";
 import { expect, test } from "./fixtures";
 

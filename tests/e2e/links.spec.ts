@@ -1,4 +1,4 @@
-import { HOLIDAY_SOURCE_HOSTS } from "../../web/desktop/hostLinks";
+import { HOLIDAY_SOURCE_HOSTS } from "../../web/screens/links/hostLinks";
 import { MARCH_1_2025, jumpTo, settingsFor } from "./calendarJourney";
 import { expect, test } from "./fixtures";
 

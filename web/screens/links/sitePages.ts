@@ -1,6 +1,6 @@
 /** Addresses of the web site and the support mail. */
 import type { UiLanguage } from "../../settings/languages";
-import { SITE_HOST, SUPPORT_ADDRESS } from "../../desktop/hostLinks";
+import { SITE_HOST, SUPPORT_ADDRESS } from "./hostLinks";
 
 export { SUPPORT_ADDRESS };
 

@@ -5,8 +5,8 @@
  */
 import { useEffect, useRef, useState } from "react";
 import { WEEK_NUMBERINGS } from "../../calendar-core/displayPrefs";
-import { AutostartRow } from "../../desktop/AutostartRow";
-import { SUPPORT_ADDRESS } from "../../desktop/hostLinks";
+import { AutostartRow } from "./AutostartRow";
+import { SUPPORT_ADDRESS } from "../links/hostLinks";
 import { isDesktopHost } from "../../desktop/isDesktopHost";
 import { holidayRegionFor, regionName } from "../../holidays/holidayRegionNames";
 import { useNotificationPermission } from "../../schedule/notifications/desktopNotifications";

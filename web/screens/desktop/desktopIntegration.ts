@@ -3,11 +3,11 @@
  * the icon design, the one-time notice after a close only hid the window, and
  * start with the system. Each operation does nothing outside the host.
  */
-import type { AppIcon } from "../settings/valueLists";
-import type { UiLanguage } from "../settings/languages";
-import { translate } from "../settings/translate";
-import type { NotificationPermissionState } from "../schedule/notifications/notificationPermission";
-import type { HostUnsubscribe } from "./listenHostEvent";
+import type { AppIcon } from "../../settings/valueLists";
+import type { UiLanguage } from "../../settings/languages";
+import { translate } from "../../settings/translate";
+import type { NotificationPermissionState } from "../../schedule/notifications/notificationPermission";
+import type { HostUnsubscribe } from "../../desktop/listenHostEvent";
 
 /** Set to "1" once the close-to-tray notice was shown; never removed. */
 export const TRAY_HINT_KEY = "tidewell.tray.hinted.v1";

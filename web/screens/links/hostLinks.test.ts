@@ -1,12 +1,12 @@
 // @vitest-environment node
 import { readFileSync } from "node:fs";
-import { HOLIDAY_REGIONS } from "../holidays/holidayRegions";
-import { HOLIDAY_SNAPSHOT } from "../holidays/snapshot";
+import { HOLIDAY_REGIONS } from "../../holidays/holidayRegions";
+import { HOLIDAY_SNAPSHOT } from "../../holidays/snapshot";
 import { HOLIDAY_SOURCE_HOSTS, SITE_HOST, SUPPORT_ADDRESS } from "./hostLinks";
 
 // The host's opener admits what host-config/links.h names; the front end's
 // links must name the same.
-const header = readFileSync(new URL("../../host-config/links.h", import.meta.url), "utf8");
+const header = readFileSync(new URL("../../../host-config/links.h", import.meta.url), "utf8");
 
 describe("the front end's link hosts", () => {
   it("are the host configuration's", () => {

@@ -2,7 +2,7 @@
  * The outside addresses the program links to. The host's opener admits only
  * these (host-config/links.h holds the same names; a test keeps them equal).
  */
-import type { HolidayRegion } from "../holidays/holidayRegions";
+import type { HolidayRegion } from "../../holidays/holidayRegions";
 
 /** The host name of the product's web site. */
 export const SITE_HOST = "tidewell.app";

@@ -5,10 +5,10 @@
  * springs back).
  */
 import { useEffect, useState } from "react";
-import type { UiLanguage } from "../settings/languages";
-import { translate } from "../settings/translate";
-import type { AutostartControl } from "./desktopIntegration";
-import { autostartControl } from "./desktopOperations";
+import type { UiLanguage } from "../../settings/languages";
+import { translate } from "../../settings/translate";
+import type { AutostartControl } from "../desktop/desktopIntegration";
+import { autostartControl } from "../desktop/desktopOperations";
 
 type AutostartState = "undetermined" | "on" | "off";
 

@@ -1,9 +1,9 @@
 /** The page's desktop operations over the host's bridge (see desktopIntegration.ts). */
-import { notificationPermission, showDesktopNotification } from "../schedule/notifications/desktopNotifications";
-import { callHost } from "./callHost";
+import { notificationPermission, showDesktopNotification } from "../../schedule/notifications/desktopNotifications";
+import { callHost } from "../../desktop/callHost";
 import { createDesktopIntegration } from "./desktopIntegration";
-import { isDesktopHost } from "./isDesktopHost";
-import { listenHostEvent } from "./listenHostEvent";
+import { isDesktopHost } from "../../desktop/isDesktopHost";
+import { listenHostEvent } from "../../desktop/listenHostEvent";
 
 export const { updateTrayLabels, applyAppIcon, listenHiddenToTray, autostartControl } = createDesktopIntegration({
   inHost: isDesktopHost,
