@@ -56,7 +56,13 @@ const byId = (a: EventAlarm, b: EventAlarm) => (a.id < b.id ? -1 : a.id > b.id ?
  * wall-clock time on the earlier day, so a clock change in between does not
  * move it by an hour; a lead in minutes is that many minutes before the start.
  */
-function alarmDueAt(day: DayKey, startMinutes: number, zone: string | null | undefined, offsetMinutes: number, startsAt: number): number {
+function alarmDueAt(
+  day: DayKey,
+  startMinutes: number,
+  zone: string | null | undefined,
+  offsetMinutes: number,
+  startsAt: number,
+): number {
   if (offsetMinutes > 0 && offsetMinutes % MINUTES_PER_DAY === 0) {
     return zonedWallTimeToEpoch(addDays(-offsetMinutes / MINUTES_PER_DAY, day), startMinutes, zone);
   }
@@ -106,9 +112,17 @@ export function planEventAlarms(
  * carries the event's start and its plain text for a late showing. Alarms
  * already shown or whose event has started are left out.
  */
-export function eventAlarmNotifications(input: EventAlarmInput, base: number, now: number, isShown: IsShown = () => false): NotificationCandidate[] {
+export function eventAlarmNotifications(
+  input: EventAlarmInput,
+  base: number,
+  now: number,
+  isShown: IsShown = () => false,
+): NotificationCandidate[] {
   const isDone: IsDone = (alarm) => isShown(alarm.id) || alarmReading(alarm.fireAt, alarm.startsAt, now) === "started";
   return planEventAlarms(input.events, base, input.triggerTime, MAX_EVENT_ALARMS, isDone).map((alarm) =>
-    notificationCandidate(alarm.id, alarm.fireAt, input.text(alarm, true), { startsAt: alarm.startsAt, plain: input.text(alarm, false) }),
+    notificationCandidate(alarm.id, alarm.fireAt, input.text(alarm, true), {
+      startsAt: alarm.startsAt,
+      plain: input.text(alarm, false),
+    }),
   );
 }
