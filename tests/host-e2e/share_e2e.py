@@ -9,6 +9,7 @@ the real engine draws where it differs from Chromium: the keyboard focus, an
 empty date field and a sheet that shrinks.
 """
 import argparse
+import contextlib
 import itertools
 import os
 import struct
@@ -103,16 +104,24 @@ class ShareImageEndToEnd(unittest.TestCase):
         http_post_report({"kind": "driver", "id": request, "day": "2025-04-04", "settings": settings})
         return request
 
-    def outcome(self, request):
-        return wait_for(lambda: next((r for r in reports() if r["kind"] == "shared" and r["id"] == request), None),
-                        "the page's answer", timeout=120)
-
-    def test_the_day_image_is_saved_where_the_dialog_says(self):
+    @contextlib.contextmanager
+    def driven_host(self):
+        """The share host on a fresh profile, its window shown and its driver ready: the profile, host and window."""
         home = tempfile.mkdtemp(dir=self.tmp.name)
         host = Host(home)
         try:
             main = host.visible_window()
             report_of("driver-ready")
+            yield home, host, main
+        finally:
+            host.stop()
+
+    def outcome(self, request):
+        return wait_for(lambda: next((r for r in reports() if r["kind"] == "shared" and r["id"] == request), None),
+                        "the page's answer", timeout=120)
+
+    def test_the_day_image_is_saved_where_the_dialog_says(self):
+        with self.driven_host() as (home, host, main):
             cases = [
                 ("zh-Hant", {"language": "zh-Hant", "region": "taiwan"}, "已存成圖片：{}"),
                 ("en-dark", {"language": "en", "region": "taiwan", "theme": "nightflight", "appearance": "dark"},
@@ -139,15 +148,9 @@ class ShareImageEndToEnd(unittest.TestCase):
                 answer = self.outcome(request)
                 self.assertEqual((answer.get("status"), answer.get("alert")), (None, None), answer)
                 self.assertEqual(set(os.listdir(home)), before)
-        finally:
-            host.stop()
 
     def test_date_fields_show_the_keyboard_focus_ring_in_the_real_engine(self):
-        home = tempfile.mkdtemp(dir=self.tmp.name)
-        host = Host(home)
-        try:
-            main = host.visible_window()
-            report_of("driver-ready")
+        with self.driven_host() as (_, _, main):
             subprocess.run(["xdotool", "windowfocus", "--sync", main], check=True)
             request = next(REQUEST_IDS)
             http_post_report({"kind": "driver", "id": request, "action": "focus-ring",
@@ -158,15 +161,9 @@ class ShareImageEndToEnd(unittest.TestCase):
             ring = wait_for(lambda: next((r for r in reports() if r["kind"] == "focus-ring" and r["id"] == request),
                                          None), "the date jump's ring")
             self.assertEqual(ring["outline"], "solid 2px")
-        finally:
-            host.stop()
 
     def test_the_reminder_editor_paints_only_what_it_holds(self):
-        home = tempfile.mkdtemp(dir=self.tmp.name)
-        host = Host(home)
-        try:
-            main = host.visible_window()
-            report_of("driver-ready")
+        with self.driven_host() as (_, _, main):
             request = next(REQUEST_IDS)
             http_post_report({"kind": "driver", "id": request, "action": "reminder-editor",
                               "settings": {"language": "en", "region": "taiwan"}, "reminders": [BIRTHDAY]})
@@ -186,8 +183,7 @@ class ShareImageEndToEnd(unittest.TestCase):
                 with self.subTest("a Gregorian birthday without a date shows an empty date field", step=step):
                     self.assertEqual(steps[step]["value"], "")
                     self.assertTrue(steps[step]["shot"].is_plain(steps[step]["date"], inset=6))
-        finally:
-            host.stop()
+
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
