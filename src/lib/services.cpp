@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host-config/config.h"
+#include "icons/icon_data.h"
 #include "src/bridge/url_allow_list.h"
 #include "src/host/handlers.h"
 #include "src/platform/autostart.h"
@@ -18,7 +19,7 @@ namespace tidewell {
 
 void register_services(platform::Builder& builder) {
   builder.service(std::make_unique<platform::NotificationService>(
-      platform::make_freedesktop_notification_sink(std::string(config::kIdentifier))));
+      platform::make_freedesktop_notification_sink(std::string(config::kIdentifier), host::icon_data::kDefault)));
   builder.service(
       std::make_unique<platform::OpenerService>(bridge::opener_allow_list(), platform::make_gio_url_launcher()));
   builder.service(std::make_unique<platform::FileDialogService>());

@@ -2,9 +2,11 @@
 // Desktop notifications. The service answers the page's notification object;
 // showing one goes through a sink, on Linux the freedesktop Notifications
 // service on the session bus. Permission needs no asking here: it is granted.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "src/platform/app.h"
@@ -32,7 +34,10 @@ class NotificationService final : public Service {
   std::unique_ptr<NotificationSink> sink_;
 };
 
-// Notifications from `app_name` (the application identifier) over D-Bus.
-std::unique_ptr<NotificationSink> make_freedesktop_notification_sink(std::string app_name);
+// Notifications from `app_name` (the application identifier) over D-Bus, with
+// the icon installed under that name, or `icon_png` (the program's icon, which
+// must outlive the sink) where no icon theme has it.
+std::unique_ptr<NotificationSink> make_freedesktop_notification_sink(std::string app_name,
+                                                                     std::span<const std::uint8_t> icon_png);
 
 }  // namespace tidewell::platform

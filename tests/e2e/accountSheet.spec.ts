@@ -45,6 +45,22 @@ test("register with the mailed code, turn sync on through the consent dialog, si
   await expect(page.locator(".page .group").getByRole("button", { name: "Sign in" })).toBeVisible();
 });
 
+for (const viewport of [{ width: 1100, height: 760 }, { width: 400, height: 760 }]) {
+  test(`"Email me a code" leaves the fields where they were (${viewport.width} wide)`, async ({ page }) => {
+    await page.setViewportSize(viewport);
+    await openSheet(page);
+    await sheet(page).getByRole("tab", { name: "Create account" }).click();
+    await sheet(page).getByLabel("Email", { exact: true }).fill(newEmail("steady"));
+    const fields = [sheet(page).getByLabel("6-digit code from the email"), sheet(page).getByLabel("Password", { exact: true })];
+    const boxes = () => Promise.all(fields.map((field) => field.boundingBox()));
+    const before = await boxes();
+    await sheet(page).getByRole("button", { name: "Email me a code" }).click();
+    await expect(sheet(page).getByRole("status")).toContainText("a code is on its way");
+    expect(await boxes()).toEqual(before);
+    await page.screenshot({ path: test.info().outputPath("code-sent.png") });
+  });
+}
+
 test("a sign-in on a new device shows the code row and a status, then signs in with the code", async ({ page, request }) => {
   const email = newEmail("newdevice");
   await createAccount(request, email);
@@ -120,7 +136,7 @@ test("the sheet's fields and actions stand apart by the sheet's own gap", async 
   await sheet(page).getByRole("tab", { name: "Create account" }).click();
   const gap = Number.parseFloat(await sheet(page).evaluate((el) => getComputedStyle(el).rowGap));
   expect(gap).toBeGreaterThan(0);
-  const parts = [".seg", ".field", ".field-row", ".field >> nth=-1", ".footnote", ".sheet-actions"];
+  const parts = [".seg", ".field", ".field-row", ".field >> nth=-1", ".footnote", ".status-room", ".sheet-actions"];
   const boxes = [];
   for (const part of parts) boxes.push((await sheet(page).locator(part).first().boundingBox())!);
   for (let i = 1; i < boxes.length; i++) expect(boxes[i]!.y - (boxes[i - 1]!.y + boxes[i - 1]!.height), parts[i]).toBeCloseTo(gap, 0);

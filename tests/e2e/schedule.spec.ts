@@ -143,6 +143,22 @@ test.describe("reminders", () => {
     expect(await stored(page, REMINDERS_KEY)).toEqual([]);
   });
 
+  test("a birthday switched to the Gregorian calendar shows an empty date field until a date is typed", async ({ page }) => {
+    await openSchedule(page);
+    await newReminder(page);
+    await field(page, en("ReminderStrings.fieldKind")).selectOption("birthday");
+    await field(page, en("ReminderStrings.fieldCalendar")).selectOption("gregorian");
+    const date = field(page, en("ReminderStrings.fieldGregorianDate"));
+    // The engine's stand-in for a missing date (today in grey, or "mm/dd/yyyy") is not drawn.
+    await expect(date).toHaveValue("");
+    await expect(date).toHaveCSS("color", "rgba(0, 0, 0, 0)");
+    await date.fill("1960-05-04");
+    await field(page, en("ReminderStrings.fieldTitle")).fill("Mum");
+    await expect(date).not.toHaveCSS("color", "rgba(0, 0, 0, 0)");
+    await button(page, en("ReminderStrings.save")).click();
+    expect((await stored<ReminderRule>(page, REMINDERS_KEY))[0]).toMatchObject({ usesLunarCalendar: false, gregorianAnchor: "1960-05-04" });
+  });
+
   test("without the lunar table a lunar reminder has no preview, saves, and lists undated last", async ({ page }) => {
     await page.route("**/lunar-*.json.gz", (route) => route.fulfill({ status: 503, body: "" }));
     await storeRecords(page, { events: [oneOff({ start: "2025-12-31", end: "2025-12-31" })] });

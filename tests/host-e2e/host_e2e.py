@@ -19,6 +19,7 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.parse
 import urllib.request
 import zoneinfo
 
@@ -143,12 +144,21 @@ def desktop_entry_value(path, key):
         return re.search(rf"^{re.escape(key)}=(.*)$", f.read(), re.MULTILINE).group(1)
 
 
-def notifications_received():
-    """The Notify calls that the mock notification daemon has seen."""
+def notify_calls():
+    """The arguments of each Notify call that the mock notification daemon has seen."""
     import dbus
     daemon = dbus.SessionBus().get_object("org.freedesktop.Notifications", "/org/freedesktop/Notifications")
-    calls = dbus.Interface(daemon, "org.freedesktop.DBus.Mock").GetMethodCalls("Notify")
-    return [{"app": str(args[0]), "title": str(args[3]), "body": str(args[4])} for _, args in calls]
+    return [args for _, args in dbus.Interface(daemon, "org.freedesktop.DBus.Mock").GetMethodCalls("Notify")]
+
+
+def notifications_received():
+    return [{"app": str(args[0]), "title": str(args[3]), "body": str(args[4])} for args in notify_calls()]
+
+
+def notification_icons():
+    """Each notification's title, app_icon and image-path hint (None when not sent)."""
+    return [(str(args[3]), str(args[2]), str(args[6]["image-path"]) if "image-path" in args[6] else None)
+            for args in notify_calls()]
 
 
 class Host:
@@ -377,6 +387,13 @@ class HostEndToEnd(unittest.TestCase):
                                      [{"app": IDENTIFIER, "title": "Probe &lt;title&gt; &amp; co",
                                        "body": "Probe &lt;b&gt;body&lt;/b&gt; &amp; more"}])
                     self.assertEqual(bridge["notificationPermission"], "granted")
+                with self.subTest("run from the build tree, it carries the program's icon by name and as a file"):
+                    [(_, icon, image)] = notification_icons()
+                    self.assertEqual(icon, IDENTIFIER)
+                    self.assertTrue(image.startswith("file:///"), image)
+                    with open(urllib.parse.unquote(image[len("file://"):]), "rb") as sent, \
+                            open(os.path.join(ARGS.designs, "default.png"), "rb") as design:
+                        self.assertEqual(sent.read(), design.read())
                 with self.subTest("app version, also with several calls open at once"):
                     self.assertEqual(bridge["version"], {"ok": "1.0.1"})
                     self.assertEqual(bridge["concurrentVersions"], [{"ok": "1.0.1"}] * 2)
@@ -692,6 +709,10 @@ class HostEndToEnd(unittest.TestCase):
                 "triggerTimeMinutes": due.hour * 60 + due.minute, "isEnabled": True,
             }
             self.seed(home, {"tidewell.reminders.v1": json.dumps([reminder])})
+            # As a package installs it: the icon under the identifier in the hicolor theme.
+            installed = os.path.join(home, "data", "icons", "hicolor", "256x256", "apps")
+            os.makedirs(installed)
+            shutil.copy(os.path.join(ARGS.designs, "default.png"), os.path.join(installed, IDENTIFIER + ".png"))
             reminder_title = "Tea &amp; &lt;cake&gt;"
             reminder_body = f"{due:%Y/%m/%d} · {JA_WEEKDAYS[due.weekday()]}"
             notices = lambda title: [n for n in notifications_received() if n["title"] == title]
@@ -707,6 +728,9 @@ class HostEndToEnd(unittest.TestCase):
                     shown_at = time.monotonic()
                     self.assertEqual(notices(reminder_title),
                                      [{"app": IDENTIFIER, "title": reminder_title, "body": reminder_body}])
+                with self.subTest("with the icon installed, the notification names it and sends no file"):
+                    self.assertEqual([(icon, image) for title, icon, image in notification_icons()
+                                      if title == reminder_title], [(IDENTIFIER, None)])
                 with self.subTest("the first close tells once that the program goes on in the tray"):
                     close_window(first.visible_window())
                     first.wait_hidden()

@@ -5,15 +5,18 @@ The share host embeds the built front end and a driver script (share-page/)
 that, when asked through the test service, opens a day and clicks "Share
 this day"; the dialog is answered from outside with xdotool, as a user would.
 The saved PNG's code is read back with zbarimg. The same host also shows what
-the real engine draws for keyboard focus where it differs from Chromium.
+the real engine draws where it differs from Chromium: the keyboard focus, an
+empty date field and a sheet that shrinks.
 """
 import argparse
+import contextlib
 import itertools
 import os
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import host_e2e
@@ -30,9 +33,50 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
+class Screenshot:
+    """A window's pixels (one CSS pixel each: the host runs at scale 1)."""
+
+    # Anti-aliasing differs by a level or two between two paints of the same thing.
+    NOISE = 6
+
+    def __init__(self, path):
+        import gi
+        gi.require_version("GdkPixbuf", "2.0")
+        from gi.repository import GdkPixbuf
+        pixbuf = GdkPixbuf.Pixbuf.new_from_file(path)
+        self.width, self.height = pixbuf.get_width(), pixbuf.get_height()
+        self.stride, self.channels = pixbuf.get_rowstride(), pixbuf.get_n_channels()
+        self.pixels = pixbuf.get_pixels()
+
+    def rgb(self, x, y):
+        at = y * self.stride + x * self.channels
+        return self.pixels[at:at + 3]
+
+    def rows_differing_from(self, other):
+        """The rows where some pixel differs by more than noise."""
+        return [y for y in range(self.height)
+                if any(max(abs(a - b) for a, b in zip(self.rgb(x, y), other.rgb(x, y))) > self.NOISE
+                       for x in range(self.width))]
+
+    def is_plain(self, rect, inset):
+        """Whether a rectangle, less `inset` at each edge, is one colour (nothing drawn in it)."""
+        x0, y0 = int(rect["x"]) + inset, int(rect["y"]) + inset
+        x1, y1 = int(rect["x"] + rect["width"]) - inset, int(rect["y"] + rect["height"]) - inset
+        first = self.rgb(x0, y0)
+        return all(max(abs(a - b) for a, b in zip(self.rgb(x, y), first)) <= self.NOISE
+                   for y in range(y0, y1) for x in range(x0, x1))
+
+
 def decoded_codes(path):
     found = subprocess.run(["zbarimg", "--quiet", "--raw", path], capture_output=True, text=True)
     return found.stdout.split()
+
+BIRTHDAY = {
+    "id": "0B1C2D3E-4F50-4A6B-8C7D-9E0F1A2B3C4D", "kind": "birthday", "title": "Mum", "usesLunarCalendar": False,
+    "lunarMonth": None, "lunarDay": None, "isLeapMonth": False, "leapFallback": "sameDayInNormalMonth",
+    "shortMonthFallback": "lastDayOfMonth", "gregorianAnchor": None, "leadDays": 0,
+    "triggerTimeMinutes": 540, "isEnabled": True,
+}
 
 
 class ShareImageEndToEnd(unittest.TestCase):
@@ -60,16 +104,24 @@ class ShareImageEndToEnd(unittest.TestCase):
         http_post_report({"kind": "driver", "id": request, "day": "2025-04-04", "settings": settings})
         return request
 
-    def outcome(self, request):
-        return wait_for(lambda: next((r for r in reports() if r["kind"] == "shared" and r["id"] == request), None),
-                        "the page's answer", timeout=120)
-
-    def test_the_day_image_is_saved_where_the_dialog_says(self):
+    @contextlib.contextmanager
+    def driven_host(self):
+        """The share host on a fresh profile, its window shown and its driver ready: the profile, host and window."""
         home = tempfile.mkdtemp(dir=self.tmp.name)
         host = Host(home)
         try:
             main = host.visible_window()
             report_of("driver-ready")
+            yield home, host, main
+        finally:
+            host.stop()
+
+    def outcome(self, request):
+        return wait_for(lambda: next((r for r in reports() if r["kind"] == "shared" and r["id"] == request), None),
+                        "the page's answer", timeout=120)
+
+    def test_the_day_image_is_saved_where_the_dialog_says(self):
+        with self.driven_host() as (home, host, main):
             cases = [
                 ("zh-Hant", {"language": "zh-Hant", "region": "taiwan"}, "已存成圖片：{}"),
                 ("en-dark", {"language": "en", "region": "taiwan", "theme": "nightflight", "appearance": "dark"},
@@ -96,15 +148,9 @@ class ShareImageEndToEnd(unittest.TestCase):
                 answer = self.outcome(request)
                 self.assertEqual((answer.get("status"), answer.get("alert")), (None, None), answer)
                 self.assertEqual(set(os.listdir(home)), before)
-        finally:
-            host.stop()
 
     def test_date_fields_show_the_keyboard_focus_ring_in_the_real_engine(self):
-        home = tempfile.mkdtemp(dir=self.tmp.name)
-        host = Host(home)
-        try:
-            main = host.visible_window()
-            report_of("driver-ready")
+        with self.driven_host() as (_, _, main):
             subprocess.run(["xdotool", "windowfocus", "--sync", main], check=True)
             request = next(REQUEST_IDS)
             http_post_report({"kind": "driver", "id": request, "action": "focus-ring",
@@ -115,8 +161,28 @@ class ShareImageEndToEnd(unittest.TestCase):
             ring = wait_for(lambda: next((r for r in reports() if r["kind"] == "focus-ring" and r["id"] == request),
                                          None), "the date jump's ring")
             self.assertEqual(ring["outline"], "solid 2px")
-        finally:
-            host.stop()
+
+    def test_the_reminder_editor_paints_only_what_it_holds(self):
+        with self.driven_host() as (_, _, main):
+            request = next(REQUEST_IDS)
+            http_post_report({"kind": "driver", "id": request, "action": "reminder-editor",
+                              "settings": {"language": "en", "region": "taiwan"}, "reminders": [BIRTHDAY]})
+            steps = {}
+            for step in ("short", "tall", "short again", "new Gregorian birthday"):
+                steps[step] = wait_for(lambda: next((r for r in reports() if r["kind"] == "editor" and r["step"] == step
+                                                     and r["id"] == request), None), f"the editor, {step}", timeout=60)
+                time.sleep(1)  # past any repaint the engine still has queued
+                path = os.path.join(ARGS.images, f"editor-{step.replace(' ', '-')}.png")
+                subprocess.run(["import", "-window", main, path], check=True)
+                steps[step]["shot"] = Screenshot(path)
+                http_post_report({"kind": "driver", "action": "go", "editor": request, "step": step})
+            with self.subTest("a sheet that grew and shrank again leaves nothing of its larger self behind"):
+                self.assertEqual(steps["short"]["sheet"], steps["short again"]["sheet"])
+                self.assertEqual(steps["short"]["shot"].rows_differing_from(steps["short again"]["shot"]), [])
+            for step in ("short", "new Gregorian birthday"):
+                with self.subTest("a Gregorian birthday without a date shows an empty date field", step=step):
+                    self.assertEqual(steps[step]["value"], "")
+                    self.assertTrue(steps[step]["shot"].is_plain(steps[step]["date"], inset=6))
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))

@@ -39,7 +39,17 @@ export function DayInput({ value, onValue, ...rest }: DayInputProps) {
   const { ref, onBlur } = useOutsideValue(text);
   // A date input's value is a complete "YYYY-MM-DD" or empty.
   const onChange = (typed: string) => onValue(typed === "" ? null : (typed as DayKey));
-  return <input {...rest} ref={ref} type="date" defaultValue={text} onChange={(e) => onChange(e.target.value)} onBlur={onBlur} />;
+  return (
+    <input
+      {...rest}
+      ref={ref}
+      type="date"
+      defaultValue={text}
+      data-empty={value === null ? "" : undefined}
+      onChange={(e) => onChange(e.target.value)}
+      onBlur={onBlur}
+    />
+  );
 }
 
 interface TimeInputProps extends PassedAttributes {

@@ -104,7 +104,7 @@ export function useBackgroundDuties(operations: BackgroundDutyOperations = LIVE_
   // 2. Planning: every input is memoised on the settings it reads, so only their changes replan.
   const dateText = useMemo(() => (day: DayKey) => formatDateWithWeekday(language, day), [language]);
   const eventInput = useMemo(
-    () => ({ events, triggerTime, text: (alarm: EventAlarm) => eventAlarmText(language, alarm) }),
+    () => ({ events, triggerTime, text: (alarm: EventAlarm, withLead: boolean) => eventAlarmText(language, alarm, withLead) }),
     [events, triggerTime, language],
   );
   const solarTermInput = useMemo(

@@ -1,8 +1,10 @@
 // Acts on the real front end when the test service asks, and reports what the
-// page then shows. A request that needs other settings stores them, notes
-// itself in the session and reloads, so the front end starts with them.
+// page then shows. A request that needs other settings (or stored reminders)
+// stores them, notes itself in the session and reloads, so the front end
+// starts with them.
 const SERVICE = "@TIDEWELL_TEST_SERVICE_URL@";
 const SETTINGS_KEY = "tidewell.settings.v1";
+const REMINDERS_KEY = "tidewell.reminders.v1";
 const PENDING = "share-driver.pending";
 const HANDLED = "share-driver.handled";
 
@@ -55,22 +57,89 @@ async function focusRing(request) {
   await report({ kind: "focus-ring", id: request.id, outline: `${style.outlineStyle} ${style.outlineWidth}` });
 }
 
+const allReports = async () => (await (await fetch(SERVICE + "/_test/reports")).json()).map((text) => JSON.parse(text));
+
+async function untilReported(match, what, timeout = 60000) {
+  const deadline = Date.now() + timeout;
+  while (!(await allReports()).some(match)) {
+    if (Date.now() > deadline) throw new Error("timed out waiting for " + what);
+    await new Promise((wait) => setTimeout(wait, 100));
+  }
+}
+
+// Native setter and change event, as a user's pick reaches a React-controlled select.
+function choose(select, value) {
+  Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value").set.call(select, value);
+  select.dispatchEvent(new Event("change", { bubbles: true }));
+}
+
+const frames = (n) => new Promise((done) => {
+  const next = (left) => (left === 0 ? done() : requestAnimationFrame(() => next(left - 1)));
+  next(n);
+});
+
+const rectOf = (element) => {
+  const { x, y, width, height } = element.getBoundingClientRect();
+  return { x, y, width, height };
+};
+
+// The reminder editor in the real engine. First a stored Gregorian birthday is opened (a short
+// sheet), made taller (a lunar date in a leap month) and short again, with the test's screenshot
+// after each step: the first and last steps draw the same sheet, so any difference around it is
+// paint left behind. Then a new birthday is switched to the Gregorian calendar, where its date
+// field has nothing to show.
+async function reminderEditor(request) {
+  const tab = await until(() => [...document.querySelectorAll("nav[aria-label=tabs] button")].find((b) => b.textContent.includes("Events")), "the Events tab");
+  tab.click();
+  const step = async (name, sheet, change) => {
+    change();
+    document.activeElement?.blur();
+    await frames(3);
+    const date = sheet.querySelector("input[type=date]");
+    await report({ kind: "editor", step: name, id: request.id, sheet: rectOf(sheet), date: date && rectOf(date), value: date?.value });
+    await untilReported((r) => r.kind === "driver" && r.action === "go" && r.editor === request.id && r.step === name, "the test's go");
+  };
+  const openSheet = async (label) => {
+    const opener = await until(() => [...document.querySelectorAll("button")].find((b) => b.textContent.includes(label)), label);
+    opener.click();
+    return until(() => document.querySelector("[role=dialog]"), "the reminder sheet");
+  };
+
+  const stored = await openSheet(request.reminders[0].title);
+  const calendar = stored.querySelectorAll("select")[1];
+  await step("short", stored, () => {});
+  await step("tall", stored, () => {
+    choose(calendar, "lunar");
+    stored.querySelector("input[type=checkbox]").click();
+  });
+  await step("short again", stored, () => choose(calendar, "gregorian"));
+  [...stored.querySelectorAll("button")].find((b) => b.textContent === "Cancel").click();
+  await until(() => !document.querySelector("[role=dialog]"), "the sheet to close");
+
+  const added = await openSheet("New reminder");
+  choose(added.querySelector("select"), "birthday");
+  await step("new Gregorian birthday", added, () => choose(added.querySelectorAll("select")[1], "gregorian"));
+}
+
 async function handle(request) {
-  const wanted = JSON.stringify(request.settings);
+  if (request.action === "go") return; // read by the action it lets go on
+  const wanted = JSON.stringify([request.settings, request.reminders]);
   if (sessionStorage.getItem(PENDING) !== wanted) {
     sessionStorage.setItem(PENDING, wanted);
     localStorage.setItem(SETTINGS_KEY, JSON.stringify({ followSystemLanguage: false, ...request.settings }));
+    if (request.reminders) localStorage.setItem(REMINDERS_KEY, JSON.stringify(request.reminders));
     location.reload();
     return new Promise(() => {}); // the page goes away
   }
-  await (request.action === "focus-ring" ? focusRing(request) : share(request));
+  if (request.action === "focus-ring") return focusRing(request);
+  if (request.action === "reminder-editor") return reminderEditor(request);
+  await share(request);
 }
 
 const handled = new Set(JSON.parse(sessionStorage.getItem(HANDLED) ?? "[]"));
 await report({ kind: "driver-ready" });
 for (;;) {
-  const all = (await (await fetch(SERVICE + "/_test/reports")).json()).map((text) => JSON.parse(text));
-  for (const request of all) {
+  for (const request of await allReports()) {
     if (request.kind !== "driver" || handled.has(request.id)) continue;
     try {
       await handle(request);

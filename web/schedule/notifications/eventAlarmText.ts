@@ -6,12 +6,15 @@ import { alarmLabel, formatMinutes } from "../timeLabels";
 import type { EventAlarm } from "./eventAlarms";
 import type { NotificationText } from "./notificationCandidate";
 
-/** Body: "All-day" or the start time, the day with its weekday, and how far ahead (left out at the event's own time). */
-export function eventAlarmText(language: UiLanguage, alarm: EventAlarm): NotificationText {
+/**
+ * Body: "All-day" or the start time, the day with its weekday, and how far
+ * ahead (left out at the event's own time, and without `withLead`).
+ */
+export function eventAlarmText(language: UiLanguage, alarm: EventAlarm, withLead = true): NotificationText {
   const parts = [
     alarm.isAllDay ? translate(language, "ScheduleStrings.allDay") : formatMinutes(alarm.startMinutes),
     formatDateWithWeekday(language, alarm.start),
   ];
-  if (alarm.offsetMinutes > 0) parts.push(alarmLabel(language, alarm.offsetMinutes));
+  if (withLead && alarm.offsetMinutes > 0) parts.push(alarmLabel(language, alarm.offsetMinutes));
   return { title: alarm.title, body: parts.join(" · ") };
 }

@@ -5,6 +5,7 @@
 import { addDays, type DayKey } from "../../calendar-core/dayKey";
 import { expandOccurrences } from "../expandOccurrences";
 import type { ScheduleEvent } from "../scheduleEvent";
+import { alarmReading } from "./lateAlarms";
 import { notificationCandidate, type NotificationCandidate, type NotificationText } from "./notificationCandidate";
 import { localDateOf, zonedWallTimeToEpoch } from "./zonedWallTime";
 
@@ -14,6 +15,7 @@ export const ALARM_LOOKAHEAD_DAYS = 400;
 export const MAX_EVENT_ALARMS = 10;
 /** The most occurrences of one event examined per planning. */
 const MAX_OCCURRENCES_EXAMINED = 800;
+const MINUTES_PER_DAY = 1440;
 
 /** One alarm of one occurrence. */
 export interface EventAlarm {
@@ -29,32 +31,56 @@ export interface EventAlarm {
   readonly offsetMinutes: number;
   /** Epoch milliseconds. */
   readonly fireAt: number;
+  /** Epoch milliseconds at which the occurrence starts (an all-day one at the trigger time). */
+  readonly startsAt: number;
 }
 
 export interface EventAlarmInput {
   readonly events: readonly ScheduleEvent[];
   /** Minutes after local midnight at which all-day events start. */
   readonly triggerTime: number;
-  readonly text: (alarm: EventAlarm) => NotificationText;
+  /** The notification's text, with the lead ("15 min before") or, for an alarm shown late, without it. */
+  readonly text: (alarm: EventAlarm, withLead: boolean) => NotificationText;
 }
 
 /** Whether a notification key was already shown. */
 export type IsShown = (key: string) => boolean;
+/** Whether an alarm is left out of the planning (already shown, or its event started). */
+export type IsDone = (alarm: EventAlarm) => boolean;
 
 const byId = (a: EventAlarm, b: EventAlarm) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0);
 
 /**
+ * When the alarm of an occurrence starting at `startMinutes` on `day` (in
+ * `zone`, or the device's) is due. A lead of whole days keeps the start's
+ * wall-clock time on the earlier day, so a clock change in between does not
+ * move it by an hour; a lead in minutes is that many minutes before the start.
+ */
+function alarmDueAt(
+  day: DayKey,
+  startMinutes: number,
+  zone: string | null | undefined,
+  offsetMinutes: number,
+  startsAt: number,
+): number {
+  if (offsetMinutes > 0 && offsetMinutes % MINUTES_PER_DAY === 0) {
+    return zonedWallTimeToEpoch(addDays(-offsetMinutes / MINUTES_PER_DAY, day), startMinutes, zone);
+  }
+  return startsAt - offsetMinutes * 60_000;
+}
+
+/**
  * The alarms due after `base`, earliest first (ties by id), at most three per
- * event and `cap` in all. Alarms already shown do not count towards the cap:
- * with the catch-up window behind `base`, today's shown alarms would otherwise
- * crowd out the next real one.
+ * event and `cap` in all. Alarms that are done (shown, or whose event has
+ * started) do not count towards the cap: with the catch-up window behind
+ * `base`, today's would otherwise crowd out the next real one.
  */
 export function planEventAlarms(
   events: readonly ScheduleEvent[],
   base: number,
   triggerMinutes: number,
   cap: number = MAX_EVENT_ALARMS,
-  isShown: IsShown = () => false,
+  isDone: IsDone = () => false,
 ): EventAlarm[] {
   const first = addDays(-1, localDateOf(base));
   const alarms: EventAlarm[] = [];
@@ -67,23 +93,36 @@ export function planEventAlarms(
     let kept = 0;
     for (const day of expandOccurrences(event, first, ALARM_LOOKAHEAD_DAYS + 1, MAX_OCCURRENCES_EXAMINED)) {
       // An all-day event starts at the trigger time of the device's day; its zone plays no part.
-      const start = isAllDay
-        ? zonedWallTimeToEpoch(day, triggerMinutes)
-        : zonedWallTimeToEpoch(day, startMinutes, event.timeZoneID);
-      const fireAt = start - offsetMinutes * 60_000;
+      const [minutes, zone] = isAllDay ? [triggerMinutes, null] : [startMinutes, event.timeZoneID];
+      const startsAt = zonedWallTimeToEpoch(day, minutes, zone);
+      const fireAt = alarmDueAt(day, minutes, zone, offsetMinutes, startsAt);
       if (fireAt <= base) continue;
-      alarms.push({ id: `event-${event.id}#${day}`, eventId: event.id, title, start: day, startMinutes, isAllDay, offsetMinutes, fireAt });
+      alarms.push({ id: `event-${event.id}#${day}`, eventId: event.id, title, start: day, startMinutes, isAllDay, offsetMinutes, fireAt, startsAt });
       if (++kept === MAX_ALARMS_PER_EVENT) break;
     }
   }
   return alarms
     .sort((a, b) => a.fireAt - b.fireAt || byId(a, b))
-    .filter((alarm) => !isShown(alarm.id))
+    .filter((alarm) => !isDone(alarm))
     .slice(0, cap);
 }
 
-export function eventAlarmNotifications(input: EventAlarmInput, base: number, isShown?: IsShown): NotificationCandidate[] {
-  return planEventAlarms(input.events, base, input.triggerTime, MAX_EVENT_ALARMS, isShown).map((alarm) =>
-    notificationCandidate(alarm.id, alarm.fireAt, input.text(alarm)),
+/**
+ * The candidates of the alarms due after `base`, planned at `now`: each
+ * carries the event's start and its plain text for a late showing. Alarms
+ * already shown or whose event has started are left out.
+ */
+export function eventAlarmNotifications(
+  input: EventAlarmInput,
+  base: number,
+  now: number,
+  isShown: IsShown = () => false,
+): NotificationCandidate[] {
+  const isDone: IsDone = (alarm) => isShown(alarm.id) || alarmReading(alarm.fireAt, alarm.startsAt, now) === "started";
+  return planEventAlarms(input.events, base, input.triggerTime, MAX_EVENT_ALARMS, isDone).map((alarm) =>
+    notificationCandidate(alarm.id, alarm.fireAt, input.text(alarm, true), {
+      startsAt: alarm.startsAt,
+      plain: input.text(alarm, false),
+    }),
   );
 }

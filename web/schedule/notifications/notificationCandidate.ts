@@ -1,4 +1,5 @@
 /** A notification to show at a local time, the one shape every source is planned into. */
+import { alarmReading, type EventLead } from "./lateAlarms";
 
 export interface NotificationText {
   readonly title: string;
@@ -12,6 +13,8 @@ export interface NotificationCandidate extends NotificationText {
   readonly key: string;
   /** Epoch milliseconds at which it is due. */
   readonly at: number;
+  /** Set for an alarm ahead of an event, whose text depends on how late it is shown. */
+  readonly lead?: EventLead;
 }
 
 /** A 32-bit string hash of the key (h = 31·h + code unit), as a whole number from 1 to 2^31. */
@@ -21,8 +24,22 @@ export function notificationIdFor(key: string): number {
   return h === 0 ? 1 : Math.abs(h);
 }
 
-export function notificationCandidate(key: string, at: number, text: NotificationText): NotificationCandidate {
-  return { id: notificationIdFor(key), key, at, title: text.title, body: text.body };
+export function notificationCandidate(key: string, at: number, text: NotificationText, lead?: EventLead): NotificationCandidate {
+  const candidate = { id: notificationIdFor(key), key, at, title: text.title, body: text.body };
+  return lead ? { ...candidate, lead } : candidate;
+}
+
+/** The text to show at `now`; null for an alarm whose event has already started. */
+export function textShownAt(candidate: NotificationCandidate, now: number): NotificationText | null {
+  if (!candidate.lead) return candidate;
+  switch (alarmReading(candidate.at, candidate.lead.startsAt, now)) {
+    case "withLead":
+      return candidate;
+    case "plain":
+      return candidate.lead.plain;
+    case "started":
+      return null;
+  }
 }
 
 /** Earliest first; Array.prototype.sort is stable, so equal times keep the order they were planned in. */

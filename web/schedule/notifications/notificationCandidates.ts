@@ -31,7 +31,7 @@ export function notificationCandidates(inputs: NotificationInputs, now: number, 
   const today = localDateOf(now);
   return sortByDueTime([
     ...planReminderNotifications(inputs.reminders, inputs.lunarTable, inputs.dateText, today),
-    ...(inputs.eventInput ? eventAlarmNotifications(inputs.eventInput, now - NOTIFICATION_CATCH_UP_MS, isShown) : []),
+    ...(inputs.eventInput ? eventAlarmNotifications(inputs.eventInput, now - NOTIFICATION_CATCH_UP_MS, now, isShown) : []),
     ...(inputs.solarTermInput ? solarTermNotifications(inputs.solarTermInput, today) : []),
     ...(inputs.astroInput ? astroNotifications(inputs.astroInput, today) : []),
     ...(inputs.holidayInput ? holidayNotifications(inputs.holidayInput, today) : []),

@@ -1,5 +1,5 @@
 /** The check that shows each candidate that fell due recently and was not shown before. */
-import type { NotificationCandidate } from "./notificationCandidate";
+import { textShownAt, type NotificationCandidate } from "./notificationCandidate";
 import type { FiredKeyMemory } from "./firedKeys";
 
 /** How late a candidate may still be shown (the computer was off or asleep when it fell due). */
@@ -12,7 +12,9 @@ export type ShowNotification = (title: string, body: string) => void;
 /**
  * Shows, in list order, every candidate due at or before `now` and at most 12
  * hours ago whose key is not remembered, and remembers the shown keys. Writes
- * only when something was shown.
+ * only when something was shown. An alarm shown late loses its lead; one whose
+ * event has started is left out and not remembered, so an event moved later
+ * still gets its alarm.
  */
 export function runNotificationCheck(
   candidates: readonly NotificationCandidate[],
@@ -24,7 +26,9 @@ export function runNotificationCheck(
   const shown: string[] = [];
   for (const candidate of candidates) {
     if (candidate.at > now || now - candidate.at > NOTIFICATION_CATCH_UP_MS || remembered.has(candidate.key)) continue;
-    show(candidate.title, candidate.body);
+    const text = textShownAt(candidate, now);
+    if (!text) continue;
+    show(text.title, text.body);
     remembered.add(candidate.key);
     shown.push(candidate.key);
   }

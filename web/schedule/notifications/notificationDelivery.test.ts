@@ -1,6 +1,9 @@
 import type { ReminderRule } from "../reminderRule";
+import type { ScheduleEvent } from "../scheduleEvent";
+import { eventAlarmText } from "./eventAlarmText";
+import { eventAlarmNotifications, type EventAlarmInput } from "./eventAlarms";
 import { createFiredKeyMemory, FIRED_NOTIFICATIONS_KEY } from "./firedKeys";
-import { notificationCandidate, type NotificationCandidate } from "./notificationCandidate";
+import { notificationCandidate, textShownAt, type NotificationCandidate } from "./notificationCandidate";
 import { NOTIFICATION_CATCH_UP_MS, runNotificationCheck } from "./notificationCheck";
 import type { NotificationPlatform } from "./notificationPlatform";
 import { createNotificationScheduler } from "./notificationScheduler";
@@ -176,5 +179,68 @@ describe("planning and delivery", () => {
     await older;
     await vi.advanceTimersByTimeAsync(60_000);
     expect(shown.map((n) => n.title)).toEqual(["Reminder NEW"]);
+  });
+});
+
+describe("an alarm shown late", () => {
+  beforeEach(() => vi.useFakeTimers({ now: NOW }));
+  afterEach(() => vi.useRealTimers());
+
+  const event = (id: string, fields: Partial<ScheduleEvent>): ScheduleEvent => ({
+    id,
+    source: "local",
+    title: `Event ${id}`,
+    start: "2026-03-15",
+    end: "2026-03-15",
+    recurrence: "none",
+    excludedDates: [],
+    repeatUntil: null,
+    category: "personal",
+    isAllDay: false,
+    startMinutes: 600,
+    timeZoneID: null,
+    alarmOffsetMinutes: 15,
+    ...fields,
+  });
+  const eventInput = (events: ScheduleEvent[]): EventAlarmInput => ({
+    events,
+    triggerTime: 540,
+    text: (alarm, withLead) => eventAlarmText("en", alarm, withLead),
+  });
+  const planAt10 = async (events: ScheduleEvent[]) => {
+    const { platform, shown } = fakePlatform();
+    await createNotificationScheduler(platform)([], null, dateText, eventInput(events));
+    return shown;
+  };
+
+  // It is 10:00 on Sunday 15 March.
+  it.each<[string, Partial<ScheduleEvent>, string[]]>([
+    ["on time keeps its lead", { startMinutes: 615 }, ["10:15 · Mar 15, 2026 · Sun · 15 min before"]],
+    ["5 minutes late states the time plainly", { startMinutes: 610 }, ["10:10 · Mar 15, 2026 · Sun"]],
+    ["half an hour late, an hour ahead", { startMinutes: 630, alarmOffsetMinutes: 60 }, ["10:30 · Mar 15, 2026 · Sun"]],
+    ["after the event started is not shown", { startMinutes: 598 }, []],
+    ["at the event's time, 2 minutes late, is not shown", { startMinutes: 598, alarmOffsetMinutes: 0 }, []],
+    ["a day ahead of an all-day event, an hour late", { start: "2026-03-16", end: "2026-03-16", isAllDay: true, alarmOffsetMinutes: 1440 }, ["All-day · Mar 16, 2026 · Mon"]],
+  ])("%s", async (_, fields, bodies) => {
+    expect((await planAt10([event("A", fields)])).map((n) => n.body)).toEqual(bodies);
+  });
+
+  it("keeps the lead through the first minute, then drops it", () => {
+    const [candidate] = eventAlarmNotifications(eventInput([event("A", { startMinutes: 615 })]), NOW - NOTIFICATION_CATCH_UP_MS, NOW);
+    const bodyAt = (seconds: number) => textShownAt(candidate!, NOW + seconds * 1000)?.body;
+    expect([bodyAt(0), bodyAt(59), bodyAt(60), bodyAt(15 * 60)]).toEqual([
+      "10:15 · Mar 15, 2026 · Sun · 15 min before",
+      "10:15 · Mar 15, 2026 · Sun · 15 min before",
+      "10:15 · Mar 15, 2026 · Sun",
+      undefined,
+    ]);
+  });
+
+  it("leaves alarms of started events out of the ten planned, so a later alarm still comes", async () => {
+    const started = Array.from({ length: 10 }, (_, i) => event(`S${i}`, { startMinutes: 570 }));
+    const shown = await planAt10([...started, event("L", { startMinutes: 720, alarmOffsetMinutes: 0 })]);
+    expect(shown).toEqual([]);
+    await vi.advanceTimersByTimeAsync(2 * HOUR + 30_000);
+    expect(shown.map((n) => n.title)).toEqual(["Event L"]);
   });
 });

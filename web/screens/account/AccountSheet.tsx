@@ -78,6 +78,19 @@ export function AccountSheet({ language, onClose }: { readonly language: UiLangu
       }
     });
 
+  const messageText = message && t(message.key, { modeRegister: t("AccountStrings.modeRegister") });
+  const status =
+    message &&
+    (message.ok ? (
+      <p className="footnote" role="status">
+        {messageText}
+      </p>
+    ) : (
+      <p className="error" role="alert">
+        {messageText}
+      </p>
+    ));
+
   return (
     <Sheet title={t("AccountStrings.title")} onClose={onClose}>
       <div className="seg" role="tablist">
@@ -121,12 +134,17 @@ export function AccountSheet({ language, onClose }: { readonly language: UiLangu
           />
         </label>
         {mode !== "login" && <p className="footnote">{t("AccountStrings.passwordHint")}</p>}
-        {message &&
-          (message.ok ? (
-            <p className="footnote" role="status">{t(message.key, { modeRegister: t("AccountStrings.modeRegister") })}</p>
-          ) : (
-            <p className="error" role="alert">{t(message.key, { modeRegister: t("AccountStrings.modeRegister") })}</p>
-          ))}
+        {mode === "login" ? (
+          status
+        ) : (
+          // "Email me a code" brings its status under the fields the user goes on to fill.
+          <div className="status-room">
+            <p className="footnote" aria-hidden="true">
+              {t("AccountStrings.codeSent")}
+            </p>
+            {status}
+          </div>
+        )}
         <div className="sheet-actions">
           <button type="button" className="btn-secondary" onClick={onClose}>
             {t("AccountStrings.cancel")}

@@ -5,6 +5,7 @@
 import { useId, useLayoutEffect, useRef, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { nextModalOrder, pushModal } from "./modalStack";
+import { useRepaintOnShrink } from "./repaintOnShrink";
 
 export interface SheetProps {
   title: string;
@@ -28,6 +29,7 @@ function sheetHost(): HTMLElement {
 export function Sheet({ title, children, onClose, className, role = "dialog" }: SheetProps) {
   const titleId = useId();
   const sheetRef = useRef<HTMLDivElement>(null);
+  const backRef = useRef<HTMLDivElement>(null);
   const closeRef = useRef(onClose);
   closeRef.current = onClose;
   // Read while rendering, before a child's autofocus moves the focus in.
@@ -38,6 +40,7 @@ export function Sheet({ title, children, onClose, className, role = "dialog" }: 
   useLayoutEffect(() => setHost(sheetHost()), []);
   const [order] = useState(nextModalOrder);
   const pressedOnBack = useRef(false);
+  useRepaintOnShrink(sheetRef, backRef, host !== null);
 
   useLayoutEffect(() => {
     if (!host) return;
@@ -82,7 +85,7 @@ export function Sheet({ title, children, onClose, className, role = "dialog" }: 
 
   if (!host) return null;
   return createPortal(
-    <div className="sheet-back" onMouseDown={onBackPress} onClick={onBackClick}>
+    <div ref={backRef} className="sheet-back" onMouseDown={onBackPress} onClick={onBackClick}>
       <div
         ref={sheetRef}
         className={className ? `sheet ${className}` : "sheet"}

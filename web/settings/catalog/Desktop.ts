@@ -36,7 +36,7 @@ export const Desktop = {
   hiddenTitle: {
     en: "Tidewell is still running",
     ja: "潮井はバックグラウンドで動作中です",
-    ko: "Tidewell가 백그라운드에서 실행 중입니다",
+    ko: "Tidewell이 백그라운드에서 실행 중입니다",
     "zh-HK": "潮井仍在背景執行",
     "zh-Hans": "潮井仍在后台运行",
     "zh-Hant": "潮井仍在背景執行",

@@ -316,7 +316,7 @@ export const SettingsStrings = {
   saveFailed: {
     en: "Could not save this change. It applies until Tidewell quits.",
     ja: "この変更を保存できませんでした。潮井を終了するまで有効です。",
-    ko: "이 변경 사항을 저장하지 못했습니다. Tidewell를 종료할 때까지 적용됩니다.",
+    ko: "이 변경 사항을 저장하지 못했습니다. Tidewell을 종료할 때까지 적용됩니다.",
     "zh-HK": "未能儲存這項更改，在潮井結束前仍然有效。",
     "zh-Hans": "未能保存这项更改，在潮井退出前仍然有效。",
     "zh-Hant": "無法儲存這項變更，在潮井結束前仍然有效。",

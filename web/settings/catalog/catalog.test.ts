@@ -54,6 +54,13 @@ describe("the catalog", () => {
     }
   });
 
+  it("puts the particles for a final consonant after the product's name in Korean", () => {
+    // "Tidewell" ends in ㄹ: 이, 을, 은, 과 (and 로, which ㄹ shares with vowels), never 가, 를, 는, 와.
+    const afterName = all.flatMap(([key, entry]) => [...entry.ko.matchAll(/Tidewell([가-힣])/g)].map((m) => `${key} ${m[1]}`));
+    expect(afterName.length).toBeGreaterThan(0);
+    expect(afterName.filter((found) => /[가를는와랑야]$/.test(found))).toEqual([]);
+  });
+
   it("joins the import note's two lines with a space in English and without one in Chinese", () => {
     const texts = stringCatalog["DataTransferStrings.importIntro"];
     expect(translate("en", "DataTransferStrings.importIntro")).toBe(texts.en.replace("\n", " "));
@@ -73,7 +80,7 @@ describe("texts given word for word", () => {
     ["DayDistanceStrings.past", "ja", "{k}日前"],
     ["DayFinderStrings.progress", "en", "Checking day by day… {done} / {total}"],
     ["Desktop.hiddenBody", "ja", "ウインドウを閉じてもリマインダーは通知されます。完全に終了するには、タスクトレイのアイコンを右クリックして「終了」を選んでください。"],
-    ["Desktop.hiddenTitle", "ko", "Tidewell가 백그라운드에서 실행 중입니다"],
+    ["Desktop.hiddenTitle", "ko", "Tidewell이 백그라운드에서 실행 중입니다"],
     ["Desktop.trayTooltip", "zh-Hans", "潮井：提醒照常运行"],
     ["FeedbackComposer.subject", "zh-HK", "Tidewell 日期錯誤回報"],
     ["HolidayStrings.prefix", "en", "Public holiday: "],
