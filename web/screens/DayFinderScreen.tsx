@@ -11,7 +11,7 @@ import { daysInSpan, FINDER_SPANS, type FinderSpan } from "../calendar-core/dayF
 import { parseDayKey, todayString, type DayKey } from "../calendar-core/dayKey";
 import { holidayRegionFor } from "../holidays/holidayRegionNames";
 import { useHolidays } from "../holidays/holidayStore";
-import { EventEditor } from "../schedule/EventEditor";
+import { EventEditor } from "./schedule/EventEditor";
 import { newAllDayEvent } from "../schedule/newEvent";
 import type { CatalogKey } from "../settings/catalog";
 import { useSettings } from "../settings/settingsStore";

@@ -1,10 +1,10 @@
-import { LunarMonthTable } from "../calendar-core/lunarMonthTable";
-import { LUNAR_CHINA_2019_2026 } from "../calendar-core/testSupport/lunarChina2019to2026";
-import { formatDateWithWeekday } from "./formatDateWithWeekday";
+import { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
+import { LUNAR_CHINA_2019_2026 } from "../../calendar-core/testSupport/lunarChina2019to2026";
+import { formatDateWithWeekday } from "../../schedule/formatDateWithWeekday";
 import { leadDayLabel, leadDayOptions, reminderForSave, withKind, withLunarDefaults } from "./reminderEditing";
 import { reminderPreviewLines } from "./ReminderPreview";
-import type { ReminderRule } from "./reminderRule";
-import { sampleRule } from "./testSupport/sampleRecords";
+import type { ReminderRule } from "../../schedule/reminderRule";
+import { sampleRule } from "../../schedule/testSupport/sampleRecords";
 
 const table = LunarMonthTable.fromRows(LUNAR_CHINA_2019_2026);
 const d = (day: string) => formatDateWithWeekday("en", day as never);

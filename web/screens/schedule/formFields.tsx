@@ -8,8 +8,8 @@
  * focus, and show the stored value again when left.
  */
 import { useLayoutEffect, useRef, type InputHTMLAttributes, type SelectHTMLAttributes } from "react";
-import type { DayKey } from "../calendar-core/dayKey";
-import { formatMinutes, parseTimeInput } from "./timeLabels";
+import type { DayKey } from "../../calendar-core/dayKey";
+import { formatMinutes, parseTimeInput } from "../../schedule/timeLabels";
 
 /** An editor's delete confirmation; "cancelled" gives the focus back to Delete when it goes away. */
 export type ConfirmState = "hidden" | "shown" | "cancelled";

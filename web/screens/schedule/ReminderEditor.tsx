@@ -3,22 +3,22 @@
  * dates previewed and, once a save was tried, the reasons it cannot be saved.
  */
 import { useEffect, useId, useState, type FormEvent } from "react";
-import { FIRST_SUPPORTED_DAY, LAST_SUPPORTED_DAY } from "../calendar-core/dayKey";
-import type { LunarMonthTable } from "../calendar-core/lunarMonthTable";
-import { Sheet } from "../screens/sheet/Sheet";
-import type { CatalogKey } from "../settings/catalog";
-import type { UiLanguage } from "../settings/languages";
-import { useSettings } from "../settings/settingsStore";
-import { translate } from "../settings/translate";
-import { withRecord, withoutRecord } from "./eventEditing";
+import { FIRST_SUPPORTED_DAY, LAST_SUPPORTED_DAY } from "../../calendar-core/dayKey";
+import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
+import { Sheet } from "../sheet/Sheet";
+import type { CatalogKey } from "../../settings/catalog";
+import type { UiLanguage } from "../../settings/languages";
+import { useSettings } from "../../settings/settingsStore";
+import { translate } from "../../settings/translate";
+import { withRecord, withoutRecord } from "../../schedule/eventEditing";
 import { Choices, DayInput, DeleteConfirm, EditorActions, TimeInput, type ConfirmState } from "./formFields";
 import { leadDayLabel, leadDayOptions, reminderForSave, withKind, withLunarDefaults } from "./reminderEditing";
-import { reminderIssues, usesGregorianDate, type ReminderIssue } from "./reminderIssues";
+import { reminderIssues, usesGregorianDate, type ReminderIssue } from "../../schedule/reminderIssues";
 import { ReminderPreview } from "./ReminderPreview";
-import type { ReminderRule } from "./reminderRule";
-import { reminderStore } from "./stores";
-import { useToday } from "./useToday";
-import { LEAP_FALLBACKS, MAX_REMINDER_TITLE_LENGTH, REMINDER_KINDS, SHORT_MONTH_FALLBACKS } from "./valueLists";
+import type { ReminderRule } from "../../schedule/reminderRule";
+import { reminderStore } from "../../schedule/stores";
+import { useToday } from "../../schedule/useToday";
+import { LEAP_FALLBACKS, MAX_REMINDER_TITLE_LENGTH, REMINDER_KINDS, SHORT_MONTH_FALLBACKS } from "../../schedule/valueLists";
 
 export interface ReminderEditorProps {
   readonly rule: ReminderRule;

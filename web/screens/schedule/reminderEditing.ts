@@ -1,10 +1,10 @@
 /** What the reminder editor does to a working copy: kind and calendar changes, the lead choices, the saved record. */
-import { LEAD_DAY_OPTIONS } from "../settings/valueLists";
-import type { UiLanguage } from "../settings/languages";
-import { translate } from "../settings/translate";
-import type { ReminderRule } from "./reminderRule";
-import type { ReminderKind } from "./valueLists";
-import { wellFormedText } from "../shared/wellFormedText";
+import { LEAD_DAY_OPTIONS } from "../../settings/valueLists";
+import type { UiLanguage } from "../../settings/languages";
+import { translate } from "../../settings/translate";
+import type { ReminderRule } from "../../schedule/reminderRule";
+import type { ReminderKind } from "../../schedule/valueLists";
+import { wellFormedText } from "../../shared/wellFormedText";
 
 /**
  * A lunar rule shows month and day selects at 1 when its fields are null (a

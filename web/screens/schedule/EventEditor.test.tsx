@@ -1,8 +1,8 @@
 import { act } from "react";
 import { createRoot, type Root } from "react-dom/client";
 import { EventEditor } from "./EventEditor";
-import { eventStore } from "./stores";
-import { sampleEvent } from "./testSupport/sampleRecords";
+import { eventStore } from "../../schedule/stores";
+import { sampleEvent } from "../../schedule/testSupport/sampleRecords";
 
 declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;

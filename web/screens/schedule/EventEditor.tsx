@@ -3,19 +3,19 @@
  * opened at an occurrence can lose that day, the rest of the series, or all.
  */
 import { useEffect, useId, useState, type FormEvent } from "react";
-import { deviceTimeZone } from "../astronomy/timeZones";
-import { FIRST_SUPPORTED_DAY, LAST_SUPPORTED_DAY, type DayKey } from "../calendar-core/dayKey";
-import { Sheet } from "../screens/sheet/Sheet";
-import type { CatalogKey } from "../settings/catalog";
-import { useSettings } from "../settings/settingsStore";
-import { translate } from "../settings/translate";
-import { deleteEvent, eventSaveIssue, normalizeEvent, withRecord, type EventDeleteMode } from "./eventEditing";
-import { formatDateWithWeekday } from "./formatDateWithWeekday";
+import { deviceTimeZone } from "../../astronomy/timeZones";
+import { FIRST_SUPPORTED_DAY, LAST_SUPPORTED_DAY, type DayKey } from "../../calendar-core/dayKey";
+import { Sheet } from "../sheet/Sheet";
+import type { CatalogKey } from "../../settings/catalog";
+import { useSettings } from "../../settings/settingsStore";
+import { translate } from "../../settings/translate";
+import { deleteEvent, eventSaveIssue, normalizeEvent, withRecord, type EventDeleteMode } from "../../schedule/eventEditing";
+import { formatDateWithWeekday } from "../../schedule/formatDateWithWeekday";
 import { Choices, DayInput, DeleteConfirm, EditorActions, TimeInput, type ConfirmState } from "./formFields";
-import type { ScheduleEvent } from "./scheduleEvent";
-import { eventStore } from "./stores";
-import { alarmLabel } from "./timeLabels";
-import { ALARM_OFFSET_OPTIONS, EVENT_CATEGORIES, MAX_EVENT_TITLE_LENGTH, RECURRENCE_OPTIONS, type Recurrence } from "./valueLists";
+import type { ScheduleEvent } from "../../schedule/scheduleEvent";
+import { eventStore } from "../../schedule/stores";
+import { alarmLabel } from "../../schedule/timeLabels";
+import { ALARM_OFFSET_OPTIONS, EVENT_CATEGORIES, MAX_EVENT_TITLE_LENGTH, RECURRENCE_OPTIONS, type Recurrence } from "../../schedule/valueLists";
 
 export interface EventEditorProps {
   readonly record: ScheduleEvent;

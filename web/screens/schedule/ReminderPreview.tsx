@@ -1,13 +1,13 @@
 /** A reminder's next dates as the editor shows them while it is being set up. */
-import { addDays, type DayKey } from "../calendar-core/dayKey";
-import { previewLunarYears, type AnniversaryOutcome } from "../calendar-core/lunarAnniversary";
-import type { LunarMonthTable } from "../calendar-core/lunarMonthTable";
-import type { UiLanguage } from "../settings/languages";
-import { translate } from "../settings/translate";
-import { formatDateWithWeekday } from "./formatDateWithWeekday";
-import { reminderOccurrences } from "./reminderDates";
-import { usesGregorianDate } from "./reminderIssues";
-import type { ReminderRule } from "./reminderRule";
+import { addDays, type DayKey } from "../../calendar-core/dayKey";
+import { previewLunarYears, type AnniversaryOutcome } from "../../calendar-core/lunarAnniversary";
+import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
+import type { UiLanguage } from "../../settings/languages";
+import { translate } from "../../settings/translate";
+import { formatDateWithWeekday } from "../../schedule/formatDateWithWeekday";
+import { reminderOccurrences } from "../../schedule/reminderDates";
+import { usesGregorianDate } from "../../schedule/reminderIssues";
+import type { ReminderRule } from "../../schedule/reminderRule";
 
 /** Lunar years the preview shows: the one holding today and the two after it. */
 const PREVIEW_YEARS = 3;
