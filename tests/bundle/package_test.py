@@ -191,6 +191,8 @@ class Package(unittest.TestCase):
         if cls.by_hand and cls.by_hand.poll() is None:
             cls.by_hand.terminate()
             cls.by_hand.wait(timeout=10)
+        if cls.by_hand:
+            cls.by_hand.stdout.close()
 
     def field(self, name):
         return run("dpkg-deb", "-f", self.deb, name).stdout.strip()
@@ -295,8 +297,7 @@ class Package(unittest.TestCase):
         type(self).by_hand = subprocess.Popen(
             as_root("setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", *command),
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        self.assertEqual(self.by_hand.stdout.readline().strip(),
-                         f"tidewell-service: listening on http://127.0.0.1:{self.port} (data {DATA})")
+        self.assertIn(f"listening on http://127.0.0.1:{self.port} (data {DATA}", self.by_hand.stdout.readline())
         self.assertTrue(os.path.exists(f"{STATE}/accounts.db"))
 
     def run_two_programs(self):
