@@ -3,13 +3,16 @@
 scripts/package-test builds the package and runs this as root (or through sudo)
 under Xvfb and dbus-run-session. The package lives in /usr for a short while,
 so every run on the machine takes a machine-wide lock first, and whatever ends
-the run, the package is removed again.
+the run, the package is purged again.
+
+The stand-in service is one systemd system service for the machine. Where
+systemd runs, the installed unit itself is started and checked; where it does
+not (a container), the unit is verified and its command line is run as an
+unprivileged user in the state folder systemd would make.
 """
 import argparse
 import atexit
-import configparser
 import fcntl
-import json
 import os
 import re
 import shutil
@@ -22,16 +25,27 @@ import time
 import unittest
 import urllib.request
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "host-e2e"))
+from processes import descendants  # noqa: E402  (shared with the host end-to-end tests)
+
 ARGS = None
 PACKAGE = "tidewell"
 IDENTIFIER = "com.harlune.tidewell"
 LOCK = "/tmp/tidewell-package-test.lock"
 ENTRY = f"/usr/share/applications/{IDENTIFIER}.desktop"
 METAINFO = f"/usr/share/metainfo/{IDENTIFIER}.metainfo.xml"
-UNIT = "/usr/lib/systemd/user/tidewell-service.service"
-UNIT_LINK = "/usr/lib/systemd/user/default.target.wants/tidewell-service.service"
+SERVICE = "tidewell-service.service"
+UNIT = f"/usr/lib/systemd/system/{SERVICE}"
+# Where enabling links the unit, and where deb-systemd-helper keeps its records.
+WANTS = f"/etc/systemd/system/multi-user.target.wants/{SERVICE}"
+HELPER_STATE = ("/var/lib/systemd/deb-systemd-helper-enabled", "/var/lib/systemd/deb-systemd-helper-masked")
+# The state folder; a dynamic user's is a link to the private one.
+STATE = "/var/lib/tidewell"
+PRIVATE_STATE = "/var/lib/private/tidewell"
 DATA = "/usr/share/tidewell/service-data"
 SEARCH_PATH = "/usr/local/bin:/usr/bin:/bin"
+# Dynamic users get ids in this range (systemd's DYNAMIC_UID_MIN..MAX).
+DYNAMIC_UIDS = range(61184, 65520)
 
 
 def as_root(*command):
@@ -52,15 +66,42 @@ def dpkg(*args):
         time.sleep(5)
 
 
+def package_status():
+    return run("dpkg-query", "-W", "-f=${Status}", PACKAGE).stdout
+
+
 def installed():
-    return run("dpkg-query", "-W", "-f=${Status}", PACKAGE).stdout.endswith(" installed")
+    return package_status().endswith(" installed")
 
 
-def remove_package():
-    if installed():
-        removed = dpkg("-r", PACKAGE)
-        if removed.returncode != 0:
-            print(f"package test: dpkg -r {PACKAGE} failed:\n{removed.stderr}", file=sys.stderr)
+def systemd_runs():
+    return os.path.isdir("/run/systemd/system")
+
+
+def systemctl(*args):
+    return run(*as_root("systemctl", *args))
+
+
+def unit_value(name):
+    return systemctl("show", "-P", name, SERVICE).stdout.strip()
+
+
+def policy_allows(action):
+    """Whether the machine's policy-rc.d lets the maintainer scripts start or
+    stop services (container images often forbid it)."""
+    policy = "/usr/sbin/policy-rc.d"
+    return not os.access(policy, os.X_OK) or run(policy, SERVICE, action).returncode != 101
+
+
+def purge_package():
+    """Nothing of the package left: stopped, removed and purged."""
+    Package.stop_by_hand()
+    if systemd_runs() and systemctl("is-active", "--quiet", SERVICE).returncode == 0:
+        systemctl("stop", SERVICE)
+    if package_status():
+        purged = dpkg("--purge", PACKAGE)
+        if purged.returncode != 0:
+            print(f"package test: dpkg --purge {PACKAGE} failed:\n{purged.stderr}", file=sys.stderr)
 
 
 def wait_for(predicate, what, timeout=90):
@@ -92,6 +133,34 @@ def cache_value(name):
         return re.search(rf"^{name}:[A-Z]+=(.*)$", f.read(), re.MULTILINE).group(1)
 
 
+def answers(port):
+    """The status of the service's data-pack index on the port, or None."""
+    try:
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/datapack/index.json", timeout=5) as answer:
+            return answer.status
+    except OSError:
+        return None
+
+
+def connected_to(pid, port):
+    """Whether a process at or below `pid` holds a TCP connection to 127.0.0.1:port
+    (the web engine's network process makes the program's requests)."""
+    sockets = set()
+    for process in [pid, *(child for child, _ in descendants(pid))]:
+        try:
+            for fd in os.listdir(f"/proc/{process}/fd"):
+                target = os.readlink(f"/proc/{process}/fd/{fd}")
+                if target.startswith("socket:["):
+                    sockets.add(target[8:-1])
+        except OSError:
+            continue
+    peer = f"0100007F:{int(port):04X}"
+    with open("/proc/net/tcp") as f:
+        rows = [line.split() for line in f.readlines()[1:]]
+    # sl local remote state ... inode (the tenth field); 01 is ESTABLISHED.
+    return any(row[2] == peer and row[3] == "01" and row[9] in sockets for row in rows)
+
+
 class Package(unittest.TestCase):
     """In order: the built package, the installed one, its removal."""
 
@@ -101,17 +170,29 @@ class Package(unittest.TestCase):
         found = [f for f in os.listdir(os.path.join(ARGS.build, "package")) if f.endswith(".deb")]
         assert len(found) == 1, found
         cls.deb = os.path.join(ARGS.build, "package", found[0])
-        # "drwxr-xr-x root/root 0 2026-12-12 21:00 ./usr/bin/" → "/usr/bin"
-        listing = run("dpkg-deb", "-c", cls.deb).stdout.splitlines()
-        cls.files = {line.split(None, 5)[5][1:].split(" -> ")[0].rstrip("/") for line in listing} - {""}
+        # "drwxr-xr-x root/root 0 2026-12-12 21:00 ./usr/bin/" → "/usr/bin", "root/root"
+        listing = [line.split(None, 5) for line in run("dpkg-deb", "-c", cls.deb).stdout.splitlines()]
+        cls.files = {fields[5][1:].split(" -> ")[0].rstrip("/") for fields in listing} - {""}
+        cls.owners = {fields[1] for fields in listing}
         cls.extracted = os.path.join(cls.tmp, "extracted")
         subprocess.run(["dpkg-deb", "-x", cls.deb, cls.extracted], check=True)
         cls.icon_sizes = sorted(int(f[:-4]) for f in os.listdir(os.path.join(ARGS.source, "icons", "bundle")))
         cls.port = re.search(r":(\d+)/?$", cache_value("TIDEWELL_SERVICE_URL")).group(1)
+        # The service the test started itself where systemd does not run.
+        cls.by_hand = None
 
     @classmethod
     def tearDownClass(cls):
+        cls.stop_by_hand()
         shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    @classmethod
+    def stop_by_hand(cls):
+        if cls.by_hand and cls.by_hand.poll() is None:
+            cls.by_hand.terminate()
+            cls.by_hand.wait(timeout=10)
+        if cls.by_hand:
+            cls.by_hand.stdout.close()
 
     def field(self, name):
         return run("dpkg-deb", "-f", self.deb, name).stdout.strip()
@@ -124,14 +205,16 @@ class Package(unittest.TestCase):
                 self.assertIn(library, self.field("Depends"))
         expected = {
             "/usr/bin/tidewell", "/usr/bin/tidewell-service", f"{DATA}/index.json", f"{DATA}/lunar-china.json.gz",
-            ENTRY, METAINFO, UNIT, UNIT_LINK,
+            ENTRY, METAINFO, UNIT,
             *(f"/usr/share/icons/hicolor/{n}x{n}/apps/{IDENTIFIER}.png" for n in self.icon_sizes),
         }
-        with self.subTest("every file at its place, and no build or test program"):
+        with self.subTest("every file at its place, root's, and no build or test program and no user unit"):
             self.assertEqual(expected - self.files, set())
             self.assertEqual({f for f in self.files if f.startswith("/usr/bin/")},
                              {"/usr/bin/tidewell", "/usr/bin/tidewell-service"})
             self.assertEqual([f for f in self.files if f != "/usr" and not f.startswith("/usr/")], [])
+            self.assertEqual([f for f in self.files if "/systemd/user" in f], [])
+            self.assertEqual(self.owners, {"root/root"})
         with self.subTest("each icon is a PNG of the size its folder names"):
             self.assertEqual(self.icon_sizes, [16, 24, 32, 48, 64, 256])
             for n in self.icon_sizes:
@@ -150,16 +233,20 @@ class Package(unittest.TestCase):
             self.assertEqual(names, {"zh_TW": "潮井", "zh_HK": "潮井", "zh_CN": "潮井", "ja": "潮井", "ko": "Tidewell"})
             self.assertEqual([desktop_value(entry, key) for key in ("Name", "Exec", "Icon", "StartupWMClass")],
                              ["Tidewell", "tidewell", IDENTIFIER, IDENTIFIER])
-        with self.subTest("the user unit runs the service on the compiled-in address, wanted by every session"):
-            unit = self.extracted + UNIT
-            self.assertEqual(desktop_value(unit, "ExecStart"),
-                             f"tidewell-service --port {self.port} --db %S/tidewell/accounts.sqlite")
-            self.assertEqual(desktop_value(unit, "StateDirectory"), "tidewell")
-            self.assertEqual(desktop_value(unit, "WantedBy"), "default.target")
-            self.assertEqual(os.readlink(self.extracted + UNIT_LINK), "../tidewell-service.service")
+        unit = self.extracted + UNIT
+        with self.subTest("the system unit runs the installed service as a user of its own, wanted at boot"):
+            self.assertEqual(
+                {key: desktop_value(unit, key) for key in ("ExecStart", "DynamicUser", "StateDirectory", "WantedBy")},
+                {"ExecStart": f"/usr/bin/tidewell-service --port {self.port} --data {DATA} --db {STATE}/accounts.db",
+                 "DynamicUser": "yes", "StateDirectory": "tidewell", "WantedBy": "multi-user.target"})
+        with self.subTest("the unit's sandbox leaves the service little exposure"):
+            # Exposure on systemd's scale of 0 to 10, given in tenths; 2.0 and
+            # below leaves it no privilege, device, kernel or home access.
+            rated = run("systemd-analyze", "security", "--offline=true", "--threshold=20", unit)
+            self.assertEqual(rated.returncode, 0, rated.stdout[-300:] + rated.stderr)
 
     def test_2_installed(self):
-        remove_package()  # a run that was killed outright may have left it
+        purge_package()  # a run that was killed outright may have left it
         done = dpkg("-i", self.deb)
         self.assertEqual(done.returncode, 0, done.stderr)
         with self.subTest("the installed service answers --help"):
@@ -168,77 +255,120 @@ class Package(unittest.TestCase):
             self.assertIn("usage: tidewell-service", helped.stdout)
         with self.subTest("the desktop entry's command is the installed program"):
             self.assertEqual(shutil.which(desktop_value(ENTRY, "Exec"), path=SEARCH_PATH), "/usr/bin/tidewell")
-        with self.subTest("the unit file"):
-            self.check_unit()
-        with self.subTest("the installed program shows the almanac from the installed service"):
-            self.run_installed_program()
+        with self.subTest("the unit is valid and enabled for the machine"):
+            verified = run(*as_root("systemd-analyze", "verify", UNIT))
+            self.assertEqual((verified.returncode, verified.stderr.strip()), (0, ""))
+            self.assertEqual(os.path.realpath(WANTS), os.path.realpath(UNIT))
+        if systemd_runs():
+            self.check_running_unit()
+        else:
+            self.start_by_hand()
+        with self.subTest("the service answers on the compiled-in port"):
+            self.assertEqual(wait_for(lambda: answers(self.port), "the service to answer", timeout=30), 200)
+        with self.subTest("two users' programs show the almanac from the one service"):
+            self.run_two_programs()
 
-    def check_unit(self):
-        if shutil.which("systemd-analyze"):
-            # Verifying also resolves the bare program name of ExecStart. A user
-            # manager wants a runtime folder, even one of its own.
-            runtime = tempfile.mkdtemp(dir=self.tmp)
-            verified = run("systemd-analyze", "--user", "verify", UNIT, env=dict(os.environ, XDG_RUNTIME_DIR=runtime))
-            if "Failed to initialize manager" not in verified.stderr:
-                self.assertEqual((verified.returncode, verified.stderr.strip()), (0, ""))
-                return
-        # No systemd here, or no user manager to load the unit: its syntax.
-        unit = configparser.ConfigParser(interpolation=None, strict=True)
-        unit.optionxform = str
+    def check_running_unit(self):
+        with self.subTest("the unit is active, as a dynamic user, with its database in the state folder"):
+            if policy_allows("start"):
+                wait_for(lambda: unit_value("ActiveState") == "active", "the package to start the unit", timeout=30)
+            else:
+                # The machine forbids packages to start services: the
+                # administrator starts it, as this test does.
+                self.assertEqual(unit_value("ActiveState"), "inactive")
+                started = systemctl("start", SERVICE)
+                self.assertEqual(started.returncode, 0, started.stderr)
+            self.assertEqual(unit_value("ActiveState"), "active")
+            self.assertEqual(unit_value("NRestarts"), "0")
+            with open(f"/proc/{unit_value('MainPID')}/status") as f:
+                uid = int(re.search(r"^Uid:\s+(\d+)", f.read(), re.MULTILINE).group(1))
+            self.assertIn(uid, DYNAMIC_UIDS)
+            self.assertEqual(run("getent", "passwd", str(uid)).stdout.split(":")[0], "tidewell-service")
+            wait_for(lambda: os.path.exists(f"{STATE}/accounts.db"), "the accounts database")
+            self.assertEqual(os.path.realpath(STATE), PRIVATE_STATE)
+
+    def start_by_hand(self):
+        """No systemd: the unit's own command line, as an unprivileged user in
+        the state folder systemd would make for it."""
         with open(UNIT) as f:
-            unit.read_file(f)
-        self.assertEqual(unit.sections(), ["Unit", "Service", "Install"])
-        self.assertEqual(shutil.which(unit["Service"]["ExecStart"].split()[0], path=SEARCH_PATH),
-                         "/usr/bin/tidewell-service")
+            command = re.search(r"^ExecStart=(.*)$", f.read(), re.MULTILINE).group(1).split()
+        made = run(*as_root("install", "-d", "-o", "nobody", "-g", "nogroup", "-m", "0755", STATE))
+        self.assertEqual(made.returncode, 0, made.stderr)
+        type(self).by_hand = subprocess.Popen(
+            as_root("setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", *command),
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.assertIn(f"listening on http://127.0.0.1:{self.port} (data {DATA}", self.by_hand.stdout.readline())
+        self.assertTrue(os.path.exists(f"{STATE}/accounts.db"))
 
-    def run_installed_program(self):
-        home = os.path.join(self.tmp, "home")
-        runtime = os.path.join(home, "runtime")
-        os.makedirs(runtime, mode=0o700)
-        # Started by hand: no user manager runs here. It finds its installed data by itself.
-        service = subprocess.Popen(["/usr/bin/tidewell-service", "--port", self.port, "--test-hooks"],
-                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        program = None
+    def run_two_programs(self):
+        """Each program in a HOME of its own, running at the same time: each
+        connects to the service on the port and draws the calendar from it."""
+        programs = []
         try:
-            self.assertIn(f"listening on http://127.0.0.1:{self.port} (data {DATA}", service.stdout.readline())
-            env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime, LANG="zh_TW.UTF-8",
-                       XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
-                       XDG_CONFIG_HOME=os.path.join(home, "config"),
-                       XDG_CONFIG_DIRS=os.path.join(home, "machine-config"))
-            for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
-                env.pop(name, None)
-            program = subprocess.Popen(["/usr/bin/tidewell"], env=env)
-            wid = wait_for(lambda: run("xdotool", "search", "--onlyvisible", "--pid", str(program.pid)).stdout.split(),
-                           "the installed program's window")[0]
-            wm_class = re.findall(r'"([^"]*)"', run("xprop", "-id", wid, "WM_CLASS").stdout)
-            self.assertEqual(wm_class, [desktop_value(ENTRY, "StartupWMClass")] * 2)
-            wait_for(lambda: any(path.startswith("/datapack/") and path.endswith(".json.gz") for path in self.counts()),
-                     "the page to load a data pack from the service")
-            # A drawn calendar has many colours; a page still loading, a handful.
-            shot = os.path.join(ARGS.build, "package-test.png")
-            wait_for(lambda: self.screenshot_colours(shot) > 100, "the calendar to be drawn")
+            for user in ("first", "second"):
+                home = os.path.join(self.tmp, user)
+                runtime = os.path.join(home, "runtime")
+                os.makedirs(runtime, mode=0o700)
+                env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime, LANG="zh_TW.UTF-8",
+                           XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
+                           XDG_CONFIG_HOME=os.path.join(home, "config"),
+                           XDG_CONFIG_DIRS=os.path.join(home, "machine-config"))
+                for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+                    env.pop(name, None)
+                programs.append((user, subprocess.Popen(["/usr/bin/tidewell"], env=env)))
+            for user, program in programs:
+                wid = wait_for(
+                    lambda: run("xdotool", "search", "--onlyvisible", "--pid", str(program.pid)).stdout.split(),
+                    f"the {user} program's window")[0]
+                wm_class = re.findall(r'"([^"]*)"', run("xprop", "-id", wid, "WM_CLASS").stdout)
+                self.assertEqual(wm_class, [desktop_value(ENTRY, "StartupWMClass")] * 2)
+                wait_for(lambda: connected_to(program.pid, self.port), f"the {user} program to reach the service")
+                # A drawn calendar has many colours; a page still loading, a handful.
+                shot = os.path.join(ARGS.build, f"package-test-{user}.png")
+                wait_for(lambda: self.screenshot_colours(wid, shot) > 100, f"the {user} program's calendar")
         finally:
-            for process in (program, service):
-                if process and process.poll() is None:
-                    process.terminate()
-                    process.wait(timeout=10)
-            service.stdout.close()
+            for _, program in programs:
+                if program.poll() is None:
+                    program.terminate()
+                    program.wait(timeout=10)
 
     @staticmethod
-    def screenshot_colours(path):
-        subprocess.run(["import", "-window", "root", path], check=True)
+    def screenshot_colours(wid, path):
+        """Colours in the window as the screen shows it, raised above the other."""
+        subprocess.run(["xdotool", "windowraise", wid], check=True)
+        where = dict(line.split("=") for line in run("xdotool", "getwindowgeometry", "--shell", wid).stdout.split())
+        crop = f"{where['WIDTH']}x{where['HEIGHT']}+{where['X']}+{where['Y']}"
+        subprocess.run(["import", "-window", "root", "-crop", crop, path], check=True)
         return int(run("identify", "-format", "%k", path).stdout)
-
-    def counts(self):
-        with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/_test/counts", timeout=5) as answer:
-            return json.loads(answer.read())
 
     def test_3_removed_without_a_trace(self):
         self.assertTrue(installed(), "the package was not installed")
+        if systemd_runs() and not policy_allows("stop"):
+            systemctl("stop", SERVICE)  # as the administrator would, where packages may not
+        self.stop_by_hand()
         done = dpkg("-r", PACKAGE)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertFalse(installed())
-        self.assertEqual(sorted(f for f in self.files if "tidewell" in f and os.path.lexists(f)), [])
+        with self.subTest("removed: stopped and disabled, no file of the package, no user; the state kept"):
+            self.assertEqual(sorted(f for f in self.files if "tidewell" in f and os.path.lexists(f)), [])
+            self.assertFalse(os.path.lexists(WANTS))
+            self.assertEqual(self.helper_records(), [])
+            self.assertIsNone(answers(self.port))
+            self.assertNotEqual(run("getent", "passwd", "tidewell-service").returncode, 0)
+            if systemd_runs():
+                self.assertEqual(unit_value("LoadState"), "not-found")
+            self.assertTrue(os.path.isdir(STATE))
+        done = dpkg("--purge", PACKAGE)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with self.subTest("purged: the state folder is gone too"):
+            self.assertEqual(package_status(), "")
+            self.assertEqual([path for path in (STATE, PRIVATE_STATE) if os.path.lexists(path)], [])
+
+    @staticmethod
+    def helper_records():
+        """deb-systemd-helper's records of the unit (enabled links, masks)."""
+        return [os.path.join(folder, name) for top in HELPER_STATE for folder, _, names in os.walk(top)
+                for name in names if "tidewell" in name]
 
 
 def take_machine_lock():
@@ -258,6 +388,6 @@ if __name__ == "__main__":
     atexit.register(held.close)
     # Whatever ends the run (a failure, Ctrl+C, a timeout's SIGTERM), the
     # package leaves the machine again, before the lock is let go.
-    atexit.register(remove_package)
+    atexit.register(purge_package)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     unittest.main(argv=[sys.argv[0], "-v", *rest])
