@@ -6,7 +6,6 @@ import type { ScheduleEvent } from "./scheduleEvent";
 /** The days ahead that the schedule list shows of a repeating event. */
 export const UPCOMING_WINDOW_DAYS = 30;
 
-
 /**
  * The events whose days touch `first` to `last` inclusive, in list order; a
  * repeating event gives one copy per occurrence, moved to its day.
@@ -22,40 +21,40 @@ export function eventsInRange(events: readonly ScheduleEvent[], first: DayKey, l
       if (lastDay >= first && event.start <= last) result.push(event);
       continue;
     }
-    // A series that starts after the range has nothing in it (and costs nothing).
-    if (event.start > last) continue;
-    // An occurrence that began up to its span before `first` still touches the range.
-    const windowStart = addDays(-eventSpan(event), first);
-    const days = daysBetween(windowStart, last);
-    for (const day of expandOccurrences(event, windowStart, days, days + 1)) {
-      result.push(shiftEventToOccurrence(event, day));
-    }
+    for (const day of occurrencesTouching(event, first, last)) result.push(shiftEventToOccurrence(event, day));
   }
   return result;
 }
 
+/** The first days of a series' occurrences that touch `first` to `last`, ascending. */
+function occurrencesTouching(event: ScheduleEvent, first: DayKey, last: DayKey): DayKey[] {
+  // A series that starts after the range has nothing in it (and costs nothing).
+  if (event.start > last) return [];
+  // An occurrence that began up to its span before `first` still touches the range.
+  const windowStart = addDays(-eventSpan(event), first);
+  const days = daysBetween(windowStart, last);
+  return expandOccurrences(event, windowStart, days, days + 1);
+}
+
 /**
- * The schedule list's entries: every one-off event, past ones included, and of
- * each series the occurrences running today or starting within the window, or
- * else its next occurrence; a series that has ended is left out.
+ * The days of the schedule list's entries of one event: a one-off event's
+ * start, past ones included; of a series the occurrences running today or
+ * starting within the window, or else its next occurrence; nothing of a
+ * series that has ended.
  */
+export function upcomingOccurrenceDays(event: ScheduleEvent, today: DayKey): DayKey[] {
+  if (!isRepeatingLocalEvent(event)) return [event.start];
+  const span = eventSpan(event);
+  const days = UPCOMING_WINDOW_DAYS + span;
+  const near = expandOccurrences(event, addDays(-span, today), days, days + 1);
+  if (near.length > 0) return near;
+  // The expansion jumps straight to `today`, so a far-off next occurrence costs no walk.
+  return expandOccurrences(event, today, daysBetween(today, LAST_SUPPORTED_DAY), 1);
+}
+
+/** The schedule list's entries of every event, each series' occurrences moved to their days. */
 export function upcomingEventOccurrences(events: readonly ScheduleEvent[], today: DayKey): ScheduleEvent[] {
-  const result: ScheduleEvent[] = [];
-  for (const event of events) {
-    if (!isRepeatingLocalEvent(event)) {
-      result.push(event);
-      continue;
-    }
-    const span = eventSpan(event);
-    const days = UPCOMING_WINDOW_DAYS + span;
-    const near = expandOccurrences(event, addDays(-span, today), days, days + 1);
-    if (near.length > 0) {
-      for (const day of near) result.push(shiftEventToOccurrence(event, day));
-      continue;
-    }
-    // The expansion jumps straight to `today`, so a far-off next occurrence costs no walk.
-    const [next] = expandOccurrences(event, today, daysBetween(today, LAST_SUPPORTED_DAY), 1);
-    if (next !== undefined) result.push(shiftEventToOccurrence(event, next));
-  }
-  return result;
+  return events.flatMap((event) =>
+    isRepeatingLocalEvent(event) ? upcomingOccurrenceDays(event, today).map((day) => shiftEventToOccurrence(event, day)) : [event],
+  );
 }
