@@ -17,6 +17,15 @@ import { rectScale, scrollParent, visibleBand } from "./visibleBand";
 const OVERSCAN = 8;
 /** A row's height before any row was measured (one line of title, one of detail). */
 const FIRST_ESTIMATE = 64;
+/**
+ * A measured height replaces the known one only when they differ by more than
+ * this. Far down a long list the engine's rectangles are rounded (an eighth of
+ * a pixel and worse), while a row that really changed grew or shrank by a
+ * line of text; the first measurement of a row kind, near the top, stays
+ * exact, so a space lays out as the rows it stands for and the rows after it
+ * fall on the same pixels as when every row was drawn.
+ */
+const MEASURING_NOISE = 0.5;
 
 export interface ScheduleListProps {
   readonly language: UiLanguage;
@@ -30,16 +39,17 @@ export interface ScheduleListProps {
 /** What the list knows of its rows' heights, in the list's own CSS pixels. */
 interface Heights {
   readonly values: Float64Array;
-  readonly measured: Uint8Array;
   estimate: number | null;
   gap: number;
+  /** The list's width and zoom the heights were measured at; rows wrap anew when either changes. */
+  measuredAt: string;
 }
 
 const newHeights = (count: number, estimate: number | null, gap: number): Heights => ({
   values: new Float64Array(count).fill(estimate ?? FIRST_ESTIMATE),
-  measured: new Uint8Array(count),
   estimate,
   gap,
+  measuredAt: "",
 });
 
 export function ScheduleList({ language, count, entryAt, onOpen }: ScheduleListProps) {
@@ -94,10 +104,19 @@ export function ScheduleList({ language, count, entryAt, onOpen }: ScheduleListP
     window.addEventListener("resize", follow);
     const resized = new ResizeObserver(follow);
     if (scroller) resized.observe(scroller);
+    // A new width may wrap the rows anew: drawing again measures them.
+    let width = list.clientWidth;
+    const rewrapped = new ResizeObserver(() => {
+      if (list.clientWidth === width) return;
+      width = list.clientWidth;
+      setMeasuredVersion((v) => v + 1);
+    });
+    rewrapped.observe(list);
     return () => {
       target.removeEventListener("scroll", follow);
       window.removeEventListener("resize", follow);
       resized.disconnect();
+      rewrapped.disconnect();
     };
   }, [follow]);
 
@@ -107,31 +126,31 @@ export function ScheduleList({ language, count, entryAt, onOpen }: ScheduleListP
     if (!list) return;
     const scale = rectScale(list);
     scaleRef.current = scale;
+    const measuredAt = `${list.clientWidth}/${scale}`;
+    if (heights.measuredAt !== measuredAt) {
+      // A new width or text size: every height is unknown again, estimated from the first row drawn.
+      if (heights.measuredAt !== "") heights.estimate = null;
+      heights.measuredAt = measuredAt;
+    }
     const drawn = list.querySelectorAll<HTMLLIElement>(":scope > li[data-row]");
     let changed = false;
-    let previous: { index: number; bottom: number } | null = null;
+    const gap = Number.parseFloat(getComputedStyle(list).rowGap) || 0;
+    if (gap !== heights.gap) {
+      heights.gap = gap;
+      changed = true;
+    }
     for (const item of drawn) {
       const index = Number(item.dataset.row);
-      const rect = item.getBoundingClientRect();
-      const height = rect.height / scale;
+      const height = item.getBoundingClientRect().height / scale;
       if (heights.estimate === null) {
         heights.estimate = height;
         heights.values.fill(height);
         changed = true;
       }
-      if (previous && previous.index === index - 1) {
-        const gap = (rect.top - previous.bottom) / scale;
-        if (Math.abs(gap - heights.gap) > 0.5) {
-          heights.gap = gap;
-          changed = true;
-        }
-      }
-      if (Math.abs(heights.values[index]! - height) > 0.5) {
+      if (Math.abs(heights.values[index]! - height) > MEASURING_NOISE) {
         heights.values[index] = height;
         changed = true;
       }
-      heights.measured[index] = 1;
-      previous = { index, bottom: rect.bottom };
     }
     if (changed) setMeasuredVersion((v) => v + 1);
     else follow();
