@@ -1,10 +1,21 @@
 /** The views of events that screens and planners read: a range of days, and the schedule list. */
-import { LAST_SUPPORTED_DAY, addDays, daysBetween, type DayKey } from "../calendar-core/dayKey";
+import {
+  LAST_SUPPORTED_DAY,
+  addDays,
+  dayKeyFromNumber,
+  dayNumber,
+  daysBetween,
+  type DayKey,
+  type DayNumber,
+} from "../calendar-core/dayKey";
 import { eventSpan, expandOccurrences, isRepeatingLocalEvent, shiftEventToOccurrence } from "./expandOccurrences";
 import type { ScheduleEvent } from "./scheduleEvent";
+import { seriesOf, seriesTouching } from "./seriesDays";
 
 /** The days ahead that the schedule list shows of a repeating event. */
 export const UPCOMING_WINDOW_DAYS = 30;
+
+const LAST_SUPPORTED_DAY_NUMBER = dayNumber(LAST_SUPPORTED_DAY);
 
 /**
  * The events whose days touch `first` to `last` inclusive, in list order; a
@@ -37,24 +48,26 @@ function occurrencesTouching(event: ScheduleEvent, first: DayKey, last: DayKey):
 }
 
 /**
- * The days of the schedule list's entries of one event: a one-off event's
- * start, past ones included; of a series the occurrences running today or
- * starting within the window, or else its next occurrence; nothing of a
- * series that has ended.
+ * The day numbers of the schedule list's entries of one event: a one-off
+ * event's start, past ones included; of a series the occurrences running on
+ * `today` or starting within the window, or else its next occurrence; nothing
+ * of a series that has ended.
  */
-export function upcomingOccurrenceDays(event: ScheduleEvent, today: DayKey): DayKey[] {
-  if (!isRepeatingLocalEvent(event)) return [event.start];
-  const span = eventSpan(event);
-  const days = UPCOMING_WINDOW_DAYS + span;
-  const near = expandOccurrences(event, addDays(-span, today), days, days + 1);
+export function upcomingOccurrenceNumbers(event: ScheduleEvent, today: DayNumber): number[] {
+  if (!isRepeatingLocalEvent(event)) return [dayNumber(event.start)];
+  const series = seriesOf(event);
+  const near = seriesTouching(series, today, today + UPCOMING_WINDOW_DAYS);
   if (near.length > 0) return near;
-  // The expansion jumps straight to `today`, so a far-off next occurrence costs no walk.
-  return expandOccurrences(event, today, daysBetween(today, LAST_SUPPORTED_DAY), 1);
+  // Starting on or after today: touching from today plus the span.
+  return seriesTouching(series, today + series.span, LAST_SUPPORTED_DAY_NUMBER, 1);
 }
 
 /** The schedule list's entries of every event, each series' occurrences moved to their days. */
 export function upcomingEventOccurrences(events: readonly ScheduleEvent[], today: DayKey): ScheduleEvent[] {
+  const todayNumber = dayNumber(today);
   return events.flatMap((event) =>
-    isRepeatingLocalEvent(event) ? upcomingOccurrenceDays(event, today).map((day) => shiftEventToOccurrence(event, day)) : [event],
+    isRepeatingLocalEvent(event)
+      ? upcomingOccurrenceNumbers(event, todayNumber).map((day) => shiftEventToOccurrence(event, dayKeyFromNumber(day)))
+      : [event],
   );
 }

@@ -8,22 +8,14 @@
  * Its answers are those of `eventsInRange` and `reminderOccurrences` from the
  * range's first day.
  */
-import {
-  SUPPORTED_LUNAR_YEARS,
-  SUPPORTED_YEARS,
-  dayKeyFromNumber,
-  dayNumber,
-  daysFromCivil,
-  daysInMonth,
-  parseDayKey,
-  type DayKey,
-} from "../calendar-core/dayKey";
+import { SUPPORTED_LUNAR_YEARS, SUPPORTED_YEARS, dayKeyFromNumber, dayNumber, parseDayKey, type DayKey } from "../calendar-core/dayKey";
 import type { LunarMonthTable } from "../calendar-core/lunarMonthTable";
 import { resolveLunarAnniversary } from "../calendar-core/lunarAnniversary";
-import { eventSpan, isRepeatingLocalEvent, shiftEventToOccurrence } from "./expandOccurrences";
+import { isRepeatingLocalEvent, shiftEventToOccurrence } from "./expandOccurrences";
 import { yearlyTarget } from "./gregorianReminderDates";
 import type { ReminderRule } from "./reminderRule";
 import type { ScheduleEvent } from "./scheduleEvent";
+import { seriesOf, seriesTouching, type Series } from "./seriesDays";
 
 export interface OccurrenceIndex {
   /** `eventsInRange(events, first, last)`. */
@@ -52,50 +44,6 @@ interface Placed {
   readonly start: number;
   /** The day number of its last day. */
   readonly last: number;
-}
-
-/** A series, with what its occurrences are found from by arithmetic on day numbers. */
-interface Series {
-  readonly position: number;
-  readonly recurrence: "daily" | "weekly" | "monthly" | "yearly";
-  readonly span: number;
-  readonly start: number;
-  /** The start's year, month and day. */
-  readonly date: readonly [number, number, number];
-  readonly until: number;
-  readonly excluded: ReadonlySet<number>;
-}
-
-/**
- * The first days (day numbers, ascending) of a series' occurrences that touch
- * `first` to `last`, as `eventsInRange` finds them: the occurrences
- * from `first` less the span to `last`, none before the start, after the
- * repeat end or on an excluded day; a month without the start's day (the
- * 31st, 29 February) has none.
- */
-function seriesTouching(series: Series, first: number, last: number): number[] {
-  const { start, span, until, excluded } = series;
-  const from = Math.max(first - span, start);
-  const stop = Math.min(last, until);
-  const found: number[] = [];
-  const take = (day: number) => {
-    if (day >= from && day <= stop && !excluded.has(day)) found.push(day);
-  };
-  if (series.recurrence === "daily" || series.recurrence === "weekly") {
-    const step = series.recurrence === "daily" ? 1 : 7;
-    for (let day = start + Math.ceil((from - start) / step) * step; day <= stop; day += step) take(day);
-    return found;
-  }
-  const [, startMonth, startDay] = series.date;
-  const [fromYear, fromMonth] = parseDayKey(dayKeyFromNumber(from));
-  const [lastYear, lastMonth] = parseDayKey(dayKeyFromNumber(stop < from ? from : stop));
-  for (let index = fromYear * 12 + fromMonth - 1; index <= lastYear * 12 + lastMonth - 1; index++) {
-    const year = Math.floor(index / 12);
-    const month = (index % 12) + 1;
-    if (series.recurrence === "yearly" && month !== startMonth) continue;
-    if (startDay <= daysInMonth(year, month)) take(daysFromCivil(year, month, startDay));
-  }
-  return found;
 }
 
 interface ReminderHit {
@@ -138,14 +86,11 @@ export function buildOccurrenceIndex(
   // Events: one-offs by start (short ones searched, long ones always looked at) and series.
   const shortOneOffs: Placed[] = [];
   const longOneOffs: Placed[] = [];
-  const series: Series[] = [];
+  const series: (Series & { readonly position: number })[] = [];
   events.forEach((event, position) => {
     const start = dayNumber(event.start);
     if (isRepeatingLocalEvent(event)) {
-      const until = event.repeatUntil === null ? Number.POSITIVE_INFINITY : dayNumber(event.repeatUntil);
-      const excluded = new Set(event.excludedDates.map(dayNumber));
-      const recurrence = event.recurrence as Series["recurrence"];
-      series.push({ position, recurrence, span: eventSpan(event), start, date: parseDayKey(event.start), until, excluded });
+      series.push({ position, ...seriesOf(event) });
       return;
     }
     const last = event.end > event.start ? dayNumber(event.end) : start;

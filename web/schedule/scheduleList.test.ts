@@ -2,8 +2,9 @@ import { LunarMonthTable } from "../calendar-core/lunarMonthTable";
 import { LUNAR_CHINA_2019_2026 } from "../calendar-core/testSupport/lunarChina2019to2026";
 import type { ReminderRule } from "./reminderRule";
 import type { ScheduleEvent } from "./scheduleEvent";
-import { addDays } from "../calendar-core/dayKey";
-import { upcomingEventOccurrences } from "./eventsInRange";
+import { LAST_SUPPORTED_DAY, addDays, daysBetween, type DayKey } from "../calendar-core/dayKey";
+import { UPCOMING_WINDOW_DAYS } from "./eventsInRange";
+import { eventSpan, expandOccurrences, isRepeatingLocalEvent } from "./expandOccurrences";
 import { reminderOccurrences } from "./reminderDates";
 import { scheduleEntries, type ScheduleListInput } from "./scheduleList";
 import { sampleEvent, sampleRule } from "./testSupport/sampleRecords";
@@ -122,11 +123,19 @@ describe("the list's order", () => {
     }),
   );
 
+  /** An event's days in the list, found day key by day key. */
+  const upcomingDays = (e: ScheduleEvent, today: DayKey): DayKey[] => {
+    if (!isRepeatingLocalEvent(e)) return [e.start];
+    const span = eventSpan(e);
+    const days = UPCOMING_WINDOW_DAYS + span;
+    const near = expandOccurrences(e, addDays(-span, today), days, days + 1);
+    return near.length > 0 ? near : expandOccurrences(e, today, daysBetween(today, LAST_SUPPORTED_DAY), 1);
+  };
   /** The list as it was first written: every entry made, then a stable sort by day text. */
   const reference = (fields: Partial<ScheduleListInput>) => {
     const { today, lunarTable, filter } = input(fields);
     const rows: [string, string | null][] = [];
-    if (filter !== "reminders") for (const e of upcomingEventOccurrences(events, today)) rows.push([`e${e.id}${e.start}`, e.start]);
+    if (filter !== "reminders") for (const e of events) for (const d of upcomingDays(e, today)) rows.push([`e${e.id}${d}`, d]);
     if (filter !== "events") {
       for (const rule of reminders) {
         const canDate = !rule.usesLunarCalendar || rule.kind === "countdown" || lunarTable !== null;

@@ -4,12 +4,12 @@
  * The order is kept as plain numbers so that a long list costs little until
  * its rows are drawn.
  */
-import { dayKeyFromNumber, dayNumber, type DayKey } from "../calendar-core/dayKey";
+import { dayKeyFromNumber, dayNumber, type DayKey, type DayNumber } from "../calendar-core/dayKey";
 import type { LunarMonthTable } from "../calendar-core/lunarMonthTable";
 import type { CatalogKey } from "../settings/catalog";
 import type { UiLanguage } from "../settings/languages";
 import { translate } from "../settings/translate";
-import { upcomingOccurrenceDays } from "./eventsInRange";
+import { upcomingOccurrenceNumbers } from "./eventsInRange";
 import { isRepeatingLocalEvent } from "./expandOccurrences";
 import type { NotificationPermissionState } from "./notifications/notificationPermission";
 import { reminderOccurrences } from "./reminderDates";
@@ -61,8 +61,7 @@ const POSITION_SPAN = 2 ** 22;
 const DAY_OFFSET = 2 ** 22;
 const UNDATED = DAY_OFFSET;
 
-const rowKey = (day: DayKey | null, position: number) =>
-  ((day === null ? UNDATED : dayNumber(day)) + DAY_OFFSET) * POSITION_SPAN + position;
+const rowKey = (day: DayNumber | null, position: number) => ((day ?? UNDATED) + DAY_OFFSET) * POSITION_SPAN + position;
 
 /** The list's rows in order, from the records they were built of. */
 export interface ScheduleOrder {
@@ -83,13 +82,14 @@ export function scheduleOrder(
   lunarTable: LunarMonthTable | null,
 ): ScheduleOrder {
   const keys: number[] = [];
+  const todayNumber = dayNumber(today);
   events.forEach((event, position) => {
-    for (const day of upcomingOccurrenceDays(event, today)) keys.push(rowKey(day, position));
+    for (const day of upcomingOccurrenceNumbers(event, todayNumber)) keys.push(rowKey(day, position));
   });
   reminders.forEach((rule, index) => {
     const canDate = !rule.usesLunarCalendar || rule.kind === "countdown" || lunarTable !== null;
     const [date = null] = canDate ? reminderOccurrences(rule, today, 1, lunarTable) : [];
-    keys.push(rowKey(date, events.length + index));
+    keys.push(rowKey(date === null ? null : dayNumber(date), events.length + index));
   });
   return { events, reminders, rows: Float64Array.from(keys).sort() };
 }
