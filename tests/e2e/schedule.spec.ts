@@ -1,5 +1,6 @@
 // The schedule tab: events and reminders created, changed and deleted through the editors.
 import type { Locator, Page } from "@playwright/test";
+import { addDays } from "../../web/calendar-core/dayKey";
 import type { ReminderRule } from "../../web/schedule/reminderRule";
 import type { ScheduleEvent } from "../../web/schedule/scheduleEvent";
 import { translate } from "../../web/settings/translate";
@@ -105,6 +106,72 @@ test.describe("events", () => {
     const confirm = sheet(page).locator(".confirm");
     await expect(confirm.getByRole("button")).toHaveText([en("ScheduleStrings.delete"), en("ScheduleStrings.cancel")]);
     await expect(confirm).toContainText(en("ScheduleStrings.deleteBody"));
+  });
+});
+
+test.describe("a long list", () => {
+  /**
+   * One-off events a day apart from 2000-01-01, stored latest first, so the
+   * list must order them; in the older short shape, which the store mends, so
+   * 20,000 of them fit in local storage.
+   */
+  const manyEvents = (count: number) =>
+    Array.from({ length: count }, (_, i) => {
+      const start = addDays(count - 1 - i, "2000-01-01");
+      return { id: `E${count - 1 - i}`, title: `Event ${count - 1 - i}`, start, end: start, recurrence: "none" };
+    });
+  const focusedPlaces = (page: Page) => page.evaluate(() => (window as unknown as { __places: string[] }).__places);
+
+  test("20,000 events: the first rows at once, the last one at the end of the scroll, and the filters", async ({ page }) => {
+    test.setTimeout(60_000);
+    await storeRecords(page, { events: manyEvents(20_000), reminders: [rule({ title: "Birthday" })] });
+    await openSchedule(page);
+    await expect(rows(page).first()).toHaveText(/Event 0/);
+    expect((await rowTexts(page)).slice(0, 3)).toEqual([0, 1, 2].map((i) => `Event ${i} | ${day(addDays(i, "2000-01-01"))}`));
+    // Only the rows in view and a few around them are in the page; each tells its place in the whole list.
+    expect(await rows(page).count()).toBeLessThan(100);
+    await expect(page.locator(".sched-list > li[aria-posinset='1']")).toHaveAttribute("aria-setsize", "20001");
+
+    await page.locator("main.content").evaluate((content) => content.scrollTo(0, content.scrollHeight));
+    const last = rows(page).filter({ hasText: "Event 19999" });
+    await expect(last).toBeInViewport();
+    await expect(last).toContainText(day(addDays(19_999, "2000-01-01")));
+    await expect(page.locator(".sched-list > li").last()).toHaveAttribute("aria-posinset", "20001");
+
+    await page.getByRole("tab", { name: en("ScheduleStrings.filterName.reminders") }).click();
+    await expect.poll(() => rowTexts(page)).toEqual([`Birthday | ${day("2025-03-15")}`]);
+    await page.getByRole("tab", { name: en("ScheduleStrings.filterName.events") }).click();
+    await page.locator("main.content").evaluate((content) => content.scrollTo(0, 0));
+    await expect(rows(page).first()).toHaveText(/Event 0/);
+    await expect(rows(page).filter({ hasText: "Birthday" })).toHaveCount(0);
+    await expect(page.locator(".sched-list > li[aria-posinset='1']")).toHaveAttribute("aria-setsize", "20000");
+  });
+
+  test("Tab and Shift+Tab reach every row in order, far past the rows first drawn", async ({ page }) => {
+    test.setTimeout(90_000);
+    const count = 240;
+    await storeRecords(page, { events: manyEvents(count) });
+    await openSchedule(page);
+    await page.getByRole("tab", { name: en("ScheduleStrings.filterName.all") }).focus();
+    await page.evaluate(() => {
+      const places: string[] = [];
+      (window as unknown as { __places: string[] }).__places = places;
+      document.addEventListener("focusin", (event) => {
+        places.push((event.target as HTMLElement).closest("li")?.getAttribute("aria-posinset") ?? "outside");
+      });
+    });
+    for (let i = 0; i < count; i++) await page.keyboard.press("Tab");
+    expect(await focusedPlaces(page)).toEqual(Array.from({ length: count }, (_, i) => String(i + 1)));
+    await expect(rows(page).filter({ hasText: `Event ${count - 1}` })).toBeFocused();
+    await expect(rows(page).filter({ hasText: `Event ${count - 1}` })).toBeInViewport();
+
+    for (let i = 0; i < 40; i++) await page.keyboard.press("Shift+Tab");
+    expect((await focusedPlaces(page)).slice(count)).toEqual(Array.from({ length: 40 }, (_, i) => String(count - 1 - i)));
+    // The focused row stays in the page while the list is scrolled far from it.
+    await page.locator("main.content").evaluate((content) => content.scrollTo(0, 0));
+    await expect(rows(page).filter({ hasText: `Event ${count - 41}` })).toBeFocused();
+    await page.keyboard.press("Tab");
+    await expect(rows(page).filter({ hasText: `Event ${count - 40}` })).toBeFocused();
   });
 });
 

@@ -41,6 +41,30 @@ describe.each(ZONES)("day keys in %s", (zone) => {
     expect(dayKeyFromNumber(dayNumber("2025-13-01"))).toBe("2026-01-01");
   });
 
+  it("agrees with the platform's UTC calendar on every day of 1600–2400 and on rolled-over parts", () => {
+    const utc = (year: number, month: number, day: number) => {
+      const date = new Date(0);
+      date.setUTCFullYear(year, month - 1, day);
+      return date;
+    };
+    const keyOf = (date: Date) => formatDayKey(date.getUTCFullYear(), date.getUTCMonth() + 1, date.getUTCDate());
+    const mismatches: string[] = [];
+    for (let n = dayNumber("1600-01-01"); n <= dayNumber("2400-12-31"); n++) {
+      const expected = keyOf(new Date(n * 86_400_000));
+      if (dayKeyFromNumber(n) !== expected || dayNumber(expected) !== n) mismatches.push(expected);
+    }
+    for (const year of [4, 1900, 2000, 2023, 2024]) {
+      for (let month = 0; month <= 99; month++) {
+        for (const day of [0, 1, 29, 30, 31, 32, 60, 99]) {
+          const key = formatDayKey(year, month, day);
+          if (dayKeyFromNumber(dayNumber(key)) !== keyOf(utc(year, month, day))) mismatches.push(key);
+        }
+      }
+    }
+    expect(mismatches).toEqual([]);
+    expect(dayKeyFromNumber(0.75)).toBe("1970-01-01");
+  });
+
   it("keeps years below 100 literal", () => {
     expect(dayKeyFromNumber(dayNumber("0087-06-15"))).toBe("0087-06-15");
   });

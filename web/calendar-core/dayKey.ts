@@ -3,8 +3,9 @@
  *
  * A `DayKey` is a calendar date written "YYYY-MM-DD": every part has a fixed
  * width, so comparing keys as text orders them by date. All arithmetic goes
- * through `DayNumber`, a day count in UTC, so neither the device's zone nor a
- * daylight-saving change can move a date. Only `todayString` reads the clock.
+ * through `DayNumber`, a day count in UTC computed on integers, so neither the
+ * device's zone nor a daylight-saving change can move a date. Only
+ * `todayString` reads the clock.
  */
 
 /** A Gregorian date as ten characters, "2025-01-29"; carries no time zone. */
@@ -38,22 +39,46 @@ export function parseDayKey(key: DayKey): [number, number, number] {
   return [Number(key.slice(0, 4)), Number(key.slice(5, 7)), Number(key.slice(8, 10))];
 }
 
-/** The UTC instant of 00:00 of a date; a month or day out of range rolls over. */
-function utcMidnight(year: number, month: number, day: number): number {
-  // setUTCFullYear, unlike Date.UTC, takes years 0–99 literally.
-  const date = new Date(0);
-  date.setUTCFullYear(year, month - 1, day);
-  return date.getTime();
+/** Days in 400 Gregorian years, the calendar's full cycle. */
+const DAYS_PER_ERA = 146_097;
+/** Day number of 0000-03-01, the start of the cycle that years are counted in. */
+const ERA_EPOCH = -719_468;
+
+/**
+ * The day number of a date by integer arithmetic alone (no Date object: the
+ * calendar and the schedule call this for every cell and occurrence). Years
+ * are counted from 1 March so that a leap day ends the year; a month or day
+ * out of range rolls over as calendar arithmetic does.
+ */
+export function daysFromCivil(year: number, month: number, day: number): DayNumber {
+  const monthIndex = month - 1;
+  const y = year + Math.floor(monthIndex / 12) - (((monthIndex % 12) + 12) % 12 < 2 ? 1 : 0);
+  const fromMarch = (((monthIndex % 12) + 12) % 12 + 10) % 12;
+  const era = Math.floor(y / 400);
+  const yearOfEra = y - era * 400;
+  const dayOfYear = Math.floor((153 * fromMarch + 2) / 5) + day - 1;
+  const dayOfEra = yearOfEra * 365 + Math.floor(yearOfEra / 4) - Math.floor(yearOfEra / 100) + dayOfYear;
+  return era * DAYS_PER_ERA + dayOfEra + ERA_EPOCH;
 }
 
 export function dayNumber(key: DayKey): DayNumber {
   const [year, month, day] = parseDayKey(key);
-  return Math.round(utcMidnight(year, month, day) / MS_PER_DAY);
+  return daysFromCivil(year, month, day);
 }
 
+/** The inverse of `daysFromCivil`; a fraction of a day counts as the day it falls in. */
 export function dayKeyFromNumber(n: DayNumber): DayKey {
-  const date = new Date(n * MS_PER_DAY);
-  return formatDayKey(date.getUTCFullYear(), date.getUTCMonth() + 1, date.getUTCDate());
+  const z = Math.floor(n) - ERA_EPOCH;
+  const era = Math.floor(z / DAYS_PER_ERA);
+  const dayOfEra = z - era * DAYS_PER_ERA;
+  const yearOfEra = Math.floor(
+    (dayOfEra - Math.floor(dayOfEra / 1460) + Math.floor(dayOfEra / 36_524) - Math.floor(dayOfEra / 146_096)) / 365,
+  );
+  const dayOfYear = dayOfEra - (365 * yearOfEra + Math.floor(yearOfEra / 4) - Math.floor(yearOfEra / 100));
+  const fromMarch = Math.floor((5 * dayOfYear + 2) / 153);
+  const day = dayOfYear - Math.floor((153 * fromMarch + 2) / 5) + 1;
+  const month = fromMarch < 10 ? fromMarch + 3 : fromMarch - 9;
+  return formatDayKey(yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day);
 }
 
 /** The key `count` days later (earlier when negative). The count comes first. */

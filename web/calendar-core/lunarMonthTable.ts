@@ -45,12 +45,20 @@ export class LunarMonthTable {
   readonly months: readonly LunarMonth[];
   /** "year-month-leap" (2023-2-1 for the leap 2nd month of 2023) → month; of equal keys the later month wins. */
   readonly byKey: ReadonlyMap<string, LunarMonth>;
+  /** Lunar year → its smallest leap month number; asked for every lunar reminder in every year. */
+  private readonly leapMonths: ReadonlyMap<number, number>;
 
   constructor(months: readonly LunarMonth[]) {
     this.months = [...months].sort((a, b) => a.start - b.start);
     const byKey = new Map<string, LunarMonth>();
-    for (const m of this.months) byKey.set(monthKey(m.year, m.month, m.leap), m);
+    const leapMonths = new Map<number, number>();
+    for (const m of this.months) {
+      byKey.set(monthKey(m.year, m.month, m.leap), m);
+      const known = leapMonths.get(m.year);
+      if (m.leap && m.month >= 1 && m.month <= 12 && (known === undefined || m.month < known)) leapMonths.set(m.year, m.month);
+    }
     this.byKey = byKey;
+    this.leapMonths = leapMonths;
   }
 
   /** Builds the table from a parsed table file (rows in any order). */
@@ -61,10 +69,7 @@ export class LunarMonthTable {
 
   /** The smallest month number that has a leap month in the lunar year, or null. */
   leapMonth(year: number): number | null {
-    for (let month = 1; month <= 12; month++) {
-      if (this.byKey.has(monthKey(year, month, true))) return month;
-    }
-    return null;
+    return this.leapMonths.get(year) ?? null;
   }
 
   monthLength(year: number, month: number, leap: boolean): number | null {

@@ -14,7 +14,7 @@ export interface TargetAndFire {
 type GregorianFields = Pick<ReminderRule, "gregorianAnchor" | "leadDays">;
 
 /** The anchor's date in `year`, clamped to the month's length. */
-function yearlyTarget(anchor: DayKey, year: number): DayKey {
+export function yearlyTarget(anchor: DayKey, year: number): DayKey {
   const [, month, day] = parseDayKey(anchor);
   return formatDayKey(year, month, Math.min(day, daysInMonth(year, month)));
 }

@@ -2,6 +2,10 @@ import { LunarMonthTable } from "../calendar-core/lunarMonthTable";
 import { LUNAR_CHINA_2019_2026 } from "../calendar-core/testSupport/lunarChina2019to2026";
 import type { ReminderRule } from "./reminderRule";
 import type { ScheduleEvent } from "./scheduleEvent";
+import { LAST_SUPPORTED_DAY, addDays, daysBetween, type DayKey } from "../calendar-core/dayKey";
+import { UPCOMING_WINDOW_DAYS } from "./eventsInRange";
+import { eventSpan, expandOccurrences, isRepeatingLocalEvent } from "./expandOccurrences";
+import { reminderOccurrences } from "./reminderDates";
 import { scheduleEntries, type ScheduleListInput } from "./scheduleList";
 import { sampleEvent, sampleRule } from "./testSupport/sampleRecords";
 
@@ -91,5 +95,64 @@ describe("the schedule list", () => {
   ])("sub-line of %s", (_, record, permission, expected) => {
     const lists = "kind" in record ? { reminders: [record] } : { events: [record] };
     expect(scheduleEntries(input({ ...lists, permission }))[0]!.subLine).toBe(expected);
+  });
+});
+
+describe("the list's order", () => {
+  // Records of every repeat rule and reminder kind over the table's years, in no order.
+  const recurrences = ["none", "daily", "weekly", "monthly", "yearly", "custom"] as const;
+  const kinds = ["birthday", "anniversary", "lunarRecurring", "countdown"] as const;
+  const events = Array.from({ length: 300 }, (_, i) => {
+    const start = addDays((i * 7919) % 2900, "2019-02-01");
+    return event(`E${i}`, {
+      start,
+      end: addDays(i % 4, start),
+      recurrence: recurrences[i % recurrences.length]!,
+      excludedDates: [addDays(7, start)],
+      repeatUntil: i % 3 === 0 ? addDays((i * 31) % 900, start) : null,
+    });
+  });
+  const reminders = Array.from({ length: 120 }, (_, i) =>
+    reminder(`R${i}`, {
+      kind: kinds[i % kinds.length]!,
+      usesLunarCalendar: i % 2 === 0,
+      lunarMonth: 1 + (i % 12),
+      lunarDay: 1 + ((i * 7) % 30),
+      isLeapMonth: i % 5 === 0,
+      gregorianAnchor: i % 17 === 0 ? null : addDays((i * 4801) % 30_000, "1960-01-01"),
+    }),
+  );
+
+  /** An event's days in the list, found day key by day key. */
+  const upcomingDays = (e: ScheduleEvent, today: DayKey): DayKey[] => {
+    if (!isRepeatingLocalEvent(e)) return [e.start];
+    const span = eventSpan(e);
+    const days = UPCOMING_WINDOW_DAYS + span;
+    const near = expandOccurrences(e, addDays(-span, today), days, days + 1);
+    return near.length > 0 ? near : expandOccurrences(e, today, daysBetween(today, LAST_SUPPORTED_DAY), 1);
+  };
+  /** The list as it was first written: every entry made, then a stable sort by day text. */
+  const reference = (fields: Partial<ScheduleListInput>) => {
+    const { today, lunarTable, filter } = input(fields);
+    const rows: [string, string | null][] = [];
+    if (filter !== "reminders") for (const e of events) for (const d of upcomingDays(e, today)) rows.push([`e${e.id}${d}`, d]);
+    if (filter !== "events") {
+      for (const rule of reminders) {
+        const canDate = !rule.usesLunarCalendar || rule.kind === "countdown" || lunarTable !== null;
+        rows.push([`r${rule.id}`, (canDate ? reminderOccurrences(rule, today, 1, lunarTable)[0] : undefined) ?? null]);
+      }
+    }
+    const day = (row: [string, string | null]) => row[1] ?? "9999";
+    return rows.sort((a, b) => (day(a) < day(b) ? -1 : day(a) > day(b) ? 1 : 0));
+  };
+
+  it.each([
+    ["all, with the lunar table", { filter: "all" }],
+    ["all, without it", { filter: "all", lunarTable: null }],
+    ["events", { filter: "events" }],
+    ["reminders", { filter: "reminders", today: "2026-11-20" }],
+  ] as const)("is the list of every entry sorted by day: %s", (_, fields) => {
+    const list = scheduleEntries(input({ events, reminders, ...fields }));
+    expect(list.map((entry) => [entry.key, entry.date])).toEqual(reference(fields));
   });
 });

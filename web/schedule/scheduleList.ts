@@ -1,13 +1,15 @@
 /**
  * The schedule screen's list: the upcoming events and every reminder, each
  * with its date and sub-line, ordered by date with undated entries last.
+ * The order is kept as plain numbers so that a long list costs little until
+ * its rows are drawn.
  */
-import type { DayKey } from "../calendar-core/dayKey";
+import { dayKeyFromNumber, dayNumber, type DayKey, type DayNumber } from "../calendar-core/dayKey";
 import type { LunarMonthTable } from "../calendar-core/lunarMonthTable";
 import type { CatalogKey } from "../settings/catalog";
 import type { UiLanguage } from "../settings/languages";
 import { translate } from "../settings/translate";
-import { upcomingEventOccurrences } from "./eventsInRange";
+import { upcomingOccurrenceNumbers } from "./eventsInRange";
 import { isRepeatingLocalEvent } from "./expandOccurrences";
 import type { NotificationPermissionState } from "./notifications/notificationPermission";
 import { reminderOccurrences } from "./reminderDates";
@@ -46,56 +48,107 @@ export interface ScheduleListInput {
 }
 
 const SEPARATOR = " · ";
-/** Sorts after every day key. */
-const NO_DATE = "9999";
+
+/*
+ * A row of the list is one number: its day (offset to stay positive; undated
+ * rows on a day after every real one) times POSITION_SPAN plus its record's
+ * position (events first, then reminders, each in store order). Ordering the
+ * numbers orders the rows by date, then events before reminders, then store
+ * order, and a row's texts are made only when it is drawn.
+ */
+const POSITION_SPAN = 2 ** 22;
+/** Above the day number of any four-digit year's day. */
+const DAY_OFFSET = 2 ** 22;
+const UNDATED = DAY_OFFSET;
+
+const rowKey = (day: DayNumber | null, position: number) => ((day ?? UNDATED) + DAY_OFFSET) * POSITION_SPAN + position;
+
+/** The list's rows in order, from the records they were built of. */
+export interface ScheduleOrder {
+  readonly events: readonly ScheduleEvent[];
+  readonly reminders: readonly ReminderRule[];
+  /** Every row, ascending (see `rowKey`). */
+  readonly rows: Float64Array;
+}
+
+/**
+ * Orders every row of the list for `today`: the upcoming occurrences of each
+ * event and the next date of each reminder (lunar ones undated while `lunarTable` is null).
+ */
+export function scheduleOrder(
+  events: readonly ScheduleEvent[],
+  reminders: readonly ReminderRule[],
+  today: DayKey,
+  lunarTable: LunarMonthTable | null,
+): ScheduleOrder {
+  const keys: number[] = [];
+  const todayNumber = dayNumber(today);
+  events.forEach((event, position) => {
+    for (const day of upcomingOccurrenceNumbers(event, todayNumber)) keys.push(rowKey(day, position));
+  });
+  reminders.forEach((rule, index) => {
+    const canDate = !rule.usesLunarCalendar || rule.kind === "countdown" || lunarTable !== null;
+    const [date = null] = canDate ? reminderOccurrences(rule, today, 1, lunarTable) : [];
+    keys.push(rowKey(date === null ? null : dayNumber(date), events.length + index));
+  });
+  return { events, reminders, rows: Float64Array.from(keys).sort() };
+}
+
+/** The rows the filter shows, in order. */
+export function filteredRows(order: ScheduleOrder, filter: ScheduleFilter): Float64Array {
+  if (filter === "all") return order.rows;
+  const events = order.events.length;
+  const wanted = filter === "events" ? (position: number) => position < events : (position: number) => position >= events;
+  return order.rows.filter((row) => wanted(row % POSITION_SPAN));
+}
 
 const joinParts = (parts: readonly (string | null)[]) => parts.filter((part): part is string => !!part).join(SEPARATOR);
 
-export function scheduleEntries(input: ScheduleListInput): ScheduleEntry[] {
-  const { language, today } = input;
+/** The entry of one row of `order`; the texts are in `language`, the badge follows `permission`. */
+export function scheduleEntry(
+  order: ScheduleOrder,
+  row: number,
+  language: UiLanguage,
+  permission: NotificationPermissionState | null,
+): ScheduleEntry {
   const t = (key: string) => translate(language, key as CatalogKey);
-  const entries: ScheduleEntry[] = [];
-
-  if (input.filter !== "reminders") {
-    const stored = new Map(input.events.map((record) => [record.id, record]));
-    for (const entry of upcomingEventOccurrences(input.events, today)) {
-      const record = stored.get(entry.id) ?? entry;
-      entries.push({
-        date: entry.start,
-        key: `e${entry.id}${entry.start}`,
-        isReminder: false,
-        title: entry.title,
-        subLine: joinParts([
-          eventTimeLabel(record),
-          t(`ScheduleStrings.recurrenceName.${entry.recurrence}`),
-          t(`ScheduleStrings.categoryName.${record.category}`),
-        ]),
-        opens: { kind: "event", record, occurrence: isRepeatingLocalEvent(record) ? entry.start : null },
-      });
-    }
+  const position = row % POSITION_SPAN;
+  const dayPart = Math.floor(row / POSITION_SPAN) - DAY_OFFSET;
+  const date = dayPart === UNDATED ? null : dayKeyFromNumber(dayPart);
+  const record = order.events[position];
+  if (record !== undefined && date !== null) {
+    const repeating = isRepeatingLocalEvent(record);
+    return {
+      date,
+      key: `e${record.id}${date}`,
+      isReminder: false,
+      title: record.title,
+      subLine: joinParts([
+        eventTimeLabel(record),
+        t(`ScheduleStrings.recurrenceName.${record.recurrence}`),
+        t(`ScheduleStrings.categoryName.${record.category}`),
+      ]),
+      opens: { kind: "event", record, occurrence: repeating ? date : null },
+    };
   }
+  const rule = order.reminders[position - order.events.length]!;
+  const state = !rule.isEnabled
+    ? t("ReminderStrings.pausedLine")
+    : permission !== null && permission !== "granted"
+      ? t("ReminderStrings.silentBadge")
+      : null;
+  return {
+    date,
+    key: `r${rule.id}`,
+    isReminder: true,
+    title: rule.title,
+    subLine: joinParts([t(`ReminderStrings.kindName.${rule.kind}`), state]),
+    opens: { kind: "reminder", rule },
+  };
+}
 
-  if (input.filter !== "events") {
-    for (const rule of input.reminders) {
-      const canDate = !rule.usesLunarCalendar || rule.kind === "countdown" || input.lunarTable !== null;
-      const [date = null] = canDate ? reminderOccurrences(rule, today, 1, input.lunarTable) : [];
-      const state = !rule.isEnabled
-        ? t("ReminderStrings.pausedLine")
-        : input.permission !== null && input.permission !== "granted"
-          ? t("ReminderStrings.silentBadge")
-          : null;
-      entries.push({
-        date,
-        key: `r${rule.id}`,
-        isReminder: true,
-        title: rule.title,
-        subLine: joinParts([t(`ReminderStrings.kindName.${rule.kind}`), state]),
-        opens: { kind: "reminder", rule },
-      });
-    }
-  }
-
-  // Array sort is stable: equal dates keep events before reminders, each in store order.
-  const sortKey = (entry: ScheduleEntry) => entry.date ?? NO_DATE;
-  return entries.sort((a, b) => (sortKey(a) < sortKey(b) ? -1 : sortKey(a) > sortKey(b) ? 1 : 0));
+/** Every entry of the list at once. */
+export function scheduleEntries(input: ScheduleListInput): ScheduleEntry[] {
+  const order = scheduleOrder(input.events, input.reminders, input.today, input.lunarTable);
+  return Array.from(filteredRows(order, input.filter), (row) => scheduleEntry(order, row, input.language, input.permission));
 }

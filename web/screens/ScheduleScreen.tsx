@@ -10,14 +10,22 @@ import type { UiLanguage } from "../settings/languages";
 import { useSettings } from "../settings/settingsStore";
 import { translate } from "../settings/translate";
 import { EventEditor } from "./schedule/EventEditor";
-import { formatDateWithWeekday } from "../schedule/formatDateWithWeekday";
 import { newEvent } from "../schedule/newEvent";
 import { useNotificationPermission } from "../schedule/notifications/desktopNotifications";
 import { ReminderEditor } from "./schedule/ReminderEditor";
 import { newReminderRule } from "../schedule/reminderRule";
-import { SCHEDULE_FILTERS, scheduleEntries, type ScheduleFilter, type ScheduleTarget } from "../schedule/scheduleList";
+import {
+  SCHEDULE_FILTERS,
+  filteredRows,
+  scheduleEntry,
+  type ScheduleEntry,
+  type ScheduleFilter,
+  type ScheduleTarget,
+} from "../schedule/scheduleList";
 import { eventStore, reminderStore } from "../schedule/stores";
 import { useToday } from "../schedule/useToday";
+import { ScheduleList } from "./schedule/ScheduleList";
+import { sharedScheduleOrder } from "./schedule/sharedScheduleOrder";
 
 export function ScheduleScreen() {
   const { language, region, defaultLeadDays, defaultTriggerTime } = useSettings();
@@ -31,11 +39,21 @@ export function ScheduleScreen() {
   const [filter, setFilter] = useState<ScheduleFilter>("all");
   const [open, setOpen] = useState<ScheduleTarget | null>(null);
 
-  const entries = useMemo(
-    () =>
-      scheduleEntries({ events, reminders, today, lunarTable, filter, language, permission: answered ? permission : null }),
-    [events, reminders, today, lunarTable, filter, language, permission, answered],
-  );
+  const order = sharedScheduleOrder(events, reminders, today, lunarTable);
+  const rows = useMemo(() => filteredRows(order, filter), [order, filter]);
+  const shownPermission = answered ? permission : null;
+  // Each drawn row's entry is made once for this list and these texts.
+  const entryAt = useMemo(() => {
+    const made = new Map<number, ScheduleEntry>();
+    return (index: number) => {
+      let entry = made.get(index);
+      if (!entry) {
+        entry = scheduleEntry(order, rows[index]!, language, shownPermission);
+        made.set(index, entry);
+      }
+      return entry;
+    };
+  }, [order, rows, language, shownPermission]);
 
   const close = () => setOpen(null);
   const denied = answered && permission === "denied";
@@ -65,23 +83,10 @@ export function ScheduleScreen() {
         </div>
       </header>
       <FilterTabs language={language} filter={filter} onFilter={setFilter} />
-      {entries.length === 0 ? (
+      {rows.length === 0 ? (
         <p className="empty">{t(filter === "all" ? "ScheduleStrings.emptyTitle" : "ScheduleStrings.emptyFiltered")}</p>
       ) : (
-        <ul className="sched-list">
-          {entries.map((entry) => (
-            <li key={entry.key}>
-              <button type="button" className="sched-row" onClick={() => setOpen(entry.opens)}>
-                <span className={entry.isReminder ? "dot dot-r" : "dot"} aria-hidden="true" />
-                <span className="sched-main">
-                  <b>{entry.title}</b>
-                  {entry.subLine && <small>{entry.subLine}</small>}
-                </span>
-                <span className="sched-date">{entry.date ? formatDateWithWeekday(language, entry.date) : "—"}</span>
-              </button>
-            </li>
-          ))}
-        </ul>
+        <ScheduleList language={language} count={rows.length} entryAt={entryAt} onOpen={setOpen} />
       )}
       {showFootnote && (
         <p className="footnote">

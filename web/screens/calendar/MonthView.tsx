@@ -1,4 +1,5 @@
-import { useLayoutEffect, useRef, type KeyboardEvent } from "react";
+import { memo, useCallback, useLayoutEffect, useMemo, useRef, type KeyboardEvent } from "react";
+import type { AlmanacDay } from "../../calendar-core/almanacDay";
 import type { DayKey } from "../../calendar-core/dayKey";
 import { gridCellText, type DisplayPrefs } from "../../calendar-core/displayPrefs";
 import type { HolidayMark } from "../../holidays/holidayIndex";
@@ -40,13 +41,26 @@ export interface MonthViewProps {
 const chunks = <T,>(list: readonly T[], size: number): T[][] =>
   Array.from({ length: Math.ceil(list.length / size) }, (_, i) => list.slice(i * size, i * size + size));
 
+/** What a cell shows that changes only with the month and the language. */
+interface GridDay {
+  readonly date: CalendarDate;
+  readonly dayKey: DayKey;
+  /** The records' key. */
+  readonly recordKey: string;
+  readonly inRange: boolean;
+  readonly spokenDate: string;
+}
+
 /**
  * The month grid. It is one tab stop: the selected day (or the shown month's
  * 1st while the selection lies in another month) takes the focus, and the
  * arrow, Home/End and PageUp/PageDown keys move the selection with the focus.
+ * Each cell draws again only when what it shows changes, so selecting a day
+ * draws the two cells whose selection changed.
  */
 export function MonthView(props: MonthViewProps) {
-  const { language, shown, days, firstWeekday, selected, canMoveMonth, onMoveMonth, onSelect, onOpenDay } = props;
+  const { language, prefs, shown, days, firstWeekday, today, selected, records, itemDays, markOf } = props;
+  const { canMoveMonth, onMoveMonth, onSelect, onOpenDay } = props;
   const gridRef = useRef<HTMLDivElement>(null);
   const followSelection = useRef(false);
 
@@ -63,23 +77,40 @@ export function MonthView(props: MonthViewProps) {
     }
   });
 
+  const gridDays = useMemo(
+    () =>
+      days.map(
+        (date): GridDay => ({
+          date,
+          dayKey: toDayKey(date),
+          recordKey: calendarDateKey(date),
+          inRange: inSupportedRange(date),
+          spokenDate: fullDateName(language, date),
+        }),
+      ),
+    [days, language],
+  );
+
   const selectedInGrid = inSupportedRange(selected) && days.some((date) => sameCalendarDate(date, selected));
   const tabStop = selectedInGrid ? selected : { ...shown, day: 1 };
 
-  const onKeyDown = (date: CalendarDate) => (event: KeyboardEvent<HTMLButtonElement>) => {
-    if (event.altKey || event.ctrlKey || event.metaKey) return;
-    if (event.key === "Enter") {
+  const onCellKeyDown = useCallback(
+    (date: CalendarDate, event: KeyboardEvent<HTMLButtonElement>) => {
+      if (event.altKey || event.ctrlKey || event.metaKey) return;
+      if (event.key === "Enter") {
+        event.preventDefault();
+        onSelect(date);
+        onOpenDay();
+        return;
+      }
+      const target = gridKeyTarget(event.key, date, firstWeekday);
+      if (!target) return;
       event.preventDefault();
-      onSelect(date);
-      onOpenDay();
-      return;
-    }
-    const target = gridKeyTarget(event.key, date, firstWeekday);
-    if (!target) return;
-    event.preventDefault();
-    followSelection.current = true;
-    onSelect(target);
-  };
+      followSelection.current = true;
+      onSelect(target);
+    },
+    [firstWeekday, onSelect, onOpenDay],
+  );
 
   const title = monthTitle(language, shown);
   return (
@@ -101,15 +132,23 @@ export function MonthView(props: MonthViewProps) {
             </div>
           ))}
         </div>
-        {chunks(days, 7).map((week) => (
-          <div role="row" key={calendarDateKey(week[0]!)}>
-            {week.map((date) => (
+        {chunks(gridDays, 7).map((week) => (
+          <div role="row" key={week[0]!.recordKey}>
+            {week.map((day) => (
               <MonthCell
-                key={calendarDateKey(date)}
-                date={date}
-                tabStop={sameCalendarDate(date, tabStop)}
-                onKeyDown={onKeyDown(date)}
-                {...props}
+                key={day.recordKey}
+                day={day}
+                language={language}
+                prefs={prefs}
+                out={day.date.month !== shown.month}
+                isToday={sameCalendarDate(day.date, today)}
+                isSelected={sameCalendarDate(day.date, selected)}
+                tabStop={sameCalendarDate(day.date, tabStop)}
+                record={records.get(day.recordKey)}
+                mark={day.inRange ? markOf(day.dayKey) : undefined}
+                hasItems={itemDays.has(day.dayKey)}
+                onSelect={onSelect}
+                onKeyDown={onCellKeyDown}
               />
             ))}
           </div>
@@ -119,35 +158,35 @@ export function MonthView(props: MonthViewProps) {
   );
 }
 
-function MonthCell({
-  date,
-  tabStop,
-  onKeyDown,
-  language,
-  prefs,
-  shown,
-  today,
-  selected,
-  records,
-  itemDays,
-  markOf,
-  onSelect,
-}: MonthViewProps & { date: CalendarDate; tabStop: boolean; onKeyDown: (event: KeyboardEvent<HTMLButtonElement>) => void }) {
-  const key = toDayKey(date);
-  const record = records.get(calendarDateKey(date));
+interface MonthCellProps {
+  readonly day: GridDay;
+  readonly language: UiLanguage;
+  readonly prefs: DisplayPrefs;
+  /** A day of the month before or after the shown one. */
+  readonly out: boolean;
+  readonly isToday: boolean;
+  readonly isSelected: boolean;
+  readonly tabStop: boolean;
+  readonly record: AlmanacDay | undefined;
+  readonly mark: HolidayMark | undefined;
+  readonly hasItems: boolean;
+  readonly onSelect: (date: CalendarDate) => void;
+  readonly onKeyDown: (date: CalendarDate, event: KeyboardEvent<HTMLButtonElement>) => void;
+}
+
+const MonthCell = memo(function MonthCell(props: MonthCellProps) {
+  const { day, language, prefs, record, mark, isSelected, onSelect, onKeyDown } = props;
   const label = record ? gridCellText(record, prefs) : null;
-  const mark = inSupportedRange(date) ? markOf(key) : undefined;
-  const isSelected = sameCalendarDate(date, selected);
   const classes = [
     "cell",
-    date.month !== shown.month && "out",
-    sameCalendarDate(date, today) && "today",
+    props.out && "out",
+    props.isToday && "today",
     isSelected && "sel",
     record?.gridBadge && "badge-day",
     mark && `hol-${mark.kind}`,
-    itemDays.has(key) && "has-items",
+    props.hasItems && "has-items",
   ];
-  const spoken = [fullDateName(language, date), label?.text, mark && holidayBadge(language, mark.kind)];
+  const spoken = [day.spokenDate, label?.text, mark && holidayBadge(language, mark.kind)];
   return (
     <button
       type="button"
@@ -155,14 +194,14 @@ function MonthCell({
       className={classes.filter(Boolean).join(" ")}
       aria-selected={isSelected}
       aria-label={spoken.filter(Boolean).join(", ")}
-      tabIndex={tabStop ? 0 : -1}
-      disabled={!inSupportedRange(date)}
-      onClick={() => onSelect(date)}
-      onKeyDown={onKeyDown}
+      tabIndex={props.tabStop ? 0 : -1}
+      disabled={!day.inRange}
+      onClick={() => onSelect(day.date)}
+      onKeyDown={(event) => onKeyDown(day.date, event)}
     >
-      <strong>{date.day}</strong>
+      <strong>{day.date.day}</strong>
       <span className={label?.isTerm ? "term" : undefined}>{label?.text ?? ""}</span>
       <HolidayBadge language={language} mark={mark} />
     </button>
   );
-}
+});

@@ -11,7 +11,7 @@ import { holidayMarkFor } from "./holidayMarkFor";
 
 const lunar = LunarMonthTable.fromRows(LUNAR_CHINA_2019_2026);
 const event = (start: DayKey, end: DayKey, recurrence: "none" | "weekly" = "none") => ({ ...newEvent(start), end, recurrence });
-const sorted = (days: Set<DayKey>) => [...days].sort();
+const sorted = (days: ReadonlySet<DayKey>) => [...days].sort();
 
 describe("days with items", () => {
   it("marks every day an event covers within the range, and each occurrence of a series", () => {

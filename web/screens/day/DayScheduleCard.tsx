@@ -1,7 +1,6 @@
 import type { DayKey } from "../../calendar-core/dayKey";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
-import { eventsInRange } from "../../schedule/eventsInRange";
-import { reminderOccurrences } from "../../schedule/reminderDates";
+import { occurrenceIndexFor } from "../../schedule/occurrenceIndex";
 import { eventStore, reminderStore } from "../../schedule/stores";
 import { eventTimeLabel } from "../../schedule/timeLabels";
 import { useSettings } from "../../settings/settingsStore";
@@ -18,8 +17,10 @@ export interface DayScheduleCardProps {
  */
 export function DayScheduleCard({ date: day, lunar }: DayScheduleCardProps) {
   const { language } = useSettings();
-  const events = eventsInRange(eventStore.use(), day, day);
-  const reminders = reminderStore.use().filter((rule) => reminderOccurrences(rule, day, 1, lunar)[0] === day);
+  // The calendar's shared index: a day of a month already drawn is a lookup.
+  const index = occurrenceIndexFor(eventStore.use(), reminderStore.use(), lunar);
+  const events = index.eventsIn(day, day);
+  const reminders = index.remindersIn(day, day);
   if (events.length === 0 && reminders.length === 0) return null;
 
   return (

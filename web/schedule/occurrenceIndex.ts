@@ -1,0 +1,262 @@
+/**
+ * The events and reminders of short ranges of days (a month grid, a week, a
+ * day), for the calendar's dots and the day page. One index serves one set of
+ * records and one lunar table: it sorts one-off events by day, groups
+ * Gregorian reminders by month and resolves lunar ones a lunar year at a time,
+ * so a range costs what falls in it (and each series), not every record; and
+ * it keeps each range's answer, so a month or day seen before costs a lookup.
+ * Its answers are those of `eventsInRange` and `reminderOccurrences` from the
+ * range's first day.
+ */
+import { SUPPORTED_LUNAR_YEARS, SUPPORTED_YEARS, dayKeyFromNumber, dayNumber, parseDayKey, type DayKey } from "../calendar-core/dayKey";
+import type { LunarMonthTable } from "../calendar-core/lunarMonthTable";
+import { resolveLunarAnniversary } from "../calendar-core/lunarAnniversary";
+import { isRepeatingLocalEvent, shiftEventToOccurrence } from "./expandOccurrences";
+import { yearlyTarget } from "./gregorianReminderDates";
+import type { ReminderRule } from "./reminderRule";
+import type { ScheduleEvent } from "./scheduleEvent";
+import { seriesOf, seriesTouching, type Series } from "./seriesDays";
+
+export interface OccurrenceIndex {
+  /** `eventsInRange(events, first, last)`. */
+  eventsIn(first: DayKey, last: DayKey): readonly ScheduleEvent[];
+  /**
+   * The reminders, in store order, with one of their next occurrences from
+   * `first` (see REMINDER_OCCURRENCES) on a day up to `last`, enabled or not.
+   */
+  remindersIn(first: DayKey, last: DayKey): readonly ReminderRule[];
+  /**
+   * Every day from `first` to `last` that an event occurrence covers (each day
+   * of a span) or that one of a reminder's next occurrences falls on.
+   */
+  daysWithItems(first: DayKey, last: DayKey): ReadonlySet<DayKey>;
+}
+
+/** How many coming occurrences of each reminder, from a range's first day, a range holds. */
+export const REMINDER_OCCURRENCES = 3;
+/** A one-off event spanning more days than this is looked at for every range. */
+const SHORT_SPAN_DAYS = 62;
+/** Ranges whose answers are kept; a few months back and forth and their days. */
+const KEPT_RANGES = 64;
+
+interface Placed {
+  readonly position: number;
+  readonly start: number;
+  /** The day number of its last day. */
+  readonly last: number;
+}
+
+interface ReminderHit {
+  readonly position: number;
+  readonly day: DayKey;
+}
+
+/** The least index of `sorted` whose value is at least `value`. */
+function lowerBound<T>(sorted: readonly T[], value: number, of: (item: T) => number): number {
+  let low = 0;
+  let high = sorted.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (of(sorted[middle]!) < value) low = middle + 1;
+    else high = middle;
+  }
+  return low;
+}
+
+/** A bounded map of answers by range, the oldest dropped first. */
+function keptAnswers<T>(compute: (first: DayKey, last: DayKey) => T): (first: DayKey, last: DayKey) => T {
+  const kept = new Map<string, T>();
+  return (first, last) => {
+    const key = `${first}/${last}`;
+    let answer = kept.get(key);
+    if (answer === undefined) {
+      answer = compute(first, last);
+      if (kept.size >= KEPT_RANGES) kept.delete(kept.keys().next().value!);
+      kept.set(key, answer);
+    }
+    return answer;
+  };
+}
+
+export function buildOccurrenceIndex(
+  events: readonly ScheduleEvent[],
+  reminders: readonly ReminderRule[],
+  lunar: LunarMonthTable | null,
+): OccurrenceIndex {
+  // Events: one-offs by start (short ones searched, long ones always looked at) and series.
+  const shortOneOffs: Placed[] = [];
+  const longOneOffs: Placed[] = [];
+  const series: (Series & { readonly position: number })[] = [];
+  events.forEach((event, position) => {
+    const start = dayNumber(event.start);
+    if (isRepeatingLocalEvent(event)) {
+      series.push({ position, ...seriesOf(event) });
+      return;
+    }
+    const last = event.end > event.start ? dayNumber(event.end) : start;
+    (last - start > SHORT_SPAN_DAYS ? longOneOffs : shortOneOffs).push({ position, start, last });
+  });
+  shortOneOffs.sort((a, b) => a.start - b.start);
+
+  /** Each one-off touching the range, and each occurrence (its first day) of a series that does. */
+  const visitEvents = (
+    first: number,
+    last: number,
+    visit: (position: number, start: number, lastDay: number, occurrence: boolean) => void,
+  ) => {
+    for (let i = lowerBound(shortOneOffs, first - SHORT_SPAN_DAYS, (p) => p.start); i < shortOneOffs.length; i++) {
+      const placed = shortOneOffs[i]!;
+      if (placed.start > last) break;
+      if (placed.last >= first) visit(placed.position, placed.start, placed.last, false);
+    }
+    for (const placed of longOneOffs) {
+      if (placed.last >= first && placed.start <= last) visit(placed.position, placed.start, placed.last, false);
+    }
+    for (const one of series) {
+      if (one.start > last) continue;
+      for (const day of seriesTouching(one, first, last)) visit(one.position, day, day + one.span, true);
+    }
+  };
+
+  const eventsIn = keptAnswers((first: DayKey, last: DayKey): readonly ScheduleEvent[] => {
+    if (first > last) return [];
+    const found: { position: number; event: ScheduleEvent }[] = [];
+    visitEvents(dayNumber(first), dayNumber(last), (position, start, _lastDay, occurrence) => {
+      const event = events[position]!;
+      found.push({ position, event: occurrence ? shiftEventToOccurrence(event, dayKeyFromNumber(start)) : event });
+    });
+    // Store order, a series' occurrences ascending (the sort is stable).
+    return found.sort((a, b) => a.position - b.position).map((hit) => hit.event);
+  });
+
+  // Reminders: Gregorian yearly ones by their month, countdowns by day, lunar ones by lunar year.
+  const gregorianByMonth = new Map<number, number[]>();
+  const countdowns: { position: number; day: DayKey }[] = [];
+  const lunarRules: number[] = [];
+  reminders.forEach((rule, position) => {
+    if (rule.kind === "countdown") {
+      if (rule.gregorianAnchor !== null) countdowns.push({ position, day: rule.gregorianAnchor });
+    } else if (rule.usesLunarCalendar) {
+      lunarRules.push(position);
+    } else if (rule.gregorianAnchor !== null) {
+      const month = parseDayKey(rule.gregorianAnchor)[1];
+      gregorianByMonth.set(month, [...(gregorianByMonth.get(month) ?? []), position]);
+    }
+  });
+  countdowns.sort((a, b) => (a.day < b.day ? -1 : a.day > b.day ? 1 : 0));
+
+  // A lunar year's targets of every lunar rule, by day; resolved when first asked for.
+  const lunarYears = new Map<number, ReminderHit[]>();
+  const lunarTargets = (table: LunarMonthTable, year: number): ReminderHit[] => {
+    let hits = lunarYears.get(year);
+    if (!hits) {
+      hits = [];
+      for (const position of lunarRules) {
+        const day = resolveLunarAnniversary(reminders[position]!, year, table).date;
+        if (day !== null) hits.push({ position, day });
+      }
+      hits.sort((a, b) => (a.day < b.day ? -1 : a.day > b.day ? 1 : 0));
+      lunarYears.set(year, hits);
+    }
+    return hits;
+  };
+
+  const reminderHits = keptAnswers((first: DayKey, last: DayKey): readonly ReminderHit[] => {
+    if (first > last) return [];
+    const hits: ReminderHit[] = [];
+    const [firstYear, firstMonth] = parseDayKey(first);
+    const [lastYear, lastMonth] = parseDayKey(last);
+    for (let year = firstYear; year <= Math.min(lastYear, SUPPORTED_YEARS.upper); year++) {
+      const fromMonth = year === firstYear ? firstMonth : 1;
+      const toMonth = year === lastYear ? lastMonth : 12;
+      for (let month = fromMonth; month <= toMonth; month++) {
+        for (const position of gregorianByMonth.get(month) ?? []) {
+          const day = yearlyTarget(reminders[position]!.gregorianAnchor!, year);
+          if (day >= first && day <= last) hits.push({ position, day });
+        }
+      }
+    }
+    const byDay = (hit: { day: DayKey }) => dayNumber(hit.day);
+    for (let i = lowerBound(countdowns, dayNumber(first), byDay); i < countdowns.length && countdowns[i]!.day <= last; i++) {
+      hits.push(countdowns[i]!);
+    }
+    const fromYear = lunar && lunarRules.length > 0 ? lunar.lunarYearContaining(first) : null;
+    if (lunar && fromYear !== null) {
+      // A lunar year has at least 353 days: the range reaches at most this many lunar years.
+      const years = Math.floor((dayNumber(last) - dayNumber(first)) / 353) + 2;
+      for (let year = fromYear; year < fromYear + years && year <= SUPPORTED_LUNAR_YEARS.upper; year++) {
+        const targets = lunarTargets(lunar, year);
+        for (let i = lowerBound(targets, dayNumber(first), byDay); i < targets.length && targets[i]!.day <= last; i++) {
+          hits.push(targets[i]!);
+        }
+      }
+    }
+    // Each rule's hits came in ascending days: its first few count.
+    const counts = new Map<number, number>();
+    return hits
+      .sort((a, b) => a.position - b.position)
+      .filter(({ position }) => {
+        const count = (counts.get(position) ?? 0) + 1;
+        counts.set(position, count);
+        return count <= REMINDER_OCCURRENCES;
+      });
+  });
+
+  const remindersIn = keptAnswers((first: DayKey, last: DayKey): readonly ReminderRule[] => {
+    const rules: ReminderRule[] = [];
+    let previous = -1;
+    for (const { position } of reminderHits(first, last)) {
+      if (position !== previous) rules.push(reminders[position]!);
+      previous = position;
+    }
+    return rules;
+  });
+
+  const daysWithItems = keptAnswers((first: DayKey, last: DayKey): ReadonlySet<DayKey> => {
+    const days = new Set<DayKey>();
+    if (first > last) return days;
+    const firstNumber = dayNumber(first);
+    const lastNumber = dayNumber(last);
+    // One flag per day of the range: a day many events cover is marked once.
+    const marked = new Uint8Array(lastNumber - firstNumber + 1);
+    visitEvents(firstNumber, lastNumber, (_position, start, lastDay) => {
+      for (let day = Math.max(start, firstNumber); day <= Math.min(lastDay, lastNumber); day++) marked[day - firstNumber] = 1;
+    });
+    marked.forEach((flag, i) => flag && days.add(dayKeyFromNumber(firstNumber + i)));
+    for (const { day } of reminderHits(first, last)) days.add(day);
+    return days;
+  });
+
+  return { eventsIn, remindersIn, daysWithItems };
+}
+
+interface SharedIndex {
+  readonly events: readonly ScheduleEvent[];
+  readonly reminders: readonly ReminderRule[];
+  readonly lunar: LunarMonthTable | null;
+  readonly index: OccurrenceIndex;
+}
+
+/**
+ * The last index built with a lunar table and the last without: a screen
+ * draws first without the table and again once it has loaded, and each
+ * visit of the calendar does so anew.
+ */
+const shared = new Map<boolean, SharedIndex>();
+
+/**
+ * The index of the current records and table, shared by every screen that
+ * asks with the same ones; records change as whole new lists, so a changed
+ * store (or table) builds a new index on its first use.
+ */
+export function occurrenceIndexFor(
+  events: readonly ScheduleEvent[],
+  reminders: readonly ReminderRule[],
+  lunar: LunarMonthTable | null,
+): OccurrenceIndex {
+  const found = shared.get(lunar !== null);
+  if (found && found.events === events && found.reminders === reminders && found.lunar === lunar) return found.index;
+  const index = buildOccurrenceIndex(events, reminders, lunar);
+  shared.set(lunar !== null, { events, reminders, lunar, index });
+  return index;
+}

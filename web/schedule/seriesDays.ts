@@ -1,0 +1,66 @@
+/**
+ * The occurrences of a repeating event on day numbers: the arithmetic that
+ * long lists and ranges use instead of a day key per candidate, with the
+ * answers of `expandOccurrences`.
+ */
+import { dayKeyFromNumber, dayNumber, daysFromCivil, daysInMonth, parseDayKey } from "../calendar-core/dayKey";
+import { eventSpan } from "./expandOccurrences";
+import type { ScheduleEvent } from "./scheduleEvent";
+
+/** A series, with what its occurrences are found from. */
+export interface Series {
+  readonly recurrence: "daily" | "weekly" | "monthly" | "yearly";
+  readonly span: number;
+  readonly start: number;
+  /** The start's year, month and day. */
+  readonly date: readonly [number, number, number];
+  readonly until: number;
+  readonly excluded: ReadonlySet<number>;
+}
+
+/** The series of a repeating local event (see `isRepeatingLocalEvent`). */
+export function seriesOf(event: ScheduleEvent): Series {
+  return {
+    recurrence: event.recurrence as Series["recurrence"],
+    span: eventSpan(event),
+    start: dayNumber(event.start),
+    date: parseDayKey(event.start),
+    until: event.repeatUntil === null ? Number.POSITIVE_INFINITY : dayNumber(event.repeatUntil),
+    excluded: new Set(event.excludedDates.map(dayNumber)),
+  };
+}
+
+/**
+ * The first days (day numbers, ascending, at most `max`) of a series'
+ * occurrences that touch `first` to `last`, as `eventsInRange` finds them:
+ * the occurrences from `first` less the span to `last`, none before the
+ * start, after the repeat end or on an excluded day; a month without the
+ * start's day (the 31st, 29 February) has none.
+ */
+export function seriesTouching(series: Series, first: number, last: number, max = Number.POSITIVE_INFINITY): number[] {
+  const { start, span, until, excluded } = series;
+  const from = Math.max(first - span, start);
+  const stop = Math.min(last, until);
+  const found: number[] = [];
+  /** Takes a candidate when it belongs; false once enough were taken. */
+  const take = (day: number) => {
+    if (day >= from && day <= stop && !excluded.has(day)) found.push(day);
+    return found.length < max;
+  };
+  if (stop < from) return found;
+  if (series.recurrence === "daily" || series.recurrence === "weekly") {
+    const step = series.recurrence === "daily" ? 1 : 7;
+    for (let day = start + Math.ceil((from - start) / step) * step; day <= stop; day += step) if (!take(day)) break;
+    return found;
+  }
+  const [, startMonth, startDay] = series.date;
+  const [fromYear, fromMonth] = parseDayKey(dayKeyFromNumber(from));
+  const [lastYear, lastMonth] = parseDayKey(dayKeyFromNumber(stop));
+  for (let index = fromYear * 12 + fromMonth - 1; index <= lastYear * 12 + lastMonth - 1; index++) {
+    const year = Math.floor(index / 12);
+    const month = (index % 12) + 1;
+    if (series.recurrence === "yearly" && month !== startMonth) continue;
+    if (startDay <= daysInMonth(year, month) && !take(daysFromCivil(year, month, startDay))) break;
+  }
+  return found;
+}
