@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "service/server/account/accounts.hpp"
+#include "service/server/bounded_json.hpp"
 #include "service/server/byte_range.hpp"
 #include "service/server/front_end_files.hpp"
 #include "service/server/guarded_server.hpp"
@@ -200,8 +201,10 @@ Service::Service(ServiceOptions options)
       server_(std::make_unique<GuardedServer>(RequestLimits{})),
       web_files_(std::make_unique<FrontEndFiles>()) {
   if (options_.test_hooks) hooks_ = std::make_unique<TestHooks>();
-  accounts_ = std::make_unique<account::Accounts>(options_.db_file ? options_.db_file->string() : ":memory:",
-                                                  options_.test_hooks);
+  account::Storage storage;
+  if (options_.db_file) storage.db_path = options_.db_file->string();
+  storage.key_file = options_.records_key_file();
+  accounts_ = std::make_unique<account::Accounts>(storage, options_.test_hooks);
   // httplib takes ownership of the queue it is handed as a raw pointer.
   server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   server_->set_request_setup(prepare_request);
@@ -505,7 +508,7 @@ void Service::post_fault(const httplib::Request& req, httplib::Response& res) {
   std::string error = "the body must be a JSON object";
   std::optional<Fault> fault;
   try {
-    fault = Fault::from_json(nlohmann::json::parse(req.body), error);
+    if (const auto body = parse_bounded_json(req.body)) fault = Fault::from_json(*body, error);
   } catch (const std::exception&) {
   }
   if (!fault) return fail(res, 400, error);

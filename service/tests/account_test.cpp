@@ -100,14 +100,16 @@ TEST_F(AccountTest, RegisterChecksAddressPasswordAndCodeAndReturnsTheNormalisedA
   };
   for (const Case& c : std::vector<Case>{
            {"not an address", kPassword, code, 400, "invalid_email"},
-           {"taken@example.com", kPassword, code, 409, "exists"},
+           // No code is mailed to an address that has an account, so none is
+           // right: nobody learns which addresses have one.
+           {"taken@example.com", kPassword, code, 400, "invalid_code"},
            {"ann@example.com", "short pw", code, 400, "password_too_short"},
            {"ann@example.com", "Password123", code, 400, "password_common"},
            {"ann@example.com", "xxANN-secret-xx", code, 400, "password_contains_email"},
            {"ann@example.com", kPassword, wrong, 400, "invalid_code"},
            {"ann@example.com", kPassword, "", 400, "invalid_code"},
            {"  Ann@Example.COM ", kPassword, code, 200, "(none)"},
-           {"ann@example.com", kPassword, code, 409, "exists"},
+           {"ann@example.com", kPassword, code, 400, "invalid_code"},  // used up
        }) {
     json body = {{"email", c.email}, {"code", c.code}, {"password", c.password}, {"locale", "en"}};
     body.update(device("D1"));
