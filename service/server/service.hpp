@@ -84,6 +84,9 @@ class Service {
   // With the hooks: the fault laid on this account request's address, if
   // any, answered here (true) or waited out (hang).
   bool account_fault(const httplib::Request& req, httplib::Response& res);
+  // A GET that cpp-httplib refused for its unreadable Range header, answered
+  // as if it had none; false when there is no such request.
+  bool answer_without_range(const httplib::Request& req, httplib::Response& res);
   // Answers with a fault; false for a hang that has been waited out.
   bool answer_fault(const Fault& fault, httplib::Response& res);
 
