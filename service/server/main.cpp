@@ -1,9 +1,13 @@
 // tidewell-service: the stand-in for the maker's service, on loopback only.
+#include <malloc.h>
+
+#include <algorithm>
 #include <csignal>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "service/server/options.hpp"
 #include "service/server/service.hpp"
@@ -37,6 +41,12 @@ extern "C" void on_signal(int) {
 
 int main(int argc, char** argv) {
   using namespace tidewell::service;
+  // glibc gives each of the hundreds of worker threads an arena of its own,
+  // up to eight per core, and every arena keeps what its threads freed: a
+  // few arenas serve the same traffic as fast (the answers' big work runs
+  // under the account store's one lock anyway) and keep resident memory
+  // level under steady sync traffic, with the trims after large requests.
+  mallopt(M_ARENA_MAX, static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
   auto parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc),
                               default_data_dir());
   if (!parsed.options) {

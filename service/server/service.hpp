@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "service/server/freed_memory.hpp"
 #include "service/server/holidays.hpp"
 #include "service/server/options.hpp"
 
@@ -100,6 +101,7 @@ class Service {
   std::unique_ptr<FrontEndFiles> web_files_;  // with --web
   std::unique_ptr<TestHooks> hooks_;  // null without --test-hooks
   std::unique_ptr<account::Accounts> accounts_;
+  FreedMemory freed_memory_;  // returned after large sync requests
 };
 
 }  // namespace tidewell::service

@@ -104,12 +104,14 @@ void Service::sync_push(const httplib::Request& req, httplib::Response& res) {
   const auto body = json_body(req);
   if (!body) return write(res, too_deep());
   answer(req, res, [&] { return accounts_->push(authorization(req), *body); });
+  freed_memory_.release();
 }
 
 // GET /api/v1/account/sync?since=N, authenticated
 void Service::sync_pull(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
   answer(req, res, [&] { return accounts_->pull(authorization(req), req.get_param_value("since")); });
+  freed_memory_.release();
 }
 
 // GET /_test/mail?email=: what was mailed to the address, oldest first.
