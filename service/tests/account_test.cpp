@@ -213,9 +213,9 @@ TEST_F(AccountTest, TenFailuresLockTheAccountForFifteenMinutesUnlessThePasswordI
   EXPECT_EQ(locked.detail(), "locked");
   // The window is fifteen minutes: then a wrong password is just wrong again.
   api.put("/_test/clock", {{"offsetSeconds", 15 * 60 + 1}});
-  EXPECT_EQ(api.post("/api/v1/account/login", login_body("cy@example.com", "wrong password", "", "HOME")).detail(),
-            "invalid_credentials");
-  api.put("/_test/clock", {{"offsetSeconds", 0}});
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(api.post("/api/v1/account/login", login_body("cy@example.com", "wrong password", "", "HOME")).detail(),
+              "invalid_credentials");
   ASSERT_EQ(api.post("/api/v1/account/login", login_body("cy@example.com", kPassword, "", "HOME")).detail(), "locked");
 
   // A reset: wrong code refused, then a new password, every token revoked and the lock lifted.

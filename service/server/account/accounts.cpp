@@ -51,6 +51,7 @@ CREATE INDEX IF NOT EXISTS code_requests_by_email ON code_requests(email, at);
 DROP TABLE IF EXISTS login_failures;
 CREATE TABLE IF NOT EXISTS failed_logins(email TEXT NOT NULL, at INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS failed_logins_by_email ON failed_logins(email, at);
+CREATE INDEX IF NOT EXISTS failed_logins_by_time ON failed_logins(at);
 CREATE TABLE IF NOT EXISTS records(
   account_id INTEGER NOT NULL REFERENCES accounts(id),
   kind TEXT NOT NULL,
@@ -391,8 +392,12 @@ Answer Accounts::login(const nlohmann::json& body) {
     // in under the limit.
     std::lock_guard lock(mutex_);
     sql::Transaction tx(*db_);
+    const int64_t window_start = clock_.now_ms() - Limits::kLockWindowMs;
+    // Failures are kept for any address, so those past the window go.
+    sql::Statement forget(*db_, "DELETE FROM failed_logins WHERE at <= ?1");
+    forget.bind(1, window_start).run();
     sql::Statement failures(*db_, "SELECT COUNT(*) FROM failed_logins WHERE email = ?1 AND at > ?2");
-    failures.bind(1, *email).bind(2, clock_.now_ms() - Limits::kLockWindowMs);
+    failures.bind(1, *email).bind(2, window_start);
     failures.step();
     if (failures.column_int(0) >= Limits::kFailuresToLock) return error_answer(429, "locked");
     sql::Statement failed(*db_, "INSERT INTO failed_logins(email, at) VALUES(?1, ?2)");
