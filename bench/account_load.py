@@ -5,6 +5,8 @@ One BENCH line per figure.
           sign-ins of addresses without an account (each verifies a password
           hash); the service's peak resident memory, the answers by status,
           and how long data-pack requests take while it lasts.
+  wrong-password: sign-ins with a wrong password, for an address with an
+          account and for one without (the same work: about the same time).
   sync:   one account re-pushing the same 8 x 200 records from 8 clients for
           --push-seconds (default 600); resident memory sampled every 5 s,
           compared after the first minute's warm-up and at the end.
@@ -124,9 +126,27 @@ def flood(port, pid):
           datapack_p50_ms=round(pack_times[len(pack_times) // 2], 2), datapack_max_ms=round(pack_times[-1], 2))
 
 
-def sign_in(port):
+def sign_in_timing(port):
+    """Wrong passwords for an address with an account and for one without:
+    the same work either way, so about the same time."""
+    sign_in(port, "timed@example.com")
     client = Client(port)
-    email = "steady@example.com"
+    times = {}
+    for email in ("timed@example.com", "nobody-timed@example.com"):
+        spent = []
+        for _ in range(8):  # under the lock's 10
+            start = time.monotonic()
+            status, _ = client.request("POST", "/api/v1/account/login", json.dumps(
+                {"email": email, "password": "not the password", "code": "", "device_key": "STEADY"}))
+            spent.append((time.monotonic() - start) * 1000)
+            assert status == 403, status
+        times[email] = sorted(spent)[len(spent) // 2]
+    bench("wrong-password", known_address_p50_ms=round(times["timed@example.com"], 1),
+          unknown_address_p50_ms=round(times["nobody-timed@example.com"], 1))
+
+
+def sign_in(port, email):
+    client = Client(port)
     client.request("POST", "/api/v1/account/code", json.dumps({"email": email, "purpose": "register"}))
     _, mail = client.request("GET", f"/_test/mail?email={email}")
     code = json.loads(mail)[-1]["code"]
@@ -149,7 +169,7 @@ def batch(first, stamp):
 
 
 def steady_sync(port, pid, seconds):
-    token = sign_in(port)
+    token = sign_in(port, "steady@example.com")
     stamp = int(time.time() * 1000)
     bodies = [batch(b * BATCH_ITEMS, stamp) for b in range(BATCHES)]
     pushes = [0] * PUSH_CLIENTS
@@ -196,6 +216,7 @@ def main():
             bench("start", rss_mb=round(memory_mb(service.pid, "VmRSS"), 1))
             if args.only != "sync":
                 flood(args.port, service.pid)
+                sign_in_timing(args.port)
             if args.only != "flood":
                 steady_sync(args.port, service.pid, args.push_seconds)
         finally:

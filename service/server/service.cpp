@@ -170,6 +170,7 @@ namespace {
 
 // Parses and accepts a dataset's text; `origin` names it in the error.
 HolidayDataset accepted_holidays(std::string body, const std::string& origin) {
+  if (!nesting_within(body, kMaxJsonDepth)) throw std::runtime_error(origin + " nests too deep to be a dataset");
   nlohmann::ordered_json dataset;
   try {
     dataset = nlohmann::ordered_json::parse(body);
