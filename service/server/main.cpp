@@ -41,12 +41,12 @@ extern "C" void on_signal(int) {
 
 int main(int argc, char** argv) {
   using namespace tidewell::service;
-  // glibc gives each of the hundreds of worker threads an arena of its own,
-  // up to eight per core, and every arena keeps what its threads freed: a
-  // few arenas serve the same traffic as fast (the answers' big work runs
-  // under the account store's one lock anyway) and keep resident memory
-  // level under steady sync traffic, with the trims after large requests.
-  mallopt(M_ARENA_MAX, static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
+  // glibc gives worker threads up to eight arenas per core, and each arena
+  // keeps what its threads freed: under steady sync traffic resident memory
+  // climbed with every arena that large pushes reached. Two per core keep it
+  // level (with the trims after sync requests) and serve data packs within
+  // about a tenth of the unlimited rate; four in all would halve it.
+  mallopt(M_ARENA_MAX, static_cast<int>(2 * std::max(1u, std::thread::hardware_concurrency())));
   auto parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc),
                               default_data_dir());
   if (!parsed.options) {

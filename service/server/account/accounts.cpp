@@ -48,6 +48,8 @@ CREATE TABLE IF NOT EXISTS codes(
   PRIMARY KEY(email, purpose));
 CREATE TABLE IF NOT EXISTS code_requests(email TEXT NOT NULL, at INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS code_requests_by_email ON code_requests(email, at);
+-- failures were counted per account before; they last 15 minutes, so the
+-- old table simply goes
 DROP TABLE IF EXISTS login_failures;
 CREATE TABLE IF NOT EXISTS failed_logins(email TEXT NOT NULL, at INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS failed_logins_by_email ON failed_logins(email, at);
