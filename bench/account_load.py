@@ -194,9 +194,14 @@ def steady_sync(port, pid, seconds):
     for t in threads:
         t.join()
     warm = [rss for at, rss in samples if at >= min(WARM_UP_SECONDS, seconds / 2)]
+    quarter = max(1, len(warm) // 4)
     bench("steady-sync", seconds=seconds, pushes=sum(pushes), records=BATCHES * BATCH_ITEMS,
           rss_after_warm_up_mb=round(warm[0], 1), rss_end_mb=round(warm[-1], 1),
-          rss_max_after_warm_up_mb=round(max(warm), 1), rss_samples_mb=[round(rss, 1) for _, rss in samples])
+          rss_max_after_warm_up_mb=round(max(warm), 1),
+          # level: the first and the last quarter after warm-up alike
+          rss_first_quarter_mean_mb=round(sum(warm[:quarter]) / quarter, 1),
+          rss_last_quarter_mean_mb=round(sum(warm[-quarter:]) / quarter, 1),
+          rss_samples_mb=[round(rss, 1) for _, rss in samples])
 
 
 def main():
