@@ -13,6 +13,7 @@
 namespace {
 using nlohmann::json;
 using tidewell::service::account::Accounts;
+using tidewell::service::account::Storage;
 
 constexpr int kRecords = 7000;
 constexpr int kPushItems = 200;
@@ -53,7 +54,7 @@ struct Fixture {
     std::random_device rd;
     dir = std::filesystem::temp_directory_path() / ("tidewell-account-bench-" + std::to_string(rd()));
     std::filesystem::create_directories(dir);
-    accounts = std::make_unique<Accounts>((dir / "accounts.sqlite").string(), true);
+    accounts = std::make_unique<Accounts>(Storage{(dir / "accounts.sqlite").string(), dir / "accounts.sqlite.key"}, true);
     accounts->send_code({{"email", kEmail}, {"purpose", "register"}});
     const std::string code = accounts->mail_to(kEmail).back()["code"];
     login = {{"email", kEmail}, {"password", kPassword}, {"code", ""}, {"device_key", "BENCH"},

@@ -1,9 +1,13 @@
 // tidewell-service: the stand-in for the maker's service, on loopback only.
+#include <malloc.h>
+
+#include <algorithm>
 #include <csignal>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "service/server/options.hpp"
 #include "service/server/service.hpp"
@@ -37,6 +41,12 @@ extern "C" void on_signal(int) {
 
 int main(int argc, char** argv) {
   using namespace tidewell::service;
+  // glibc gives worker threads up to eight arenas per core, and each arena
+  // keeps what its threads freed: under steady sync traffic resident memory
+  // climbed with every arena that large pushes reached. Two per core keep it
+  // level (with the trims after sync requests) and serve data packs within
+  // about a tenth of the unlimited rate; four in all would halve it.
+  mallopt(M_ARENA_MAX, static_cast<int>(2 * std::max(1u, std::thread::hardware_concurrency())));
   auto parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc),
                               default_data_dir());
   if (!parsed.options) {

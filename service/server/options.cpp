@@ -6,12 +6,16 @@ namespace tidewell::service {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tidewell-service [--port N] [--data DIR] [--web DIR] [--holidays FILE] [--db FILE] [--test-hooks]\n"
+    "usage: tidewell-service [--port N] [--data DIR] [--web DIR] [--holidays FILE] [--db FILE] [--key FILE]\n"
+    "                        [--test-hooks]\n"
     "  --port N         listen on 127.0.0.1:N (default 18790; 0 picks a free port)\n"
     "  --data DIR       data directory served under /datapack/ (default: the installed data, else the build's)\n"
     "  --web DIR        serve a built front end (e.g. dist/) at /\n"
     "  --holidays FILE  schema-1 holiday dataset for /api/v1/holidays (default: the built-in copy, version 5)\n"
     "  --db FILE        SQLite file of accounts and sync records (default: in memory only)\n"
+    "  --key FILE       key of the sync records sealed in the database, created with mode 0600 when\n"
+    "                   missing (default: the --db path with \".key\" appended, e.g. accounts.db.key;\n"
+    "                   without --db, a random key kept in memory only)\n"
     "  --test-hooks     enable the /_test/ hooks (tests only)\n";
 
 ParsedOptions usage_error(const std::string& why) {
@@ -19,6 +23,12 @@ ParsedOptions usage_error(const std::string& why) {
 }
 
 }  // namespace
+
+std::optional<std::filesystem::path> ServiceOptions::records_key_file() const {
+  if (key_file) return key_file;
+  if (db_file) return db_file->string() + ".key";
+  return std::nullopt;
+}
 
 ParsedOptions parse_options(const std::vector<std::string>& args,
                             const std::filesystem::path& default_data_dir) {
@@ -56,6 +66,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args,
     } else if (arg == "--db") {
       if (!value(v)) return usage_error("--db needs a file");
       options.db_file = v;
+    } else if (arg == "--key") {
+      if (!value(v)) return usage_error("--key needs a file");
+      options.key_file = v;
     } else {
       return usage_error("unknown argument: " + arg);
     }

@@ -23,6 +23,12 @@ struct ServiceOptions {
   // The SQLite file of accounts and sync records (created when missing);
   // without it they live in memory and end with the process.
   std::optional<std::filesystem::path> db_file;
+  // The key of the sync records sealed in the database (--key).
+  std::optional<std::filesystem::path> key_file;
+  // The key file in force: key_file, else the database's path with ".key"
+  // appended; created (mode 0600) when missing. Without a database, none: a
+  // random key for this run only.
+  std::optional<std::filesystem::path> records_key_file() const;
   // The "/_test/" hooks exist only when this is set.
   bool test_hooks = false;
 };

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "service/server/account/accounts.hpp"
+#include "service/server/bounded_json.hpp"
 #include "service/server/byte_range.hpp"
 #include "service/server/front_end_files.hpp"
 #include "service/server/guarded_server.hpp"
@@ -18,6 +19,8 @@ namespace {
 
 // Longest request target we answer; longer ones get 414 before routing.
 constexpr size_t kMaxTargetLength = 2048;
+// Largest request body (as decoded) we answer; larger ones get 413.
+const size_t kMaxBodyBytes = RequestLimits{}.max_body_bytes;
 // Worker threads: a connection holds one while it waits for or reads a
 // request (each request bounded by the whole-request deadline), so slow or
 // idle clients beyond this many delay the others. A hanging request (test
@@ -160,12 +163,14 @@ struct Route {
 struct Service::InstalledRoute {
   std::string method;
   std::regex pattern;
+  void (Service::*handler)(const httplib::Request&, httplib::Response&);
 };
 
 namespace {
 
 // Parses and accepts a dataset's text; `origin` names it in the error.
 HolidayDataset accepted_holidays(std::string body, const std::string& origin) {
+  if (!nesting_within(body, kMaxJsonDepth)) throw std::runtime_error(origin + " nests too deep to be a dataset");
   nlohmann::ordered_json dataset;
   try {
     dataset = nlohmann::ordered_json::parse(body);
@@ -200,8 +205,10 @@ Service::Service(ServiceOptions options)
       server_(std::make_unique<GuardedServer>(RequestLimits{})),
       web_files_(std::make_unique<FrontEndFiles>()) {
   if (options_.test_hooks) hooks_ = std::make_unique<TestHooks>();
-  accounts_ = std::make_unique<account::Accounts>(options_.db_file ? options_.db_file->string() : ":memory:",
-                                                  options_.test_hooks);
+  account::Storage storage;
+  if (options_.db_file) storage.db_path = options_.db_file->string();
+  storage.key_file = options_.records_key_file();
+  accounts_ = std::make_unique<account::Accounts>(storage, options_.test_hooks);
   // httplib takes ownership of the queue it is handed as a raw pointer.
   server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   server_->set_request_setup(prepare_request);
@@ -247,9 +254,10 @@ void Service::install_routes() {
       {"POST", R"(/_test/account)", &Service::post_account},
       {"PUT", R"(/_test/clock)", &Service::put_clock},
   };
-  // Only with --web DIR, and last: it answers every other GET path.
+  // Only with --web DIR, and last: it answers every other GET path but the
+  // account service's, whose unknown paths are the account service's 404.
   static const Route kWebRoutes[] = {
-      {"GET", R"(/(.*))", &Service::web_file},
+      {"GET", R"(/(?!api/v1/account/)(.*))", &Service::web_file},
   };
 
   std::vector<Route> table(std::begin(kRoutes), std::end(kRoutes));
@@ -257,8 +265,11 @@ void Service::install_routes() {
   if (options_.web_dir) table.insert(table.end(), std::begin(kWebRoutes), std::end(kWebRoutes));
 
   for (const Route& route : table) {
-    routes_.push_back({route.method, std::regex(route.pattern)});
+    routes_.push_back({route.method, std::regex(route.pattern), route.handler});
     auto handler = [this, fn = route.handler](const httplib::Request& req, httplib::Response& res) {
+      // The limit holds for the body as decoded: the connection's count of
+      // a chunked body's bytes leaves room for the chunks' framing.
+      if (req.body.size() > kMaxBodyBytes) return fail_status(req, res, 413);
       (this->*fn)(req, res);
     };
     const std::string method = route.method;
@@ -287,6 +298,7 @@ void Service::install_routes() {
   server_->set_error_handler(httplib::Server::HandlerWithResponse(
       [this](const httplib::Request& req, httplib::Response& res) {
     if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    if (res.status == 416 && answer_without_range(req, res)) return httplib::Server::HandlerResponse::Handled;
     if (const Breach breach = GuardedServer::current_breach(); breach != Breach::none) {
       res.status = status_for(breach);
     } else if (res.status == 404) {
@@ -366,6 +378,28 @@ bool Service::before_routing(const httplib::Request& req, httplib::Response& res
   const auto fault = hooks_->take_fault(req.path);
   if (!fault) return false;
   return answer_fault(*fault, res);
+}
+
+// cpp-httplib answers 416 before routing when it cannot read a Range header
+// ("abc", "bytes=5-1", "items="); such a header is ignored instead, and the
+// request routed here without it, for the whole content. The request is
+// cpp-httplib's own, not routed yet, so it may still be changed.
+bool Service::answer_without_range(const httplib::Request& req, httplib::Response& res) {
+  if (GuardedServer::current_breach() != Breach::none || !req.has_header("Range") ||
+      (req.method != "GET" && req.method != "HEAD"))
+    return false;
+  auto& request = const_cast<httplib::Request&>(req);
+  request.headers.erase("Range");
+  prepare_request(request);  // skipped by the early answer
+  res.status = 200;
+  if (before_routing(request, res)) return true;
+  for (const InstalledRoute& route : routes_) {
+    if (route.method != "GET" || !std::regex_match(request.path, request.matches, route.pattern)) continue;
+    (this->*route.handler)(request, res);
+    return true;
+  }
+  res.status = 416;
+  return false;
 }
 
 bool Service::answer_fault(const Fault& fault, httplib::Response& res) {
@@ -505,7 +539,7 @@ void Service::post_fault(const httplib::Request& req, httplib::Response& res) {
   std::string error = "the body must be a JSON object";
   std::optional<Fault> fault;
   try {
-    fault = Fault::from_json(nlohmann::json::parse(req.body), error);
+    if (const auto body = parse_bounded_json(req.body)) fault = Fault::from_json(*body, error);
   } catch (const std::exception&) {
   }
   if (!fault) return fail(res, 400, error);

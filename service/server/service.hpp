@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "service/server/freed_memory.hpp"
 #include "service/server/holidays.hpp"
 #include "service/server/options.hpp"
 
@@ -84,6 +85,9 @@ class Service {
   // With the hooks: the fault laid on this account request's address, if
   // any, answered here (true) or waited out (hang).
   bool account_fault(const httplib::Request& req, httplib::Response& res);
+  // A GET that cpp-httplib refused for its unreadable Range header, answered
+  // as if it had none; false when there is no such request.
+  bool answer_without_range(const httplib::Request& req, httplib::Response& res);
   // Answers with a fault; false for a hang that has been waited out.
   bool answer_fault(const Fault& fault, httplib::Response& res);
 
@@ -97,6 +101,7 @@ class Service {
   std::unique_ptr<FrontEndFiles> web_files_;  // with --web
   std::unique_ptr<TestHooks> hooks_;  // null without --test-hooks
   std::unique_ptr<account::Accounts> accounts_;
+  FreedMemory freed_memory_;  // returned after large sync requests
 };
 
 }  // namespace tidewell::service

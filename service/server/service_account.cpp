@@ -2,9 +2,11 @@
 // account::Accounts; these handlers read the request and write its answer.
 #include <httplib.h>
 
+#include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "service/server/account/accounts.hpp"
+#include "service/server/bounded_json.hpp"
 #include "service/server/service.hpp"
 #include "service/server/test_hooks.hpp"
 
@@ -13,16 +15,30 @@ namespace {
 
 constexpr const char* kJson = "application/json; charset=utf-8";
 
-// The body as JSON; null when it is none (each operation then answers with
-// the error its missing fields call for).
-nlohmann::json json_body(const httplib::Request& req) {
-  auto body = nlohmann::json::parse(req.body, nullptr, false);
-  return body.is_discarded() ? nlohmann::json() : body;
-}
+// The body as JSON (a discarded value when it is none: each operation then
+// answers with the error its missing fields call for); nothing when it nests
+// too deep to be read at all.
+std::optional<nlohmann::json> json_body(const httplib::Request& req) { return parse_bounded_json(req.body); }
+
+account::Answer too_deep() { return account::error_answer(400, "invalid_request"); }
 
 void write(httplib::Response& res, const account::Answer& answer) {
   res.status = answer.status;
+  if (answer.retry_after) res.set_header("Retry-After", std::to_string(*answer.retry_after));
   res.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJson);
+}
+
+// Runs one operation of the account service. A failure (of the database,
+// mostly) is written to standard error with its cause, once, where the
+// request failed, and answered 500.
+template <typename Operation>
+void answer(const httplib::Request& req, httplib::Response& res, Operation&& operation) {
+  try {
+    write(res, operation());
+  } catch (const std::exception& e) {
+    std::cerr << "tidewell-service: " << req.method << " " << req.path << " failed: " << e.what() << std::endl;
+    write(res, account::error_answer(500, "server_error"));
+  }
 }
 
 std::string authorization(const httplib::Request& req) { return req.get_header_value("Authorization"); }
@@ -31,7 +47,8 @@ std::string authorization(const httplib::Request& req) { return req.get_header_v
 
 bool Service::account_fault(const httplib::Request& req, httplib::Response& res) {
   if (!hooks_) return false;
-  const auto email = accounts_->email_of_request(authorization(req), req.body);
+  const auto body = json_body(req);
+  const auto email = accounts_->email_of_request(authorization(req), body ? *body : nlohmann::json());
   if (!email) return false;
   const auto fault = hooks_->take_fault(req.path, email);
   return fault && answer_fault(*fault, res);
@@ -40,49 +57,61 @@ bool Service::account_fault(const httplib::Request& req, httplib::Response& res)
 // POST /api/v1/account/code {"email", "purpose", "locale"}
 void Service::account_code(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  write(res, accounts_->send_code(json_body(req)));
+  const auto body = json_body(req);
+  if (!body) return write(res, too_deep());
+  answer(req, res, [&] { return accounts_->send_code(*body); });
 }
 
 // POST /api/v1/account/register {"email", "code", "password", "locale", "device_key", "device_name", "platform"}
 void Service::account_register(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  write(res, accounts_->register_account(json_body(req)));
+  const auto body = json_body(req);
+  if (!body) return write(res, too_deep());
+  answer(req, res, [&] { return accounts_->register_account(*body); });
 }
 
 // POST /api/v1/account/login {"email", "password", "code", "locale", "device_key", "device_name", "platform"}
 void Service::account_login(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  write(res, accounts_->login(json_body(req)));
+  const auto body = json_body(req);
+  if (!body) return write(res, too_deep());
+  answer(req, res, [&] { return accounts_->login(*body); });
 }
 
 // POST /api/v1/account/reset {"email", "code", "password"}
 void Service::account_reset(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  write(res, accounts_->reset(json_body(req)));
+  const auto body = json_body(req);
+  if (!body) return write(res, too_deep());
+  answer(req, res, [&] { return accounts_->reset(*body); });
 }
 
 // POST /api/v1/account/logout, no body, "Authorization: Account <token>"
 void Service::account_logout(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  write(res, accounts_->logout(authorization(req)));
+  answer(req, res, [&] { return accounts_->logout(authorization(req)); });
 }
 
 // GET /api/v1/account/me, "Authorization: Account <token>"
 void Service::account_me(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  write(res, accounts_->me(authorization(req)));
+  answer(req, res, [&] { return accounts_->me(authorization(req)); });
 }
 
 // POST /api/v1/account/sync {"items": [...]}, authenticated
 void Service::sync_push(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  write(res, accounts_->push(authorization(req), json_body(req)));
+  const auto body = json_body(req);
+  if (!body) return write(res, too_deep());
+  answer(req, res, [&] { return accounts_->push(authorization(req), *body); });
+  freed_memory_.release();
 }
 
 // GET /api/v1/account/sync?since=N, authenticated
 void Service::sync_pull(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  write(res, accounts_->pull(authorization(req), req.get_param_value("since")));
+  answer(req, res, [&] { return accounts_->pull(authorization(req), req.get_param_value("since")); });
+  freed_memory_.release();
 }
 
 // GET /_test/mail?email=: what was mailed to the address, oldest first.
@@ -100,13 +129,15 @@ void Service::get_account(const httplib::Request& req, httplib::Response& res) {
 
 // POST /_test/account {"email", "disabled": bool, "pullPageSize": n or null}
 void Service::post_account(const httplib::Request& req, httplib::Response& res) {
-  write(res, accounts_->configure(json_body(req)));
+  const auto body = json_body(req);
+  if (!body) return write(res, too_deep());
+  answer(req, res, [&] { return accounts_->configure(*body); });
 }
 
 // PUT /_test/clock {"offsetSeconds": n}: the account service's clock runs
 // that far ahead (code expiry, the lock window, the hourly code limit).
 void Service::put_clock(const httplib::Request& req, httplib::Response& res) {
-  const auto body = json_body(req);
+  const auto body = json_body(req).value_or(nlohmann::json());
   if (!body.is_object() || !body.contains("offsetSeconds") || !body["offsetSeconds"].is_number_integer())
     return write(res, account::error_answer(400, "offsetSeconds must be an integer"));
   accounts_->clock().set_offset_seconds(body["offsetSeconds"].get<int64_t>());

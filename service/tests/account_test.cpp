@@ -100,14 +100,16 @@ TEST_F(AccountTest, RegisterChecksAddressPasswordAndCodeAndReturnsTheNormalisedA
   };
   for (const Case& c : std::vector<Case>{
            {"not an address", kPassword, code, 400, "invalid_email"},
-           {"taken@example.com", kPassword, code, 409, "exists"},
+           // No code is mailed to an address that has an account, so none is
+           // right: nobody learns which addresses have one.
+           {"taken@example.com", kPassword, code, 400, "invalid_code"},
            {"ann@example.com", "short pw", code, 400, "password_too_short"},
            {"ann@example.com", "Password123", code, 400, "password_common"},
            {"ann@example.com", "xxANN-secret-xx", code, 400, "password_contains_email"},
            {"ann@example.com", kPassword, wrong, 400, "invalid_code"},
            {"ann@example.com", kPassword, "", 400, "invalid_code"},
            {"  Ann@Example.COM ", kPassword, code, 200, "(none)"},
-           {"ann@example.com", kPassword, code, 409, "exists"},
+           {"ann@example.com", kPassword, code, 400, "invalid_code"},  // used up
        }) {
     json body = {{"email", c.email}, {"code", c.code}, {"password", c.password}, {"locale", "en"}};
     body.update(device("D1"));
@@ -211,9 +213,9 @@ TEST_F(AccountTest, TenFailuresLockTheAccountForFifteenMinutesUnlessThePasswordI
   EXPECT_EQ(locked.detail(), "locked");
   // The window is fifteen minutes: then a wrong password is just wrong again.
   api.put("/_test/clock", {{"offsetSeconds", 15 * 60 + 1}});
-  EXPECT_EQ(api.post("/api/v1/account/login", login_body("cy@example.com", "wrong password", "", "HOME")).detail(),
-            "invalid_credentials");
-  api.put("/_test/clock", {{"offsetSeconds", 0}});
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(api.post("/api/v1/account/login", login_body("cy@example.com", "wrong password", "", "HOME")).detail(),
+              "invalid_credentials");
   ASSERT_EQ(api.post("/api/v1/account/login", login_body("cy@example.com", kPassword, "", "HOME")).detail(), "locked");
 
   // A reset: wrong code refused, then a new password, every token revoked and the lock lifted.

@@ -154,6 +154,14 @@ TEST_F(LimitsTest, RangesAreOneOrNone) {
   EXPECT_EQ(whole->status, 200);
   EXPECT_TRUE(whole->body == year) << whole->body.size();
 
+  // A header that cannot be read is ignored: the whole file.
+  for (const char* unreadable : {"abc", "bytes=5-1", "items=", "bytes=0-1,5-1", "bytes=x-"}) {
+    auto res = client.Get(path, {{"Range", unreadable}});
+    ASSERT_TRUE(res) << unreadable;
+    EXPECT_EQ(res->status, 200) << unreadable;
+    EXPECT_TRUE(res->body == year) << unreadable << " " << res->body.size();
+  }
+
   auto past = client.Get(path, {{"Range", "bytes=100000-"}});
   ASSERT_TRUE(past);
   EXPECT_EQ(past->status, 416);
@@ -181,6 +189,30 @@ TEST_F(LimitsTest, ChunkedBodyOverTheLimitIsRefusedWhileArriving) {
   auto reports = service.client().Get("/_test/reports");
   ASSERT_TRUE(reports);
   EXPECT_EQ(reports->body, "[]");
+}
+
+TEST_F(LimitsTest, TheBodyLimitHoldsForAChunkedBodyAsDecoded) {
+  RunningService service(options());
+  const size_t limit = RequestLimits{}.max_body_bytes;
+  auto post_chunked = [&](size_t size) {
+    Socket socket(service.port());
+    std::string request = "POST /_test/report HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (size_t sent = 0; sent < size;) {
+      const size_t n = std::min<size_t>(0x10000, size - sent);
+      char head[16];
+      std::snprintf(head, sizeof head, "%zx\r\n", n);
+      request += head + std::string(n, 'x') + "\r\n";
+      sent += n;
+    }
+    request += "0\r\n\r\n";
+    std::thread sender([&] { socket.send(request); });
+    const int status = status_of(socket.answer());
+    ::shutdown(socket.fd(), SHUT_RDWR);
+    sender.join();
+    return status;
+  };
+  EXPECT_EQ(post_chunked(limit), 204);
+  EXPECT_EQ(post_chunked(limit + 1), 413);
 }
 
 TEST_F(LimitsTest, HeadersOverTheLimitGet431) {

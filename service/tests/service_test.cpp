@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 #include "service/common/gzip.hpp"
 #include "service/server/front_end_files.hpp"
@@ -214,6 +215,14 @@ TEST_F(ServiceTest, ServesTheBuiltFrontEnd) {
   }
   // The data packs are still served beside it.
   EXPECT_EQ(client.Get("/datapack/index.json")->status, 200);
+  // The account service's paths stay its own: errors as {"detail"}.
+  for (const auto& [path, status, detail] : {std::tuple{"/api/v1/account/nothing-here", 404, "not_found"},
+                                             std::tuple{"/api/v1/account/login", 405, "method_not_allowed"}}) {
+    auto res = client.Get(path);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, status) << path;
+    EXPECT_EQ(nlohmann::json::parse(res->body, nullptr, false), (nlohmann::json{{"detail", detail}})) << path;
+  }
 }
 
 TEST_F(ServiceTest, FrontEndFilesAreCompressedOnceAndHashedOnesCachedForGood) {

@@ -1,6 +1,8 @@
 // Sync on the service: the per-field merge, pushes and paged pulls.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "service/server/account/sync_merge.hpp"
 #include "service/tests/account_client.hpp"
 
@@ -53,17 +55,20 @@ TEST(SyncMerge, APushBreakingTheContractIsRefusedWhole) {
     item["fields"]["title"] = std::move(entry_value);
     return json{{"items", json::array({item})}};
   };
-  EXPECT_TRUE(account::parse_push({{"items", json::array({good})}}));
-  EXPECT_TRUE(account::parse_push(with("id", std::string(200, 'x'))));
-  EXPECT_TRUE(account::parse_push(with("id", "日" + std::string(199, 'x'))));  // characters, not bytes
-  EXPECT_TRUE(account::parse_push(with_field({{"v", 1.5}, {"t", 9007199254740991LL}})));
+  constexpr int64_t kAnyStamp = 9007199254740991LL;
+  EXPECT_TRUE(account::parse_push({{"items", json::array({good})}}, kAnyStamp));
+  EXPECT_TRUE(account::parse_push(with("id", std::string(200, 'x')), kAnyStamp));
+  EXPECT_TRUE(account::parse_push(with("id", "日" + std::string(199, 'x')), kAnyStamp));  // characters, not bytes
+  EXPECT_TRUE(account::parse_push(with_field({{"v", 1.5}, {"t", 9007199254740991LL}}), kAnyStamp));
+  EXPECT_TRUE(account::parse_push(with_field({{"v", 1}, {"t", 1000}}), 1000));
+  EXPECT_FALSE(account::parse_push(with_field({{"v", 1}, {"t", 1001}}), 1000));  // past the latest stamp
   for (const json& bad : {json::array(), json{{"items", good}}, with("kind", "note"), with("id", ""),
                           with("id", std::string(201, 'x')), with("id", 7), with("fields", json::array()),
                           with_field({{"v", json::array()}, {"t", 1}}), with_field({{"v", {{"a", 1}}}, {"t", 1}}),
                           with_field({{"v", 1}}), with_field({{"v", 1}, {"t", 1.5}}),
                           with_field({{"v", 1}, {"t", 9007199254740992LL}}), with_field({{"v", 1}, {"t", "1"}}),
                           with_field({{"v", 1}, {"t", 1}, {"x", 0}}), with_field("Tea")}) {
-    EXPECT_FALSE(account::parse_push(bad)) << bad;
+    EXPECT_FALSE(account::parse_push(bad, kAnyStamp)) << bad;
   }
 }
 
@@ -129,6 +134,12 @@ TEST_F(SyncTest, RefusedPushesStoreNothing) {
   const json good = item("event", "NEW", {{"title", entry("New", 10)}});
   const json bad_kind = item("note", "X", {{"title", entry("x", 1)}});
   const json too_large = item("event", "BIG", {{"notes", entry(std::string(256 * 1024, 'x'), 1)}});
+  const int64_t now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::system_clock::now().time_since_epoch()).count();
+  constexpr int64_t kDayMs = 24LL * 60 * 60 * 1000;
+  // A stamp this far ahead would keep the field from ever changing again.
+  const json year_ahead = item("event", "KEEP", {{"title", entry("Frozen", now_ms + 365 * kDayMs)}});
+  const json max_stamp = item("event", "KEEP", {{"title", entry("Frozen", 9007199254740991LL)}});
   struct Case {
     json body;
     int status;
@@ -138,6 +149,8 @@ TEST_F(SyncTest, RefusedPushesStoreNothing) {
            {{{"items", {good, bad_kind}}}, 400, "invalid_request"},
            {json::object(), 400, "invalid_request"},
            {{{"items", {good, too_large}}}, 413, "item_too_large"},
+           {{{"items", {good, year_ahead}}}, 400, "invalid_request"},
+           {{{"items", {max_stamp}}}, 400, "invalid_request"},
        }) {
     const Reply reply = api->post("/api/v1/account/sync", c.body, token);
     EXPECT_EQ(reply.status, c.status);
@@ -145,6 +158,9 @@ TEST_F(SyncTest, RefusedPushesStoreNothing) {
     EXPECT_EQ(records(), before);
   }
   EXPECT_EQ(pull(0)["cursor"], 1);
+  // A device clock somewhat ahead is no fault.
+  const json hour_ahead = item("event", "KEEP", {{"title", entry("Later", now_ms + kDayMs / 24)}});
+  EXPECT_EQ(api->post("/api/v1/account/sync", {{"items", {hour_ahead}}}, token).status, 200);
 }
 
 TEST_F(SyncTest, TheQuotaIsCheckedBeforeAnyChange) {

@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <tuple>
+#include <vector>
 
 #include "service/server/account/rules.hpp"
 #include "service/server/account/secrets.hpp"
@@ -46,13 +48,19 @@ CREATE TABLE IF NOT EXISTS codes(
   PRIMARY KEY(email, purpose));
 CREATE TABLE IF NOT EXISTS code_requests(email TEXT NOT NULL, at INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS code_requests_by_email ON code_requests(email, at);
-CREATE TABLE IF NOT EXISTS login_failures(account_id INTEGER NOT NULL, at INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS login_failures_by_account ON login_failures(account_id, at);
+-- failures were counted per account before; they last 15 minutes, so the
+-- old table simply goes
+DROP TABLE IF EXISTS login_failures;
+CREATE TABLE IF NOT EXISTS failed_logins(email TEXT NOT NULL, at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS failed_logins_by_email ON failed_logins(email, at);
+CREATE INDEX IF NOT EXISTS failed_logins_by_time ON failed_logins(at);
 CREATE TABLE IF NOT EXISTS records(
   account_id INTEGER NOT NULL REFERENCES accounts(id),
   kind TEXT NOT NULL,
   id TEXT NOT NULL,
-  fields TEXT NOT NULL,
+  -- sealed (RecordCipher) JSON of the fields; plain JSON text in files
+  -- written before records were sealed, until the next start seals them
+  fields BLOB NOT NULL,
   seq INTEGER NOT NULL,
   deleted INTEGER NOT NULL,
   size INTEGER NOT NULL,
@@ -79,6 +87,11 @@ std::string iso_utc(int64_t ms) {
 }
 
 Answer unauthorized() { return error_answer(401, "unauthorized"); }
+
+// What a sealed record is bound to: its account, kind and id.
+std::string row_of(int64_t account_id, const std::string& kind, const std::string& id) {
+  return std::to_string(account_id) + "\n" + kind + "\n" + id;
+}
 
 // A record as it is stored and sent: fields, seq and whether it is deleted.
 struct StoredRecord {
@@ -121,13 +134,91 @@ constexpr const char* kAccountColumns =
     "SELECT a.id, a.email, a.password_hash, a.created_at, a.disabled, a.counter, a.stored_bytes, a.pull_page_size ";
 }  // namespace
 
-Accounts::Accounts(const std::string& db_path, bool keep_mail)
-    : outbox_(keep_mail), db_(std::make_unique<sql::Database>(db_path)) {
+Accounts::Accounts(const Storage& storage, bool keep_mail, HashingLimits hashing)
+    : outbox_(keep_mail), hashing_(hashing), db_(std::make_unique<sql::Database>(storage.db_path)) {
   init_secrets();
+  // SQLite opens a file it may not write for reading only, without a word;
+  // every write would then fail.
+  if (!db_->writable())
+    throw std::runtime_error("the database " + storage.db_path + " cannot be written (a read-only file or folder)");
   // WAL: readers never wait for the writer, and a crash loses no committed
   // request. A restart keeps every account's counter, so no cursor is stranded.
   db_->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
   db_->exec(kSchema);
+  seal_records_at_rest(storage.key_file);
+}
+
+void Accounts::seal_records_at_rest(const std::optional<std::filesystem::path>& key_file) {
+  struct Row {
+    int64_t rowid = 0, account_id = 0;
+    std::string kind, id, fields;
+  };
+  auto rows = [this](const char* type, const char* limit) {
+    sql::Statement q(*db_, std::string("SELECT rowid, account_id, kind, id, fields FROM records WHERE typeof(fields) = '") +
+                               type + "'" + limit);
+    std::vector<Row> found;
+    while (q.step())
+      found.push_back({q.column_int(0), q.column_int(1), q.column_text(2), q.column_text(3), q.column_bytes(4)});
+    return found;
+  };
+  const std::vector<Row> sealed = rows("blob", " LIMIT 1");
+  if (!key_file) {
+    if (!sealed.empty()) throw std::runtime_error("the database holds sealed records, and no key file was given");
+    cipher_.emplace(RecordCipher::random());
+  } else {
+    // A new key would leave the sealed records unreadable for good.
+    if (!sealed.empty() && !std::filesystem::exists(*key_file))
+      throw std::runtime_error("the database holds sealed records, but their key file " + key_file->string() +
+                               " is missing");
+    cipher_.emplace(RecordCipher::from_file(*key_file, sealed.empty()));
+  }
+  if (!sealed.empty()) {
+    const Row& one = sealed.front();
+    if (!cipher_->open(one.fields, row_of(one.account_id, one.kind, one.id)))
+      throw std::runtime_error("the key file " + key_file->string() + " does not open the database's records");
+  }
+
+  // Records of a file written before they were sealed: sealed in place, the
+  // clear text overwritten (secure_delete) and the log folded into the file.
+  const std::vector<Row> clear = rows("text", "");
+  if (clear.empty()) return;
+  db_->exec("PRAGMA secure_delete = ON");
+  sql::Transaction tx(*db_);
+  for (const Row& row : clear) {
+    sql::Statement put(*db_, "UPDATE records SET fields = ?2 WHERE rowid = ?1");
+    put.bind(1, row.rowid).bind_blob(2, cipher_->seal(row.fields, row_of(row.account_id, row.kind, row.id))).run();
+  }
+  tx.commit();
+  db_->exec("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA secure_delete = OFF");
+}
+
+std::string Accounts::seal_fields(int64_t account_id, const std::string& kind, const std::string& id,
+                                  const nlohmann::json& fields) const {
+  return cipher_->seal(fields.dump(), row_of(account_id, kind, id));
+}
+
+nlohmann::json Accounts::open_fields(int64_t account_id, const std::string& kind, const std::string& id,
+                                     const std::string& sealed) const {
+  const auto plain = cipher_->open(sealed, row_of(account_id, kind, id));
+  if (!plain) throw sql::Error("database: a record does not open with the service's key");
+  return nlohmann::json::parse(*plain);
+}
+
+std::optional<std::string> Accounts::hash_in_turn(const std::string& password) {
+  const auto slot = hashing_.enter();
+  if (!slot) return std::nullopt;
+  return hash_password(password);
+}
+
+const std::string& Accounts::stand_in_hash() {
+  std::call_once(stand_in_once_, [this] { stand_in_hash_ = hash_password(new_token()).value_or(""); });
+  return stand_in_hash_;
+}
+
+Answer Accounts::busy() const {
+  Answer answer = error_answer(503, "busy");
+  answer.retry_after = hashing_.limits().retry_after_seconds;
+  return answer;
 }
 
 Accounts::~Accounts() = default;
@@ -184,7 +275,8 @@ std::optional<std::string> Accounts::mail_code(const std::string& email, const s
   return std::nullopt;
 }
 
-bool Accounts::take_code(const std::string& email, const std::string& purpose, const std::string& code) {
+bool Accounts::take_code(const std::string& email, const std::string& purpose, const std::string& code,
+                         CodeUse use) {
   sql::Statement q(*db_, "SELECT salt, code_hash, expires_at, tries_left FROM codes WHERE email = ?1 AND purpose = ?2");
   q.bind(1, email).bind(2, purpose);
   if (!q.step()) return false;
@@ -193,6 +285,7 @@ bool Accounts::take_code(const std::string& email, const std::string& purpose, c
   const int64_t expires_at = q.column_int(2);
   const int64_t tries_left = q.column_int(3);
   const bool right = clock_.now_ms() < expires_at && tries_left > 0 && same_hash(code_hash(salt, code), hash);
+  if (right && use == CodeUse::check) return true;
   if (right || tries_left <= 1 || clock_.now_ms() >= expires_at) {
     sql::Statement used(*db_, "DELETE FROM codes WHERE email = ?1 AND purpose = ?2");
     used.bind(1, email).bind(2, purpose).run();
@@ -251,25 +344,33 @@ Answer Accounts::send_code(const nlohmann::json& body) {
 }
 
 // POST /register {"email", "code", "password", "locale", device fields}.
+// Every cheap check comes before the password is hashed, and the code before
+// "exists": a right code proves the mailbox, so only its owner learns that
+// the address has an account.
 Answer Accounts::register_account(const nlohmann::json& body) {
   const auto email = normalized_email(text_field(body, "email"));
   if (!email) return error_answer(400, "invalid_email");
-  {
-    std::lock_guard lock(mutex_);
-    if (account_by_email(*email)) return error_answer(409, "exists");
-  }
   const std::string password = text_field(body, "password");
   if (auto problem = password_problem(password, *email)) return error_answer(400, *problem);
-  const auto hash = hash_password(password);  // slow on purpose: outside the lock
-  if (!hash) return error_answer(503, "server_busy");
+  const std::string code = text_field(body, "code");
+  {
+    std::lock_guard lock(mutex_);
+    sql::Transaction tx(*db_);
+    const bool right = take_code(*email, "register", code, CodeUse::check);
+    tx.commit();  // a wrong try counts
+    if (!right) return error_answer(400, "invalid_code");
+    if (account_by_email(*email)) return error_answer(409, "exists");
+  }
+  const auto hash = hash_in_turn(password);  // slow on purpose: outside the lock
+  if (!hash) return busy();
 
   std::lock_guard lock(mutex_);
   sql::Transaction tx(*db_);
-  if (account_by_email(*email)) return error_answer(409, "exists");
-  if (!take_code(*email, "register", text_field(body, "code"))) {
-    tx.commit();  // the try counts
+  if (!take_code(*email, "register", code, CodeUse::spend)) {
+    tx.commit();
     return error_answer(400, "invalid_code");
   }
+  if (account_by_email(*email)) return error_answer(409, "exists");
   sql::Statement add(*db_, "INSERT INTO accounts(email, password_hash, created_at) VALUES(?1, ?2, ?3)");
   add.bind(1, *email).bind(2, *hash).bind(3, clock_.now_ms()).run();
   const auto account = account_by_email(*email);
@@ -279,35 +380,62 @@ Answer Accounts::register_account(const nlohmann::json& body) {
 }
 
 // POST /login {"email", "password", "code", "locale", device fields}. A
-// device the account has not seen needs a mailed code as well.
+// device the account has not seen needs a mailed code as well. An address
+// without an account takes the same work and gets the same answers: a hash
+// is verified all the same, and failures are counted per address.
 Answer Accounts::login(const nlohmann::json& body) {
   const auto email = normalized_email(text_field(body, "email"));
   if (!email) return error_answer(400, "invalid_email");
   std::optional<AccountRow> account;
+  int64_t attempt = 0;
   {
+    // The attempt counts as a failure until the password proves right, in
+    // the same transaction as the check: parallel attempts cannot all slip
+    // in under the limit.
     std::lock_guard lock(mutex_);
+    sql::Transaction tx(*db_);
+    const int64_t window_start = clock_.now_ms() - Limits::kLockWindowMs;
+    // Failures are kept for any address, so those past the window go.
+    sql::Statement forget(*db_, "DELETE FROM failed_logins WHERE at <= ?1");
+    forget.bind(1, window_start).run();
+    sql::Statement failures(*db_, "SELECT COUNT(*) FROM failed_logins WHERE email = ?1 AND at > ?2");
+    failures.bind(1, *email).bind(2, window_start);
+    failures.step();
+    if (failures.column_int(0) >= Limits::kFailuresToLock) return error_answer(429, "locked");
+    sql::Statement failed(*db_, "INSERT INTO failed_logins(email, at) VALUES(?1, ?2)");
+    failed.bind(1, *email).bind(2, clock_.now_ms()).run();
+    attempt = db_->last_insert_rowid();
     account = account_by_email(*email);
-    if (account) {
-      sql::Statement failures(*db_, "SELECT COUNT(*) FROM login_failures WHERE account_id = ?1 AND at > ?2");
-      failures.bind(1, account->id).bind(2, clock_.now_ms() - Limits::kLockWindowMs);
-      failures.step();
-      if (failures.column_int(0) >= Limits::kFailuresToLock) return error_answer(429, "locked");
-    }
+    tx.commit();
   }
-  if (!account) return error_answer(403, "invalid_credentials");
-  const bool matches = password_matches(account->password_hash, text_field(body, "password"));
+  auto forget_attempt = [&] {
+    sql::Statement forget(*db_, "DELETE FROM failed_logins WHERE rowid = ?1");
+    forget.bind(1, attempt).run();
+  };
+  bool matches = false;
+  if (auto slot = hashing_.enter()) {
+    const std::string password = text_field(body, "password");
+    matches = account ? password_matches(account->password_hash, password)
+                      : (password_matches(stand_in_hash(), password), false);
+  } else {
+    std::lock_guard lock(mutex_);
+    forget_attempt();
+    return busy();
+  }
+  if (!matches) return error_answer(403, "invalid_credentials");
 
   std::lock_guard lock(mutex_);
   sql::Transaction tx(*db_);
-  if (!matches) {
-    sql::Statement failed(*db_, "INSERT INTO login_failures(account_id, at) VALUES(?1, ?2)");
-    failed.bind(1, account->id).bind(2, clock_.now_ms()).run();
+  forget_attempt();
+  account = account_by_email(*email);
+  if (!account) {
     tx.commit();
     return error_answer(403, "invalid_credentials");
   }
-  account = account_by_email(*email);
-  if (!account) return error_answer(403, "invalid_credentials");
-  if (account->disabled) return error_answer(403, "disabled");
+  if (account->disabled) {
+    tx.commit();
+    return error_answer(403, "disabled");
+  }
   const std::string device_key = text_field(body, "device_key");
   bool known = false;
   if (!device_key.empty()) {
@@ -318,45 +446,57 @@ Answer Accounts::login(const nlohmann::json& body) {
   if (!known) {
     const std::string code = text_field(body, "code");
     if (code.empty()) {
-      if (auto problem = mail_code(*email, "login")) return error_answer(429, *problem);
+      if (auto problem = mail_code(*email, "login")) {
+        tx.commit();
+        return error_answer(429, *problem);
+      }
       tx.commit();
       return error_answer(403, "code_required");
     }
-    if (!take_code(*email, "login", code)) {
+    if (!take_code(*email, "login", code, CodeUse::spend)) {
       tx.commit();  // the try counts
       return error_answer(400, "invalid_code");
     }
   }
-  sql::Statement cleared(*db_, "DELETE FROM login_failures WHERE account_id = ?1");
-  cleared.bind(1, account->id).run();
+  sql::Statement cleared(*db_, "DELETE FROM failed_logins WHERE email = ?1");
+  cleared.bind(1, *email).run();
   nlohmann::json answer = signed_in(*account, body);
   tx.commit();
   return {200, std::move(answer)};
 }
 
 // POST /reset {"email", "code", "password"}: a new password; every token is
-// revoked and the lock lifted.
+// revoked and the lock lifted. The password is hashed only after the code
+// proved right; an address without an account has no code to be right.
 Answer Accounts::reset(const nlohmann::json& body) {
   const auto email = normalized_email(text_field(body, "email"));
   if (!email) return error_answer(400, "invalid_email");
   const std::string password = text_field(body, "password");
   if (auto problem = password_problem(password, *email)) return error_answer(400, *problem);
-  const auto hash = hash_password(password);
-  if (!hash) return error_answer(503, "server_busy");
+  const std::string code = text_field(body, "code");
+  {
+    std::lock_guard lock(mutex_);
+    sql::Transaction tx(*db_);
+    const bool right = take_code(*email, "reset", code, CodeUse::check) && account_by_email(*email);
+    tx.commit();  // a wrong try counts
+    if (!right) return error_answer(400, "invalid_code");
+  }
+  const auto hash = hash_in_turn(password);
+  if (!hash) return busy();
 
   std::lock_guard lock(mutex_);
   sql::Transaction tx(*db_);
   const auto account = account_by_email(*email);
-  if (!take_code(*email, "reset", text_field(body, "code")) || !account) {
+  if (!take_code(*email, "reset", code, CodeUse::spend) || !account) {
     tx.commit();
     return error_answer(400, "invalid_code");
   }
   sql::Statement set(*db_, "UPDATE accounts SET password_hash = ?2 WHERE id = ?1");
   set.bind(1, account->id).bind(2, *hash).run();
-  for (const char* table : {"tokens", "login_failures"}) {
-    sql::Statement clear(*db_, std::string("DELETE FROM ") + table + " WHERE account_id = ?1");
-    clear.bind(1, account->id).run();
-  }
+  sql::Statement tokens(*db_, "DELETE FROM tokens WHERE account_id = ?1");
+  tokens.bind(1, account->id).run();
+  sql::Statement failures(*db_, "DELETE FROM failed_logins WHERE email = ?1");
+  failures.bind(1, *email).run();
   tx.commit();
   return {};
 }
@@ -396,7 +536,7 @@ Answer Accounts::push(const std::string& authorization, const nlohmann::json& bo
   const auto account = account_by_token(authorization);
   if (!account) return unauthorized();
   if (account->disabled) return error_answer(403, "disabled");
-  const auto items = parse_push(body);
+  const auto items = parse_push(body, clock_.now_ms() + Limits::kStampLeadMs);
   if (!items) return error_answer(400, "invalid_request");
 
   sql::Transaction tx(*db_);
@@ -414,7 +554,8 @@ Answer Accounts::push(const std::string& authorization, const nlohmann::json& bo
       sql::Statement q(*db_, "SELECT fields, seq, size FROM records WHERE account_id = ?1 AND kind = ?2 AND id = ?3");
       q.bind(1, account->id).bind(2, item.kind).bind(3, item.id);
       if (q.step()) {
-        stored = {nlohmann::json::parse(q.column_text(0)), q.column_int(1), static_cast<size_t>(q.column_int(2)), true};
+        stored = {open_fields(account->id, item.kind, item.id, q.column_bytes(0)), q.column_int(1),
+                  static_cast<size_t>(q.column_int(2)), true};
       }
       found = records.emplace(key, std::move(stored)).first;
     }
@@ -437,7 +578,8 @@ Answer Accounts::push(const std::string& authorization, const nlohmann::json& bo
     sql::Statement put(*db_,
                        "INSERT OR REPLACE INTO records(account_id, kind, id, fields, seq, deleted, size) "
                        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    put.bind(1, account->id).bind(2, key.first).bind(3, key.second).bind(4, record.fields.dump());
+    put.bind(1, account->id).bind(2, key.first).bind(3, key.second);
+    put.bind_blob(4, seal_fields(account->id, key.first, key.second, record.fields));
     put.bind(5, record.seq).bind(6, int64_t{is_deleted(record.fields)}).bind(7, static_cast<int64_t>(record.size));
     put.run();
   }
@@ -470,16 +612,17 @@ Answer Accounts::pull(const std::string& authorization, const std::string& since
       more = true;
       break;
     }
-    StoredRecord record{nlohmann::json::parse(q.column_text(2)), q.column_int(3), 0, true};
+    const std::string kind = q.column_text(0);
+    const std::string id = q.column_text(1);
+    StoredRecord record{open_fields(account->id, kind, id, q.column_bytes(2)), q.column_int(3), 0, true};
     last_seq = record.seq;
-    items.push_back(item_json(q.column_text(0), q.column_text(1), record));
+    items.push_back(item_json(kind, id, record));
   }
   return {200, {{"items", std::move(items)}, {"cursor", more ? last_seq : account->counter}, {"more", more}}};
 }
 
-std::optional<std::string> Accounts::email_of_request(const std::string& authorization, const std::string& body) {
-  const auto parsed = nlohmann::json::parse(body, nullptr, false);
-  if (auto email = normalized_email(text_field(parsed, "email"))) return email;
+std::optional<std::string> Accounts::email_of_request(const std::string& authorization, const nlohmann::json& body) {
+  if (auto email = normalized_email(text_field(body, "email"))) return email;
   std::lock_guard lock(mutex_);
   if (auto account = account_by_token(authorization)) return account->email;
   return std::nullopt;
@@ -505,9 +648,11 @@ std::optional<nlohmann::json> Accounts::inspect(const std::string& email_text) {
   nlohmann::json records = nlohmann::json::array();
   sql::Statement r(*db_, "SELECT kind, id, fields, seq FROM records WHERE account_id = ?1 ORDER BY seq");
   r.bind(1, account->id);
-  while (r.step())
-    records.push_back(item_json(r.column_text(0), r.column_text(1),
-                                {nlohmann::json::parse(r.column_text(2)), r.column_int(3), 0, true}));
+  while (r.step()) {
+    const std::string kind = r.column_text(0);
+    const std::string id = r.column_text(1);
+    records.push_back(item_json(kind, id, {open_fields(account->id, kind, id, r.column_bytes(2)), r.column_int(3), 0, true}));
+  }
   sql::Statement t(*db_, "SELECT COUNT(*) FROM tokens WHERE account_id = ?1");
   t.bind(1, account->id);
   t.step();

@@ -4,6 +4,7 @@
 // Errors are {"detail": code}; every success is a JSON object.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,14 +13,21 @@
 #include <nlohmann/json.hpp>
 
 #include "service/server/account/clock.hpp"
+#include "service/server/account/hashing_queue.hpp"
 #include "service/server/account/outbox.hpp"
+#include "service/server/account/record_cipher.hpp"
 #include "service/server/account/sqlite.hpp"
 
 namespace tidewell::service::account {
 
 struct Answer {
+  Answer() = default;
+  Answer(int status, nlohmann::json body) : status(status), body(std::move(body)) {}
+
   int status = 200;
   nlohmann::json body = nlohmann::json::object();
+  // Seconds for a Retry-After header (a request turned away while busy).
+  std::optional<int> retry_after;
 };
 Answer error_answer(int status, std::string detail);
 
@@ -34,13 +42,24 @@ struct Limits {
   static constexpr size_t kMaxRecordBytes = 256 * 1024;
   static constexpr int64_t kQuotaBytes = 50LL * 1024 * 1024;
   static constexpr int64_t kPullPageSize = 500;
+  // How far past the service's clock a field's stamp may lie.
+  static constexpr int64_t kStampLeadMs = 24 * 60 * 60 * 1000;
+};
+
+// Where the account store lives: a database file (or ":memory:") and the
+// file of the records' key (none: a random key for this run only).
+struct Storage {
+  std::string db_path = ":memory:";
+  std::optional<std::filesystem::path> key_file;
 };
 
 class Accounts {
  public:
-  // Opens or creates the database (":memory:" keeps it in memory only).
-  // Throws std::runtime_error when it cannot.
-  Accounts(const std::string& db_path, bool keep_mail);
+  // Opens or creates the database and its key; records still stored in the
+  // clear (written before records were sealed) are sealed on the spot.
+  // Throws std::runtime_error when the database cannot be opened or written,
+  // or the key is missing, unreadable or not the records' key.
+  Accounts(const Storage& storage, bool keep_mail, HashingLimits hashing = HashingLimits::for_this_machine());
   ~Accounts();
 
   Answer send_code(const nlohmann::json& body);
@@ -56,7 +75,7 @@ class Accounts {
 
   // The e-mail that a request is about: its body's address, or the owner of
   // its token. Test hooks limit faults to one address with it.
-  std::optional<std::string> email_of_request(const std::string& authorization, const std::string& body);
+  std::optional<std::string> email_of_request(const std::string& authorization, const nlohmann::json& body);
 
   // Test hooks.
   Clock& clock() { return clock_; }
@@ -68,11 +87,24 @@ class Accounts {
 
  private:
   struct AccountRow;
+  enum class CodeUse { check, spend };
   std::optional<AccountRow> account_by_email(const std::string& email);
   std::optional<AccountRow> account_by_token(const std::string& authorization);
-  // The code check of register, login and reset: used up when right, one try
-  // less when wrong.
-  bool take_code(const std::string& email, const std::string& purpose, const std::string& code);
+  // The code check of register, login and reset: one try less when wrong;
+  // when right, used up (spend) or left for the request's last step (check).
+  bool take_code(const std::string& email, const std::string& purpose, const std::string& code, CodeUse use);
+  // Argon2id of a new password in a hashing slot; nothing when busy.
+  std::optional<std::string> hash_in_turn(const std::string& password);
+  // A hash that no password of any account matches, verified in place of a
+  // missing account's so that both take the same work.
+  const std::string& stand_in_hash();
+  Answer busy() const;
+  // Records in the clear sealed in place; throws when the key does not fit.
+  void seal_records_at_rest(const std::optional<std::filesystem::path>& key_file);
+  std::string seal_fields(int64_t account_id, const std::string& kind, const std::string& id,
+                          const nlohmann::json& fields) const;
+  nlohmann::json open_fields(int64_t account_id, const std::string& kind, const std::string& id,
+                             const std::string& sealed) const;
   // Mails a fresh code, or nothing with "too_many_codes".
   std::optional<std::string> mail_code(const std::string& email, const std::string& purpose);
   bool under_hourly_code_limit(const std::string& email);
@@ -81,9 +113,13 @@ class Accounts {
 
   Clock clock_;
   Outbox outbox_;
+  HashingQueue hashing_;
+  std::once_flag stand_in_once_;
+  std::string stand_in_hash_;
   // One connection; requests take turns (Argon2id runs outside the lock).
   std::mutex mutex_;
   std::unique_ptr<sql::Database> db_;
+  std::optional<RecordCipher> cipher_;
 };
 
 }  // namespace tidewell::service::account

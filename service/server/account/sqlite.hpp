@@ -1,11 +1,13 @@
 // A thin RAII layer over SQLite's C interface: one connection, prepared
-// statements with bound parameters (never SQL built from outside text), and a
-// transaction that rolls back unless committed.
+// statements with bound parameters (never SQL built from outside text), a
+// transaction that rolls back unless committed, and sql::Error for every
+// failure.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,12 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace tidewell::service::sql {
+
+// A failure of the database: what SQLite said, with the step that failed.
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class Database {
  public:
@@ -23,6 +31,9 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
+  // Whether the connection may write: false when the file or its folder is
+  // read-only (SQLite then opens it for reading without a word).
+  bool writable() const;
   // Runs statements without parameters (schema, pragmas). Throws on failure.
   void exec(const std::string& sql);
   // A single text value of a query without parameters (pragmas).
@@ -45,6 +56,7 @@ class Statement {
   Statement& bind(int index, int64_t value);
   Statement& bind(int index, std::string_view text);
   Statement& bind_null(int index);
+  Statement& bind_blob(int index, std::string_view bytes);
 
   // Steps once: true while a row is there, false when done. Throws on error.
   bool step();
@@ -54,6 +66,9 @@ class Statement {
   int64_t column_int(int index) const;
   std::string column_text(int index) const;
   bool column_is_null(int index) const;
+  bool column_is_blob(int index) const;
+  // A BLOB (or TEXT) column's bytes.
+  std::string column_bytes(int index) const;
 
  private:
   Database& db_;

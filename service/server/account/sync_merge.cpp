@@ -17,14 +17,15 @@ bool is_safe_integer(const nlohmann::json& value) {
   return false;
 }
 
-bool is_field_entry(const nlohmann::json& entry) {
+bool is_field_entry(const nlohmann::json& entry, int64_t latest_stamp) {
   if (!entry.is_object() || entry.size() != 2) return false;
   const auto v = entry.find("v");
   const auto t = entry.find("t");
-  return v != entry.end() && t != entry.end() && (v->is_primitive() && !v->is_binary()) && is_safe_integer(*t);
+  return v != entry.end() && t != entry.end() && (v->is_primitive() && !v->is_binary()) && is_safe_integer(*t) &&
+         t->get<int64_t>() <= latest_stamp;
 }
 
-std::optional<PushItem> parse_item(const nlohmann::json& item) {
+std::optional<PushItem> parse_item(const nlohmann::json& item, int64_t latest_stamp) {
   if (!item.is_object()) return std::nullopt;
   const auto kind = item.find("kind");
   const auto id = item.find("id");
@@ -38,7 +39,7 @@ std::optional<PushItem> parse_item(const nlohmann::json& item) {
   const size_t length = code_points(id_text);
   if (length == 0 || length > kMaxIdLength) return std::nullopt;
   for (const auto& [name, entry] : fields->items())
-    if (name.empty() || !is_field_entry(entry)) return std::nullopt;
+    if (name.empty() || !is_field_entry(entry, latest_stamp)) return std::nullopt;
   return PushItem{kind_text, id_text, *fields};
 }
 
@@ -52,14 +53,14 @@ void lay_over(nlohmann::json& fields, const std::string& name, const nlohmann::j
 
 }  // namespace
 
-std::optional<std::vector<PushItem>> parse_push(const nlohmann::json& body) {
+std::optional<std::vector<PushItem>> parse_push(const nlohmann::json& body, int64_t latest_stamp) {
   if (!body.is_object()) return std::nullopt;
   const auto items = body.find("items");
   if (items == body.end() || !items->is_array()) return std::nullopt;
   std::vector<PushItem> parsed;
   parsed.reserve(items->size());
   for (const auto& item : *items) {
-    auto one = parse_item(item);
+    auto one = parse_item(item, latest_stamp);
     if (!one) return std::nullopt;
     parsed.push_back(std::move(*one));
   }

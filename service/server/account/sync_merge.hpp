@@ -3,6 +3,7 @@
 // entries {v: scalar, t: stamp}; the latest stamp of each field wins.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +24,9 @@ struct PushItem {
 };
 
 // The items of a push body {"items": [...]}, or nothing when any part of it
-// breaks the contract (then nothing of it is stored).
-std::optional<std::vector<PushItem>> parse_push(const nlohmann::json& body);
+// breaks the contract (then nothing of it is stored). A stamp later than
+// `latest_stamp` breaks it: such a field could never be changed again.
+std::optional<std::vector<PushItem>> parse_push(const nlohmann::json& body, int64_t latest_stamp);
 
 // True when the fields' "_deleted" entry holds the value true.
 bool is_deleted(const nlohmann::json& fields);
