@@ -5,15 +5,20 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 
+#include "service/server/connection_threads.hpp"
+
 namespace tidewell::service {
 namespace {
 using Clock = std::chrono::steady_clock;
 
+// Writes up to this size are held back to leave with the next one.
+constexpr size_t kHoldBytes = 16 << 10;
 // How often a wait looks whether the server is stopping.
 constexpr auto kStopCheck = std::chrono::milliseconds(100);
 // Each write must make progress within this time.
@@ -82,8 +87,9 @@ class GuardedStream final : public httplib::Stream {
 
   Breach breach() const { return breach_; }
 
+  // With an answer held back, read() sends it before it waits.
   bool is_readable() const override {
-    return pos_ < len_ || wait_for(socket_, POLLIN, deadline_, stopping_);
+    return pos_ < len_ || !held_.empty() || wait_for(socket_, POLLIN, deadline_, stopping_);
   }
 
   bool is_writable() const override {
@@ -93,6 +99,7 @@ class GuardedStream final : public httplib::Stream {
   ssize_t read(char* ptr, size_t size) override {
     if (breach_ != Breach::none) return -1;
     if (pos_ == len_) {
+      if (!flush()) return -1;
       if (!wait_for(socket_, POLLIN, deadline_, stopping_)) {
         if (Clock::now() >= deadline_) breach_ = Breach::too_slow;
         return -1;
@@ -106,18 +113,19 @@ class GuardedStream final : public httplib::Stream {
     return static_cast<ssize_t>(n);
   }
 
+  // Small writes (an answer's head) wait for the next large one or for
+  // flush(), so a head and its body leave in one system call. read() flushes
+  // before it waits: the client may wait for an interim "100 Continue".
   ssize_t write(const char* ptr, size_t size) override {
-    size_t sent = 0;
-    while (sent < size) {
-      if (!is_writable()) return -1;
-      const ssize_t n = ::send(socket_, ptr + sent, size - sent, MSG_NOSIGNAL);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-      if (n <= 0) return -1;
-      sent += static_cast<size_t>(n);
+    if (held_.size() + size <= kHoldBytes) {
+      held_.append(ptr, size);
+      return static_cast<ssize_t>(size);
     }
-    return static_cast<ssize_t>(size);
+    return send_all(ptr, size) ? static_cast<ssize_t>(size) : -1;
   }
+
+  // Sends what write() holds back; false when the connection failed.
+  bool flush() { return held_.empty() || send_all(nullptr, 0); }
 
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
     address_of(socket_, true, ip, port);
@@ -128,6 +136,31 @@ class GuardedStream final : public httplib::Stream {
   socket_t socket() const override { return socket_; }
 
  private:
+  // The bytes held back by write(), then `size` bytes at `ptr`, as one
+  // message as far as the socket takes them.
+  bool send_all(const char* ptr, size_t size) {
+    std::array<iovec, 2> parts{iovec{held_.data(), held_.size()}, iovec{const_cast<char*>(ptr), size}};
+    size_t first = held_.empty() ? 1 : 0;
+    while (first < parts.size()) {
+      if (!is_writable()) return false;
+      msghdr message{};
+      message.msg_iov = parts.data() + first;
+      message.msg_iovlen = parts.size() - first;
+      ssize_t n = ::sendmsg(socket_, &message, MSG_NOSIGNAL);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+      if (n <= 0) return false;
+      for (; first < parts.size() && static_cast<size_t>(n) >= parts[first].iov_len; ++first) {
+        n -= static_cast<ssize_t>(parts[first].iov_len);
+      }
+      if (first < parts.size()) {
+        parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + n;
+        parts[first].iov_len -= static_cast<size_t>(n);
+      }
+    }
+    held_.clear();
+    return true;
+  }
+
   bool fill() {
     for (;;) {
       const ssize_t n = ::recv(socket_, buffer_.data(), buffer_.size(), 0);
@@ -163,6 +196,7 @@ class GuardedStream final : public httplib::Stream {
   const RequestLimits& limits_;
   std::function<bool()> stopping_;
   std::array<char, 16384> buffer_{};
+  std::string held_;
   size_t pos_ = 0;
   size_t len_ = 0;
   Clock::time_point deadline_ = Clock::now();
@@ -201,6 +235,9 @@ bool configure_connection(int socket) {
 GuardedServer::GuardedServer(RequestLimits limits) : limits_(limits) {
   set_payload_max_length(limits_.max_body_bytes);
   set_tcp_nodelay(true);
+  // A thread for every connection, so waiting ones hold up none other; the
+  // library takes ownership of the queue it is handed as a raw pointer.
+  new_task_queue = [this] { return new ConnectionThreads(limits_.max_connections, limits_.thread_linger); };
 }
 
 void GuardedServer::set_request_setup(std::function<void(httplib::Request&)> setup) {
@@ -231,7 +268,7 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     t_close_after_answer = false;
     bool closed = false;
     const bool last = answered + 1 == limits_.keep_alive_requests;
-    ok = process_request(stream, last, closed, setup_);
+    ok = process_request(stream, last, closed, setup_) && stream.flush();
     unread_input = stream.breach() != Breach::none || t_close_after_answer;
     if (!ok || closed || unread_input) break;
   }
