@@ -1,12 +1,14 @@
 // A bare WebKitGTK window for the start-up benchmark: loads one address and
 // prints one JSON line: milliseconds from its start to the page's first
 // contentful paint and to a labelled calendar grid, then the resident memory
-// (kB) of itself and the engine's processes below it, a second after, and its
+// (kB) of itself and the engine's processes below it, taken SETTLE seconds
+// after its start (or a second after the labelled grid, if later), and its
 // start as epoch milliseconds (so a caller can count from the spawn).
-//   bench_window URL [never|default]   (the hardware-acceleration policy)
+//   bench_window URL [never|default] [SETTLE]   (the hardware-acceleration policy)
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,7 @@ namespace {
 gint64 g_started_us = 0;
 double g_first_paint_ms = -1;
 double g_labelled_ms = -1;
+double g_settle_ms = 0;
 
 // What the page reports: its paint entry and whether a grid cell has a label,
 // as epoch milliseconds (0 while not yet).
@@ -93,7 +96,9 @@ void on_probe(GObject* object, GAsyncResult* result, gpointer) {
     g_object_unref(value);
   }
   if (g_labelled_ms >= 0 && g_first_paint_ms >= 0) {
-    g_timeout_add(1000, +[](gpointer) -> gboolean { finish(); return G_SOURCE_REMOVE; }, nullptr);
+    const double since_start_ms = (g_get_real_time() - g_started_us) / 1000.0;
+    const double wait_ms = std::max(1000.0, g_settle_ms - since_start_ms);
+    g_timeout_add(static_cast<guint>(wait_ms), +[](gpointer) -> gboolean { finish(); return G_SOURCE_REMOVE; }, nullptr);
     return;
   }
   g_timeout_add(10, +[](gpointer view) -> gboolean { probe(WEBKIT_WEB_VIEW(view)); return G_SOURCE_REMOVE; }, view);
@@ -109,9 +114,10 @@ int main(int argc, char** argv) {
   g_started_us = g_get_real_time();
   gtk_init(&argc, &argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: bench_window URL [never|default]\n");
+    std::fprintf(stderr, "usage: bench_window URL [never|default] [SETTLE]\n");
     return 2;
   }
+  if (argc > 3) g_settle_ms = std::strtod(argv[3], nullptr) * 1000;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 1100, 760);
   auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new());
