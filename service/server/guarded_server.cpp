@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cerrno>
+#include <optional>
+#include <utility>
 
 #include "service/server/connection_threads.hpp"
 
@@ -45,12 +47,17 @@ bool wait_for(int socket, short events, Clock::time_point deadline,
   }
 }
 
-void address_of(int socket, bool peer, std::string& ip, int& port) {
+// The address and port of one end of a connection.
+using Address = std::pair<std::string, int>;
+
+Address address_of(int socket, bool peer) {
+  Address address{"", 0};
+  auto& [ip, port] = address;
   sockaddr_storage addr{};
   socklen_t len = sizeof(addr);
   const int rc = peer ? ::getpeername(socket, reinterpret_cast<sockaddr*>(&addr), &len)
                       : ::getsockname(socket, reinterpret_cast<sockaddr*>(&addr), &len);
-  if (rc != 0) return;
+  if (rc != 0) return address;
   std::array<char, INET6_ADDRSTRLEN> text{};
   if (addr.ss_family == AF_INET) {
     const auto* in = reinterpret_cast<const sockaddr_in*>(&addr);
@@ -62,6 +69,7 @@ void address_of(int socket, bool peer, std::string& ip, int& port) {
     port = ntohs(in6->sin6_port);
   }
   ip = text.data();
+  return address;
 }
 
 // One connection's bytes, counted per request.
@@ -92,9 +100,8 @@ class GuardedStream final : public httplib::Stream {
     return pos_ < len_ || !held_.empty() || wait_for(socket_, POLLIN, deadline_, stopping_);
   }
 
-  bool is_writable() const override {
-    return wait_for(socket_, POLLOUT, Clock::now() + kWriteTimeout, stopping_);
-  }
+  // Writes wait for room themselves, each within the write time-out.
+  bool is_writable() const override { return !stopping_(); }
 
   ssize_t read(char* ptr, size_t size) override {
     if (breach_ != Breach::none) return -1;
@@ -127,11 +134,16 @@ class GuardedStream final : public httplib::Stream {
   // Sends what write() holds back; false when the connection failed.
   bool flush() { return held_.empty() || send_all(nullptr, 0); }
 
+  // Asked for every request: looked up once per connection.
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
-    address_of(socket_, true, ip, port);
+    if (!remote_) remote_ = address_of(socket_, true);
+    ip = remote_->first;
+    port = remote_->second;
   }
   void get_local_ip_and_port(std::string& ip, int& port) const override {
-    address_of(socket_, false, ip, port);
+    if (!local_) local_ = address_of(socket_, false);
+    ip = local_->first;
+    port = local_->second;
   }
   socket_t socket() const override { return socket_; }
 
@@ -142,12 +154,16 @@ class GuardedStream final : public httplib::Stream {
     std::array<iovec, 2> parts{iovec{held_.data(), held_.size()}, iovec{const_cast<char*>(ptr), size}};
     size_t first = held_.empty() ? 1 : 0;
     while (first < parts.size()) {
-      if (!is_writable()) return false;
       msghdr message{};
       message.msg_iov = parts.data() + first;
       message.msg_iovlen = parts.size() - first;
-      ssize_t n = ::sendmsg(socket_, &message, MSG_NOSIGNAL);
-      if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+      // Without waiting first: there is room for a whole answer nearly always.
+      ssize_t n = ::sendmsg(socket_, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (!wait_for(socket_, POLLOUT, Clock::now() + kWriteTimeout, stopping_)) return false;
+        continue;
+      }
       if (n <= 0) return false;
       for (; first < parts.size() && static_cast<size_t>(n) >= parts[first].iov_len; ++first) {
         n -= static_cast<ssize_t>(parts[first].iov_len);
@@ -197,6 +213,8 @@ class GuardedStream final : public httplib::Stream {
   std::function<bool()> stopping_;
   std::array<char, 16384> buffer_{};
   std::string held_;
+  mutable std::optional<Address> remote_;
+  mutable std::optional<Address> local_;
   size_t pos_ = 0;
   size_t len_ = 0;
   Clock::time_point deadline_ = Clock::now();
