@@ -4,11 +4,12 @@ labelled grid to the stand-in's report hook) beside a bare WebKitGTK window
 (bench_window) loading the same built page from the stand-in service, with
 the compositing setting the host picks here. Host and bare-window runs
 alternate, each from a new profile (cold) and then the same one again (warm);
-times count from the spawn of the process, resident memory (the process and
+times count from the spawn of the process (to the start of the page's load,
+its first paint and its labelled grid), resident memory (the process and
 its engine processes) is taken the same time after the spawn for both.
-Several runs; min/median/max. One BENCH line per figure, each with its ratio:
-the host's over the bare window's, and warm over cold. Run under Xvfb and a
-session bus (scripts/bench does).
+Several runs; min/median/max. One BENCH line per figure, each with its ratio
+(the median of the runs' own ratios): the host's over the bare window's, and
+warm over cold. Run under Xvfb and a session bus (scripts/bench does).
   start_bench.py --service BIN --data DIR --web DIR --window BIN --host BIN --port PORT [--runs N]"""
 import argparse
 import glob
@@ -82,7 +83,8 @@ def run_bare_window(window, url, policy, home):
     if result["labelled_ms"] < 0 or result["first_paint_ms"] < 0:
         raise RuntimeError("the bare window showed no labelled grid")
     since_spawn = result["started_epoch_ms"] - spawned_ms
-    return {"first_paint_ms": result["first_paint_ms"] + since_spawn,
+    return {"page_start_ms": result["page_start_ms"] + since_spawn,
+            "first_paint_ms": result["first_paint_ms"] + since_spawn,
             "labelled_ms": result["labelled_ms"] + since_spawn, "rss_mb": result["rss_kb"] / 1024}
 
 
@@ -106,13 +108,15 @@ def run_host(host_bin, url, home):
         host.send_signal(signal.SIGTERM)
         host.wait(timeout=20)
     spawned_ms = spawned * 1000
-    return {"first_paint_ms": report["paint"] - spawned_ms if report["paint"] else None,
+    return {"page_start_ms": report["origin"] - spawned_ms,
+            "first_paint_ms": report["paint"] - spawned_ms if report["paint"] else None,
             "labelled_ms": report["labelled"] - spawned_ms, "rss_mb": rss_mb}
 
 
 def timings(results):
     paints = [r["first_paint_ms"] for r in results if r["first_paint_ms"] is not None]
-    return {**({f"first_paint_{k}": v for k, v in spread(paints, "ms").items()} if paints else {}),
+    return {"page_start_median_ms": round(statistics.median(r["page_start_ms"] for r in results), 1),
+            **({f"first_paint_{k}": v for k, v in spread(paints, "ms").items()} if paints else {}),
             **{f"labelled_grid_{k}": v for k, v in spread([r["labelled_ms"] for r in results], "ms").items()}}
 
 
@@ -139,36 +143,42 @@ def main():
         policy = host_policy()
         runs = {(who, kind): [] for who in ("host", "bare") for kind in ("cold", "warm")}
         for run in range(args.runs):
-            # Alternating, so a slow spell of the machine falls on both alike.
-            for who in (("host", "bare") if run % 2 == 0 else ("bare", "host")):
-                with tempfile.TemporaryDirectory() as home:
-                    for kind in ("cold", "warm"):
-                        result = (run_host(args.host, url, home) if who == "host"
-                                  else run_bare_window(args.window, url, policy, home))
+            # Host and bare window one after the other at each step, in
+            # alternating order, so a slow spell of the machine falls on both
+            # alike; each keeps its own profile from its cold start to its warm one.
+            order = ("host", "bare") if run % 2 == 0 else ("bare", "host")
+            with tempfile.TemporaryDirectory() as host_home, tempfile.TemporaryDirectory() as bare_home:
+                for kind in ("cold", "warm"):
+                    for who in order:
+                        result = (run_host(args.host, url, host_home) if who == "host"
+                                  else run_bare_window(args.window, url, policy, bare_home))
                         runs[(who, kind)].append(result)
+
+        def ratio(key, a, b):
+            """The median of the runs' own ratios of `key`: run a over run b."""
+            pairs = [x[key] / y[key] for x, y in zip(runs[a], runs[b]) if x[key] and y[key]]
+            return round(statistics.median(pairs), 2)
+
         median = lambda who, kind, key: statistics.median(  # noqa: E731
             r[key] for r in runs[(who, kind)] if r[key] is not None)
         for kind in ("cold", "warm"):
+            warm = kind == "warm"
             bench(f"start.bare-window.{kind}", {
                 **timings(runs[("bare", kind)]), "compositing": policy,
-                **({"labelled_grid_ratio_to_cold": round(median("bare", "warm", "labelled_ms") /
-                                                         median("bare", "cold", "labelled_ms"), 2)}
-                   if kind == "warm" else {})})
+                **({"labelled_grid_ratio_to_cold": ratio("labelled_ms", ("bare", "warm"), ("bare", "cold"))}
+                   if warm else {})})
             bench(f"start.host.{kind}", {
                 **timings(runs[("host", kind)]), "compositing": policy,
                 "bare_window_first_paint_median_ms": round(median("bare", kind, "first_paint_ms"), 1),
-                "first_paint_ratio_to_bare": round(median("host", kind, "first_paint_ms") /
-                                                   median("bare", kind, "first_paint_ms"), 2),
+                "first_paint_ratio_to_bare": ratio("first_paint_ms", ("host", kind), ("bare", kind)),
                 "bare_window_labelled_grid_median_ms": round(median("bare", kind, "labelled_ms"), 1),
-                "labelled_grid_ratio_to_bare": round(median("host", kind, "labelled_ms") /
-                                                     median("bare", kind, "labelled_ms"), 2),
-                **({"labelled_grid_ratio_to_cold": round(median("host", "warm", "labelled_ms") /
-                                                         median("host", "cold", "labelled_ms"), 2)}
-                   if kind == "warm" else {})})
+                "labelled_grid_ratio_to_bare": ratio("labelled_ms", ("host", kind), ("bare", kind)),
+                **({"labelled_grid_ratio_to_cold": ratio("labelled_ms", ("host", "warm"), ("host", "cold"))}
+                   if warm else {})})
             bench(f"start.host-memory.{kind}", {
                 **spread([r["rss_mb"] for r in runs[("host", kind)]], "rss_mb"), "compositing": policy,
                 "bare_window_median_rss_mb": round(median("bare", kind, "rss_mb"), 1),
-                "ratio_to_bare": round(median("host", kind, "rss_mb") / median("bare", kind, "rss_mb"), 2)})
+                "ratio_to_bare": ratio("rss_mb", ("host", kind), ("bare", kind))})
     finally:
         service.terminate()
         service.wait(timeout=10)

@@ -286,7 +286,9 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     t_close_after_answer = false;
     bool closed = false;
     const bool last = answered + 1 == limits_.keep_alive_requests;
-    ok = process_request(stream, last, closed, setup_) && stream.flush();
+    ok = process_request(stream, last, closed, setup_);
+    // Whatever the outcome, an answer written is sent.
+    ok = stream.flush() && ok;
     unread_input = stream.breach() != Breach::none || t_close_after_answer;
     if (!ok || closed || unread_input) break;
   }
