@@ -123,15 +123,16 @@ def request_once(port, path):
     return (time.perf_counter() - start) * 1000
 
 
-def timed_requests(port, path):
-    """Median and greatest time of requests sent all at once, each on its own connection."""
+def requests_at_once(port, path):
+    """The times of requests sent all at once, each on its own connection."""
     times = []
-    threads = [threading.Thread(target=lambda: times.append(request_once(port, path))) for _ in range(TIMED_REQUESTS)]
+    threads = [threading.Thread(target=lambda: times.append(request_once(port, path)))
+               for _ in range(TIMED_REQUESTS)]
     for thread in threads:
         thread.start()
     for thread in threads:
         thread.join()
-    return statistics.median(times), max(times)
+    return times
 
 
 def idle_crowd(port, path):
@@ -168,21 +169,26 @@ def slow_crowd(port, path):
 
 
 def beside_crowds(port, path, label):
-    alone_median, alone_max = timed_requests(port, path)
+    """Each round beside a new crowd: a crowd that has been let go (at the
+    keep-alive time or the whole-request deadline) would hide a wait."""
+    alone = [t for _ in range(ROUNDS) for t in requests_at_once(port, path)]
     for kind, make in (("idle", idle_crowd), ("slow-sending", slow_crowd)):
-        crowd, end = make(port, path)
-        try:
-            median_ms, max_ms = timed_requests(port, path)
-        finally:
-            end()
-            for s in crowd:
-                s.close()
+        times = []
+        for _ in range(ROUNDS):
+            crowd, end = make(port, path)
+            try:
+                times += requests_at_once(port, path)
+            finally:
+                end()
+                for s in crowd:
+                    s.close()
+            time.sleep(0.5)
         bench(f"service.request-beside-{CROWD}-{kind}-connections", {
             **({"build": label} if label else {}),
-            "median_ms": round(median_ms, 2), "max_ms": round(max_ms, 2),
-            "alone_median_ms": round(alone_median, 2), "alone_max_ms": round(alone_max, 2),
-            "requests_at_once": TIMED_REQUESTS, "ratio": round(median_ms / alone_median, 2)})
-        time.sleep(1)
+            "median_ms": round(statistics.median(times), 2), "max_ms": round(max(times), 2),
+            "alone_median_ms": round(statistics.median(alone), 2), "alone_max_ms": round(max(alone), 2),
+            "requests_at_once": TIMED_REQUESTS, "rounds": ROUNDS,
+            "ratio": round(statistics.median(times) / statistics.median(alone), 2)})
 
 
 def main():
