@@ -2,50 +2,93 @@
 import type { Page } from "@playwright/test";
 import { printBench } from "./benchLine";
 
-/** Prints the median, least and greatest of a series of times in milliseconds. */
-export function printTimes(name: string, times: number[]): void {
+/** One frame at 60 Hz, the unit of the interaction goals. */
+export const FRAME_MS = 1000 / 60;
+
+/** The median of a series (sorted in place). */
+export function median(times: number[]): number {
   times.sort((a, b) => a - b);
-  const median = times[Math.floor(times.length / 2)]!;
+  return times[Math.floor(times.length / 2)]!;
+}
+
+/**
+ * Prints the median, least and greatest of a series of times in
+ * milliseconds, with `extra` figures beside them.
+ */
+export function printTimes(name: string, times: number[], extra: Readonly<Record<string, number>> = {}): void {
+  const middle = median(times);
   printBench(name, {
-    median_ms: Number(median.toFixed(1)),
+    median_ms: Number(middle.toFixed(1)),
     min_ms: Number(times[0]!.toFixed(1)),
     max_ms: Number(times.at(-1)!.toFixed(1)),
     rounds: times.length,
+    ...extra,
   });
 }
 
 /**
- * Runs `action` (a script) in the page and answers, once `done` (an
- * expression) holds after a change of the page, the milliseconds taken.
+ * How long after its input a change counts as settled: no change of the page
+ * for this long. Long enough for a deferred or debounced update to show.
  */
-export const timedInPage = (page: Page, action: string, done: string) =>
+const QUIET_MS = 400;
+
+/**
+ * Runs `action` (a script) in the page and answers the milliseconds from the
+ * input to the paint that shows its result: once `done` (an expression)
+ * holds and the page has stopped changing, the time of the first paint after
+ * the last change. A paint is taken as the end of the animation frame that
+ * follows a change (a task posted from that frame's callback runs once the
+ * frame is drawn), so an update split over later tasks, deferred or
+ * debounced, counts whole, and one done within the input's own task counts
+ * to the screen rather than to the DOM.
+ */
+export const timedInPage = (page: Page, action: string, done = "true") =>
   page.evaluate(
-    ({ action, done }) =>
-      new Promise<number>((resolve) => {
+    ({ action, done, quiet }) =>
+      new Promise<number>((resolve, reject) => {
         const finished = new Function(`return (${done})`) as () => boolean;
-        const start = performance.now();
+        let lastChange = 0;
+        let lastPaint = -1;
+        const afterNextPaint = () =>
+          requestAnimationFrame(() => {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = () => {
+              lastPaint = performance.now();
+            };
+            channel.port2.postMessage(null);
+          });
         const observer = new MutationObserver(() => {
-          if (!finished()) return;
-          observer.disconnect();
-          resolve(performance.now() - start);
+          lastChange = performance.now();
+          afterNextPaint();
         });
         observer.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
+        const start = performance.now();
         new Function(action)();
+        lastChange = performance.now();
+        afterNextPaint();
+        const giveUp = start + 60_000;
+        const check = setInterval(() => {
+          const now = performance.now();
+          if (now > giveUp) {
+            clearInterval(check);
+            observer.disconnect();
+            reject(new Error(`never done: ${done}`));
+          }
+          if (lastPaint < lastChange || now - lastChange < quiet || !finished()) return;
+          clearInterval(check);
+          observer.disconnect();
+          resolve(lastPaint - start);
+        }, 20);
       }),
-    { action, done },
+    { action, done, quiet: QUIET_MS },
   );
 
 /**
- * Types one character into the focused field as a user would and answers the
- * milliseconds until the page is laid out again. An input event is a discrete
- * event: the page's update is done when its dispatch returns.
+ * A script that types one character into the focused field as a user would
+ * (for timedInPage).
  */
-export const TYPE_ONE_TIMED = (character: string): number => {
-  const input = document.activeElement as HTMLInputElement;
-  const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!;
-  const start = performance.now();
-  setValue.call(input, input.value + character);
-  input.dispatchEvent(new InputEvent("input", { bubbles: true, data: character, inputType: "insertText" }));
-  void document.body.offsetHeight;
-  return performance.now() - start;
-};
+export const typeOne = (character: string): string => `
+  const input = document.activeElement;
+  const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
+  setValue.call(input, input.value + ${JSON.stringify(character)});
+  input.dispatchEvent(new InputEvent("input", { bubbles: true, data: ${JSON.stringify(character)}, inputType: "insertText" }));`;

@@ -1,13 +1,13 @@
 /**
  * The schedule tab with scheduleBenchData's 5,000 events and 2,000 reminders
  * in storage, in the journeys' browser against the stand-in service: time
- * from the tab's click to the list drawn, from an arrow key on the filter to
+ * (to the next paint) from the tab's click to the list drawn, from an arrow key on the filter to
  * the filtered list, and of a keystroke in an open editor's title (the list
  * must not be rebuilt for it). Reports figures only; nothing is asserted.
  *   node tests/e2e/build-page.mjs && npx playwright test -c bench/playwright.bench.config.ts scheduleScreen
  */
 import { test } from "@playwright/test";
-import { printTimes, timedInPage, TYPE_ONE_TIMED } from "./browserTiming";
+import { printTimes, timedInPage, typeOne } from "./browserTiming";
 import { openWithBenchRecords } from "./benchPage";
 
 const ROUNDS = 15;
@@ -48,8 +48,8 @@ test("schedule tab with 5,000 events and 2,000 reminders", async ({ page }) => {
   const title = page.getByRole("dialog").locator("input").first();
   await title.focus();
   const keystroke: number[] = [];
-  for (let i = 0; i < ROUNDS * 4; i++) {
-    keystroke.push(await page.evaluate(TYPE_ONE_TIMED, "a"));
+  for (let i = 0; i < ROUNDS * 2; i++) {
+    keystroke.push(await timedInPage(page, typeOne("a")));
   }
   printTimes("keystroke in an open editor's title", keystroke);
 });

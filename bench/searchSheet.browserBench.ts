@@ -1,13 +1,12 @@
 /**
  * The search sheet with scheduleBenchData's 5,000 events and 2,000 reminders
  * in storage, in the journeys' browser against the stand-in service: time from
- * a keystroke in the search field to the rows laid out for the new text (the
- * search runs within the keystroke's own update). Reports figures only;
- * nothing is asserted.
+ * a keystroke in the search field to the next paint showing the rows for the
+ * new text. Reports figures only; nothing is asserted.
  *   node tests/e2e/build-page.mjs && npx playwright test -c bench/playwright.bench.config.ts searchSheet
  */
 import { test } from "@playwright/test";
-import { printTimes, TYPE_ONE_TIMED } from "./browserTiming";
+import { printTimes, timedInPage, typeOne } from "./browserTiming";
 import { openWithBenchRecords } from "./benchPage";
 
 const ROUNDS = 5;
@@ -25,8 +24,8 @@ test("search sheet keystroke to rows with 5,000 events and 2,000 reminders", asy
   for (let round = 0; round < ROUNDS; round++) {
     for (const text of TEXTS) {
       await field.fill("");
-      for (const character of text) times.push(await page.evaluate(TYPE_ONE_TIMED, character));
+      for (const character of text) times.push(await timedInPage(page, typeOne(character)));
     }
   }
-  printTimes("search sheet: keystroke → rows drawn", times);
+  printTimes("search sheet: keystroke → rows painted", times);
 });

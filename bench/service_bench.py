@@ -1,18 +1,62 @@
-"""Year-file and holiday-dataset requests per second from the stand-in
-service with 8 and 64 keep-alive clients, beside a plain static server
-(Python's) serving the same bytes in the same run. One BENCH line per figure.
-  service_bench.py --service BIN --data DIR --load BIN --port PORT"""
+"""The stand-in service's static answers beside nginx serving the same bytes,
+in alternating rounds of one run: year-file and holiday-dataset requests per
+second with 8 and 64 keep-alive clients (median of the rounds; `ratio` is the
+service's over nginx's), and the time of a request beside 400 idle
+connections and beside 400 slow senders (`ratio` is its time over the same
+request's with none beside it). One BENCH line per figure.
+  service_bench.py --service BIN --data DIR --load BIN --port PORT [--service-label TEXT]"""
 import argparse
 import json
 import os
+import shutil
+import socket
+import statistics
 import subprocess
-import sys
 import tempfile
+import threading
 import time
 import urllib.request
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SECONDS = 5
+ROUNDS = 5
+SECONDS = 2
+YEAR = "en-utc8/years/2026.json.gz"
+CROWD = 400
+TIMED_REQUESTS = 20
+
+NGINX_CONF = """daemon off;
+master_process on;
+worker_processes auto;
+pid {root}/nginx.pid;
+error_log {root}/error.log;
+events {{ worker_connections 4096; }}
+http {{
+  access_log off;
+  sendfile on;
+  tcp_nodelay on;
+  keepalive_requests 1000;
+  open_file_cache max=100;
+  client_body_temp_path {root}/tmp;
+  proxy_temp_path {root}/tmp;
+  fastcgi_temp_path {root}/tmp;
+  uwsgi_temp_path {root}/tmp;
+  scgi_temp_path {root}/tmp;
+  types {{ application/octet-stream gz; application/json json; }}
+  server {{
+    listen 127.0.0.1:{port};
+    root {root}/files;
+  }}
+}}
+"""
+
+
+def bench(name, figures):
+    print("BENCH " + json.dumps({"bench": name, **figures}), flush=True)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
 
 
 def wait_up(url):
@@ -25,10 +69,126 @@ def wait_up(url):
     raise SystemExit(f"no answer from {url}")
 
 
+def start_nginx(root, data, holidays):
+    """nginx on a free loopback port serving the year file and the dataset from `root`."""
+    files = os.path.join(root, "files")
+    os.makedirs(os.path.join(files, os.path.dirname(YEAR)))
+    os.makedirs(os.path.join(root, "tmp"))
+    shutil.copyfile(os.path.join(data, YEAR), os.path.join(files, YEAR))
+    with open(os.path.join(files, "holidays.json"), "wb") as f:
+        f.write(holidays)
+    # nginx's workers may run as another user: they must reach the files.
+    for folder, _, _ in os.walk(root):
+        os.chmod(folder, 0o755)
+    port = free_port()
+    with open(os.path.join(root, "nginx.conf"), "w") as f:
+        f.write(NGINX_CONF.format(root=root, port=port))
+    nginx = subprocess.Popen([shutil.which("nginx") or "/usr/sbin/nginx", "-p", root, "-c", "nginx.conf",
+                              "-e", os.path.join(root, "error.log")])
+    wait_up(f"http://127.0.0.1:{port}/holidays.json")
+    return nginx, port
+
+
 def load(args, port, path, clients):
     out = subprocess.run([args.load, str(port), path, str(clients), str(SECONDS)],
                          capture_output=True, text=True, check=True).stdout
     return json.loads(out)
+
+
+def throughput(args, nginx_port, label):
+    for what, ours_path, nginx_path in (("year-file", f"/datapack/{YEAR}", f"/{YEAR}"),
+                                        ("holidays", "/api/v1/holidays?schema=1", "/holidays.json")):
+        for clients in (8, 64):
+            ours, theirs = [], []
+            for _ in range(ROUNDS):
+                ours.append(load(args, args.port, ours_path, clients))
+                theirs.append(load(args, nginx_port, nginx_path, clients))
+            middle = lambda runs, key: statistics.median(r[key] for r in runs)  # noqa: E731
+            rate, nginx_rate = middle(ours, "requests_per_s"), middle(theirs, "requests_per_s")
+            bench(f"service.{what}.{clients}-keep-alive-clients", {
+                **({"build": label} if label else {}),
+                "requests_per_s": round(rate), "p50_ms": middle(ours, "p50_ms"), "p99_ms": middle(ours, "p99_ms"),
+                "nginx_requests_per_s": round(nginx_rate), "nginx_p50_ms": middle(theirs, "p50_ms"),
+                "nginx_p99_ms": middle(theirs, "p99_ms"), "rounds": ROUNDS,
+                "ratio": round(rate / max(nginx_rate, 1), 2)})
+
+
+def request_once(port, path):
+    """Milliseconds for one GET on a new connection, to the last byte."""
+    start = time.perf_counter()
+    with socket.create_connection(("127.0.0.1", port), timeout=60) as s:
+        s.sendall(f"GET {path} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n".encode())
+        while s.recv(65536):
+            pass
+    return (time.perf_counter() - start) * 1000
+
+
+def requests_at_once(port, path):
+    """The times of requests sent all at once, each on its own connection."""
+    times = []
+    threads = [threading.Thread(target=lambda: times.append(request_once(port, path)))
+               for _ in range(TIMED_REQUESTS)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    return times
+
+
+def idle_crowd(port, path):
+    """Open connections that ask nothing, as a browser's spare keep-alive ones."""
+    crowd = [socket.create_connection(("127.0.0.1", port), timeout=60) for _ in range(CROWD)]
+    time.sleep(0.5)
+    return crowd, lambda: None
+
+
+def slow_crowd(port, path):
+    """Connections sending one request a byte at a time, a byte every 200 ms."""
+    crowd = [socket.create_connection(("127.0.0.1", port), timeout=60) for _ in range(CROWD)]
+    stop = threading.Event()
+
+    def trickle():
+        head = f"GET {path} HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ".encode()
+        for s in crowd:
+            s.sendall(head)
+        while not stop.wait(0.2):
+            for s in crowd:
+                try:
+                    s.sendall(b"x")
+                except OSError:
+                    pass
+
+    thread = threading.Thread(target=trickle, daemon=True)
+    thread.start()
+    time.sleep(0.5)
+
+    def end():
+        stop.set()
+        thread.join()
+    return crowd, end
+
+
+def beside_crowds(port, path, label):
+    """Each round beside a new crowd: a crowd that has been let go (at the
+    keep-alive time or the whole-request deadline) would hide a wait."""
+    alone = [t for _ in range(ROUNDS) for t in requests_at_once(port, path)]
+    for kind, make in (("idle", idle_crowd), ("slow-sending", slow_crowd)):
+        times = []
+        for _ in range(ROUNDS):
+            crowd, end = make(port, path)
+            try:
+                times += requests_at_once(port, path)
+            finally:
+                end()
+                for s in crowd:
+                    s.close()
+            time.sleep(0.5)
+        bench(f"service.request-beside-{CROWD}-{kind}-connections", {
+            **({"build": label} if label else {}),
+            "median_ms": round(statistics.median(times), 2), "max_ms": round(max(times), 2),
+            "alone_median_ms": round(statistics.median(alone), 2), "alone_max_ms": round(max(alone), 2),
+            "requests_at_once": TIMED_REQUESTS, "rounds": ROUNDS,
+            "ratio": round(statistics.median(times) / statistics.median(alone), 2)})
 
 
 def main():
@@ -37,42 +197,25 @@ def main():
     parser.add_argument("--data", required=True)
     parser.add_argument("--load", required=True)
     parser.add_argument("--port", type=int, required=True)
+    # Names the service build in each line, to compare two builds' runs.
+    parser.add_argument("--service-label", default="")
     args = parser.parse_args()
-    year = "en-utc8/years/2026.json.gz"
-    with tempfile.TemporaryDirectory() as plain_root:
-        # The plain server's copy: the year file and the holiday dataset as files.
+    with tempfile.TemporaryDirectory() as root:
         service = subprocess.Popen([args.service, "--port", str(args.port), "--data", args.data],
                                    stdout=subprocess.DEVNULL)
-        plain = None
+        nginx = None
         try:
             wait_up(f"http://127.0.0.1:{args.port}/datapack/index.json")
-            os.makedirs(os.path.join(plain_root, os.path.dirname(year)))
-            with open(os.path.join(args.data, year), "rb") as f, open(os.path.join(plain_root, year), "wb") as g:
-                g.write(f.read())
             holidays = urllib.request.urlopen(f"http://127.0.0.1:{args.port}/api/v1/holidays?schema=1").read()
-            with open(os.path.join(plain_root, "holidays.json"), "wb") as g:
-                g.write(holidays)
-            plain = subprocess.Popen([sys.executable, os.path.join(HERE, "plain_static_server.py"), plain_root],
-                                     stdout=subprocess.PIPE, text=True)
-            plain_port = int(plain.stdout.readline().split()[1])
-            for what, service_path, plain_path in (("year-file", f"/datapack/{year}", f"/{year}"),
-                                                   ("holidays", "/api/v1/holidays?schema=1", "/holidays.json")):
-                for clients in (8, 64):
-                    ours = load(args, args.port, service_path, clients)
-                    theirs = load(args, plain_port, plain_path, clients)
-                    print("BENCH " + json.dumps({
-                        "bench": f"service.{what}.{clients}-clients",
-                        "requests_per_s": ours["requests_per_s"], "p50_ms": ours["p50_ms"], "p99_ms": ours["p99_ms"],
-                        "plain_server_requests_per_s": theirs["requests_per_s"],
-                        "plain_server_p50_ms": theirs["p50_ms"], "plain_server_p99_ms": theirs["p99_ms"],
-                        "ratio": round(ours["requests_per_s"] / max(theirs["requests_per_s"], 1), 2),
-                    }), flush=True)
+            nginx, nginx_port = start_nginx(root, args.data, holidays)
+            throughput(args, nginx_port, args.service_label)
+            beside_crowds(args.port, f"/datapack/{YEAR}", args.service_label)
         finally:
             service.terminate()
-            service.wait(timeout=10)
-            if plain:
-                plain.terminate()
-                plain.wait(timeout=10)
+            service.wait(timeout=30)
+            if nginx:
+                nginx.terminate()
+                nginx.wait(timeout=10)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // Loaded after the real front end in the start bench's host (bench-host):
-// reports to the stand-in's report hook when the page first painted and when
-// the calendar grid first showed a label, both as epoch milliseconds. It
+// reports to the stand-in's report hook when the page's load began, when it
+// first painted and when the calendar grid first showed a label, all as epoch
+// milliseconds. It
 // polls as the bare window's probe does, so the two figures compare.
 const SERVICE = "@TIDEWELL_SERVICE_URL@";
 
@@ -17,7 +18,12 @@ function check() {
   void fetch(SERVICE + "/_test/report", {
     method: "POST",
     headers: { "Content-Type": "text/plain" },
-    body: JSON.stringify({ kind: "start", paint: paint ? performance.timeOrigin + paint.startTime : 0, labelled: at }),
+    body: JSON.stringify({
+      kind: "start",
+      origin: performance.timeOrigin,
+      paint: paint ? performance.timeOrigin + paint.startTime : 0,
+      labelled: at,
+    }),
   });
 }
 check();

@@ -1,12 +1,15 @@
-"""Start-up and memory: a bare WebKitGTK window (bench_window) loading the
-built page from the stand-in service, with the engine's default
-hardware-acceleration policy and with compositing off, each from a cold and
-a warm profile; and the real host (tidewell-bench-host: the host and front
+"""Start-up and memory: the real host (tidewell-bench-host: the host and front
 end as shipped, plus an observer script that reports first paint and the
-labelled grid to the stand-in's report hook) timed the same way, with its
-resident memory (host and engine processes) beside the bare window's. Times
-count from the spawn of the process. Several runs; min/median/max. One BENCH
-line per figure. Run under Xvfb and a session bus (scripts/bench does).
+labelled grid to the stand-in's report hook) beside a bare WebKitGTK window
+(bench_window) loading the same built page from the stand-in service, with
+the compositing setting the host picks here. Host and bare-window runs
+alternate, each from a new profile (cold) and then the same one again (warm);
+times count from the spawn of the process (to the start of the page's load,
+its first paint and its labelled grid), resident memory (the process and
+its engine processes) is taken the same time after the spawn for both.
+Several runs; min/median/max. One BENCH line per figure, each with its ratio
+(the median of the runs' own ratios): the host's over the bare window's, and
+warm over cold. Run under Xvfb and a session bus (scripts/bench does).
   start_bench.py --service BIN --data DIR --web DIR --window BIN --host BIN --port PORT [--runs N]"""
 import argparse
 import glob
@@ -24,7 +27,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 HOST_E2E = os.path.join(HERE, "..", "tests", "host-e2e")
 sys.path.insert(0, HOST_E2E)
 from processes import descendants  # noqa: E402  (shared with the host end-to-end tests)
-HOST_SETTLE_SECONDS = 8
+# Memory is taken this long after the spawn, for the host and the bare window alike.
+SETTLE_SECONDS = 8
 LABELS_TIMEOUT_SECONDS = 60
 
 
@@ -73,14 +77,15 @@ def clear_reports(url):
 
 def run_bare_window(window, url, policy, home):
     spawned_ms = time.time() * 1000
-    out = subprocess.run([window, url, policy], env=profile_env(home), capture_output=True, text=True,
-                         timeout=120).stdout
+    out = subprocess.run([window, url, policy, str(SETTLE_SECONDS)], env=profile_env(home), capture_output=True,
+                         text=True, timeout=120).stdout
     result = json.loads(out.strip().splitlines()[-1])
     if result["labelled_ms"] < 0 or result["first_paint_ms"] < 0:
         raise RuntimeError("the bare window showed no labelled grid")
     since_spawn = result["started_epoch_ms"] - spawned_ms
-    return {"first_paint_ms": result["first_paint_ms"] + since_spawn,
-            "labelled_ms": result["labelled_ms"] + since_spawn, "rss_kb": result["rss_kb"]}
+    return {"page_start_ms": result["page_start_ms"] + since_spawn,
+            "first_paint_ms": result["first_paint_ms"] + since_spawn,
+            "labelled_ms": result["labelled_ms"] + since_spawn, "rss_mb": result["rss_kb"] / 1024}
 
 
 def run_host(host_bin, url, home):
@@ -97,19 +102,21 @@ def run_host(host_bin, url, home):
             time.sleep(0.05)
         if report is None:
             raise RuntimeError("the host showed no labelled grid")
-        time.sleep(max(0.0, spawned + HOST_SETTLE_SECONDS - time.time()))
+        time.sleep(max(0.0, spawned + SETTLE_SECONDS - time.time()))
         rss_mb = tree_rss_kb(host.pid) / 1024
     finally:
         host.send_signal(signal.SIGTERM)
         host.wait(timeout=20)
     spawned_ms = spawned * 1000
-    return {"first_paint_ms": report["paint"] - spawned_ms if report["paint"] else None,
+    return {"page_start_ms": report["origin"] - spawned_ms,
+            "first_paint_ms": report["paint"] - spawned_ms if report["paint"] else None,
             "labelled_ms": report["labelled"] - spawned_ms, "rss_mb": rss_mb}
 
 
 def timings(results):
     paints = [r["first_paint_ms"] for r in results if r["first_paint_ms"] is not None]
-    return {**({f"first_paint_{k}": v for k, v in spread(paints, "ms").items()} if paints else {}),
+    return {"page_start_median_ms": round(statistics.median(r["page_start_ms"] for r in results), 1),
+            **({f"first_paint_{k}": v for k, v in spread(paints, "ms").items()} if paints else {}),
             **{f"labelled_grid_{k}": v for k, v in spread([r["labelled_ms"] for r in results], "ms").items()}}
 
 
@@ -133,41 +140,45 @@ def main():
                 break
             except OSError:
                 time.sleep(0.1)
-        bare = {}
-        for policy in ("default", "never"):
-            runs = {"cold": [], "warm": []}
-            for _ in range(args.runs):
-                with tempfile.TemporaryDirectory() as home:
-                    for kind in ("cold", "warm"):
-                        runs[kind].append(run_bare_window(args.window, url, policy, home))
-            for kind, results in runs.items():
-                bench(f"start.bare-window.{policy}-compositing.{kind}", {
-                    **timings(results), "median_rss_mb": round(statistics.median(r["rss_kb"] for r in results) / 1024)})
-                bare[(policy, kind)] = {
-                    "first_paint_ms": statistics.median(r["first_paint_ms"] for r in results),
-                    "labelled_ms": statistics.median(r["labelled_ms"] for r in results),
-                    "rss_mb": statistics.median(r["rss_kb"] for r in results) / 1024}
-        host_runs = {"cold": [], "warm": []}
-        for _ in range(args.runs):
-            with tempfile.TemporaryDirectory() as home:
-                for kind in ("cold", "warm"):
-                    host_runs[kind].append(run_host(args.host, url, home))
         policy = host_policy()
-        for kind, results in host_runs.items():
-            labelled = statistics.median(r["labelled_ms"] for r in results)
-            same = bare[(policy, kind)]
+        runs = {(who, kind): [] for who in ("host", "bare") for kind in ("cold", "warm")}
+        for run in range(args.runs):
+            # Host and bare window one after the other at each step, in
+            # alternating order, so a slow spell of the machine falls on both
+            # alike; each keeps its own profile from its cold start to its warm one.
+            order = ("host", "bare") if run % 2 == 0 else ("bare", "host")
+            with tempfile.TemporaryDirectory() as host_home, tempfile.TemporaryDirectory() as bare_home:
+                for kind in ("cold", "warm"):
+                    for who in order:
+                        result = (run_host(args.host, url, host_home) if who == "host"
+                                  else run_bare_window(args.window, url, policy, bare_home))
+                        runs[(who, kind)].append(result)
+
+        def ratio(key, a, b):
+            """The median of the runs' own ratios of `key`: run a over run b."""
+            pairs = [x[key] / y[key] for x, y in zip(runs[a], runs[b]) if x[key] and y[key]]
+            return round(statistics.median(pairs), 2)
+
+        median = lambda who, kind, key: statistics.median(  # noqa: E731
+            r[key] for r in runs[(who, kind)] if r[key] is not None)
+        for kind in ("cold", "warm"):
+            warm = kind == "warm"
+            bench(f"start.bare-window.{kind}", {
+                **timings(runs[("bare", kind)]), "compositing": policy,
+                **({"labelled_grid_ratio_to_cold": ratio("labelled_ms", ("bare", "warm"), ("bare", "cold"))}
+                   if warm else {})})
             bench(f"start.host.{kind}", {
-                **timings(results),
-                "bare_window_policy": policy,
-                "bare_window_first_paint_median_ms": round(same["first_paint_ms"], 1),
-                "ratio_to_bare_first_paint": round(labelled / same["first_paint_ms"], 2),
-                "bare_window_labelled_grid_median_ms": round(same["labelled_ms"], 1),
-                "ratio_to_bare_labelled_grid": round(labelled / same["labelled_ms"], 2)})
-            rss = [r["rss_mb"] for r in results]
-            # The host picks compositing off where there is no GPU; compared with the bare window's default.
-            bench(f"start.host-memory.{kind}", {**spread(rss, "rss_mb"),
-                                                 "bare_window_default_rss_mb": round(bare[("default", kind)]["rss_mb"]),
-                                                 "ratio": round(statistics.median(rss) / bare[("default", kind)]["rss_mb"], 2)})
+                **timings(runs[("host", kind)]), "compositing": policy,
+                "bare_window_first_paint_median_ms": round(median("bare", kind, "first_paint_ms"), 1),
+                "first_paint_ratio_to_bare": ratio("first_paint_ms", ("host", kind), ("bare", kind)),
+                "bare_window_labelled_grid_median_ms": round(median("bare", kind, "labelled_ms"), 1),
+                "labelled_grid_ratio_to_bare": ratio("labelled_ms", ("host", kind), ("bare", kind)),
+                **({"labelled_grid_ratio_to_cold": ratio("labelled_ms", ("host", "warm"), ("host", "cold"))}
+                   if warm else {})})
+            bench(f"start.host-memory.{kind}", {
+                **spread([r["rss_mb"] for r in runs[("host", kind)]], "rss_mb"), "compositing": policy,
+                "bare_window_median_rss_mb": round(median("bare", kind, "rss_mb"), 1),
+                "ratio_to_bare": ratio("rss_mb", ("host", kind), ("bare", kind))})
     finally:
         service.terminate()
         service.wait(timeout=10)

@@ -1,12 +1,14 @@
 // A bare WebKitGTK window for the start-up benchmark: loads one address and
-// prints one JSON line: milliseconds from its start to the page's first
-// contentful paint and to a labelled calendar grid, then the resident memory
-// (kB) of itself and the engine's processes below it, a second after, and its
+// prints one JSON line: milliseconds from its start to the start of the
+// page's load, to its first contentful paint and to a labelled calendar grid, then the resident memory
+// (kB) of itself and the engine's processes below it, taken SETTLE seconds
+// after its start (or a second after the labelled grid, if later), and its
 // start as epoch milliseconds (so a caller can count from the spawn).
-//   bench_window URL [never|default]   (the hardware-acceleration policy)
+//   bench_window URL [never|default] [SETTLE]   (the hardware-acceleration policy)
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,8 +23,10 @@
 namespace {
 
 gint64 g_started_us = 0;
+double g_page_start_ms = -1;
 double g_first_paint_ms = -1;
 double g_labelled_ms = -1;
+double g_settle_ms = 0;
 
 // What the page reports: its paint entry and whether a grid cell has a label,
 // as epoch milliseconds (0 while not yet).
@@ -31,7 +35,8 @@ constexpr const char* kProbe = R"JS(
   const paint = performance.getEntriesByName("first-contentful-paint")[0];
   const label = [...document.querySelectorAll(".grid .cell:not(.out) > span:not(.hol)")]
     .some((span) => span.textContent.trim() !== "");
-  return JSON.stringify({ paint: paint ? performance.timeOrigin + paint.startTime : 0,
+  return JSON.stringify({ origin: performance.timeOrigin,
+                          paint: paint ? performance.timeOrigin + paint.startTime : 0,
                           labelled: label ? Date.now() : 0 });
 })()
 )JS";
@@ -70,8 +75,10 @@ long tree_rss_kb(int root) {
 }
 
 void finish() {
-  std::printf("{\"first_paint_ms\": %.1f, \"labelled_ms\": %.1f, \"rss_kb\": %ld, \"started_epoch_ms\": %.1f}\n",
-              g_first_paint_ms, g_labelled_ms, tree_rss_kb(getpid()), g_started_us / 1000.0);
+  std::printf(
+      "{\"page_start_ms\": %.1f, \"first_paint_ms\": %.1f, \"labelled_ms\": %.1f, \"rss_kb\": %ld, "
+      "\"started_epoch_ms\": %.1f}\n",
+      g_page_start_ms, g_first_paint_ms, g_labelled_ms, tree_rss_kb(getpid()), g_started_us / 1000.0);
   std::fflush(stdout);
   std::exit(0);
 }
@@ -83,17 +90,21 @@ void on_probe(GObject* object, GAsyncResult* result, gpointer) {
   JSCValue* value = webkit_web_view_evaluate_javascript_finish(view, result, nullptr);
   if (value) {
     char* text = jsc_value_to_string(value);
-    double paint = 0, labelled = 0;
+    double origin = 0, paint = 0, labelled = 0;
+    if (const char* o = std::strstr(text, "\"origin\":")) origin = std::strtod(o + 9, nullptr);
     if (const char* p = std::strstr(text, "\"paint\":")) paint = std::strtod(p + 8, nullptr);
     if (const char* l = std::strstr(text, "\"labelled\":")) labelled = std::strtod(l + 11, nullptr);
     const double started_ms = g_started_us / 1000.0;
+    if (origin > 0 && g_page_start_ms < 0) g_page_start_ms = origin - started_ms;
     if (paint > 0 && g_first_paint_ms < 0) g_first_paint_ms = paint - started_ms;
     if (labelled > 0 && g_labelled_ms < 0) g_labelled_ms = labelled - started_ms;
     g_free(text);
     g_object_unref(value);
   }
   if (g_labelled_ms >= 0 && g_first_paint_ms >= 0) {
-    g_timeout_add(1000, +[](gpointer) -> gboolean { finish(); return G_SOURCE_REMOVE; }, nullptr);
+    const double since_start_ms = (g_get_real_time() - g_started_us) / 1000.0;
+    const double wait_ms = std::max(1000.0, g_settle_ms - since_start_ms);
+    g_timeout_add(static_cast<guint>(wait_ms), +[](gpointer) -> gboolean { finish(); return G_SOURCE_REMOVE; }, nullptr);
     return;
   }
   g_timeout_add(10, +[](gpointer view) -> gboolean { probe(WEBKIT_WEB_VIEW(view)); return G_SOURCE_REMOVE; }, view);
@@ -109,9 +120,10 @@ int main(int argc, char** argv) {
   g_started_us = g_get_real_time();
   gtk_init(&argc, &argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: bench_window URL [never|default]\n");
+    std::fprintf(stderr, "usage: bench_window URL [never|default] [SETTLE]\n");
     return 2;
   }
+  if (argc > 3) g_settle_ms = std::strtod(argv[3], nullptr) * 1000;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 1100, 760);
   auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new());

@@ -9,6 +9,7 @@ import { startHolidayRefresh } from "./holidays/holidayRefresh";
 import { eventStore, reminderStore } from "./schedule/stores";
 import { dayImageLayout, foundDayImageLayout, shareDayImage, shareFoundDayImage } from "./screens/share/shareDayImage";
 import { restoreAccountToken } from "./account/accountState";
+import { openDataPack } from "./calendar-core/dataPackRuntime";
 
 // Journeys drive the stores directly; only the journeys' build (mode "e2e") carries this.
 if (import.meta.env.MODE === "e2e") {
@@ -22,6 +23,9 @@ if (import.meta.env.MODE === "e2e") {
 }
 
 startHolidayRefresh();
+// The calendar's pack opens while the shell mounts, not after its first
+// paint: the screen's own opening finds it under way.
+void openDataPack(getSettings().language, getSettings().region).catch(() => undefined);
 // Inside the desktop host the sign-in token comes back from the secret store.
 void restoreAccountToken();
 

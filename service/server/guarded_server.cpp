@@ -5,15 +5,22 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <optional>
+#include <utility>
+
+#include "service/server/connection_threads.hpp"
 
 namespace tidewell::service {
 namespace {
 using Clock = std::chrono::steady_clock;
 
+// Writes up to this size are held back to leave with the next one.
+constexpr size_t kHoldBytes = 16 << 10;
 // How often a wait looks whether the server is stopping.
 constexpr auto kStopCheck = std::chrono::milliseconds(100);
 // Each write must make progress within this time.
@@ -40,12 +47,17 @@ bool wait_for(int socket, short events, Clock::time_point deadline,
   }
 }
 
-void address_of(int socket, bool peer, std::string& ip, int& port) {
+// The address and port of one end of a connection.
+using Address = std::pair<std::string, int>;
+
+Address address_of(int socket, bool peer) {
+  Address address{"", 0};
+  auto& [ip, port] = address;
   sockaddr_storage addr{};
   socklen_t len = sizeof(addr);
   const int rc = peer ? ::getpeername(socket, reinterpret_cast<sockaddr*>(&addr), &len)
                       : ::getsockname(socket, reinterpret_cast<sockaddr*>(&addr), &len);
-  if (rc != 0) return;
+  if (rc != 0) return address;
   std::array<char, INET6_ADDRSTRLEN> text{};
   if (addr.ss_family == AF_INET) {
     const auto* in = reinterpret_cast<const sockaddr_in*>(&addr);
@@ -57,6 +69,7 @@ void address_of(int socket, bool peer, std::string& ip, int& port) {
     port = ntohs(in6->sin6_port);
   }
   ip = text.data();
+  return address;
 }
 
 // One connection's bytes, counted per request.
@@ -82,17 +95,18 @@ class GuardedStream final : public httplib::Stream {
 
   Breach breach() const { return breach_; }
 
+  // With an answer held back, read() sends it before it waits.
   bool is_readable() const override {
-    return pos_ < len_ || wait_for(socket_, POLLIN, deadline_, stopping_);
+    return pos_ < len_ || !held_.empty() || wait_for(socket_, POLLIN, deadline_, stopping_);
   }
 
-  bool is_writable() const override {
-    return wait_for(socket_, POLLOUT, Clock::now() + kWriteTimeout, stopping_);
-  }
+  // Writes wait for room themselves, each within the write time-out.
+  bool is_writable() const override { return !stopping_(); }
 
   ssize_t read(char* ptr, size_t size) override {
     if (breach_ != Breach::none) return -1;
     if (pos_ == len_) {
+      if (!flush()) return -1;
       if (!wait_for(socket_, POLLIN, deadline_, stopping_)) {
         if (Clock::now() >= deadline_) breach_ = Breach::too_slow;
         return -1;
@@ -106,28 +120,63 @@ class GuardedStream final : public httplib::Stream {
     return static_cast<ssize_t>(n);
   }
 
+  // Small writes (an answer's head) wait for the next large one or for
+  // flush(), so a head and its body leave in one system call. read() flushes
+  // before it waits: the client may wait for an interim "100 Continue".
   ssize_t write(const char* ptr, size_t size) override {
-    size_t sent = 0;
-    while (sent < size) {
-      if (!is_writable()) return -1;
-      const ssize_t n = ::send(socket_, ptr + sent, size - sent, MSG_NOSIGNAL);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-      if (n <= 0) return -1;
-      sent += static_cast<size_t>(n);
+    if (held_.size() + size <= kHoldBytes) {
+      held_.append(ptr, size);
+      return static_cast<ssize_t>(size);
     }
-    return static_cast<ssize_t>(size);
+    return send_all(ptr, size) ? static_cast<ssize_t>(size) : -1;
   }
 
+  // Sends what write() holds back; false when the connection failed.
+  bool flush() { return held_.empty() || send_all(nullptr, 0); }
+
+  // Asked for every request: looked up once per connection.
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
-    address_of(socket_, true, ip, port);
+    if (!remote_) remote_ = address_of(socket_, true);
+    ip = remote_->first;
+    port = remote_->second;
   }
   void get_local_ip_and_port(std::string& ip, int& port) const override {
-    address_of(socket_, false, ip, port);
+    if (!local_) local_ = address_of(socket_, false);
+    ip = local_->first;
+    port = local_->second;
   }
   socket_t socket() const override { return socket_; }
 
  private:
+  // The bytes held back by write(), then `size` bytes at `ptr`, as one
+  // message as far as the socket takes them.
+  bool send_all(const char* ptr, size_t size) {
+    std::array<iovec, 2> parts{iovec{held_.data(), held_.size()}, iovec{const_cast<char*>(ptr), size}};
+    size_t first = held_.empty() ? 1 : 0;
+    while (first < parts.size()) {
+      msghdr message{};
+      message.msg_iov = parts.data() + first;
+      message.msg_iovlen = parts.size() - first;
+      // Without waiting first: there is room for a whole answer nearly always.
+      ssize_t n = ::sendmsg(socket_, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (!wait_for(socket_, POLLOUT, Clock::now() + kWriteTimeout, stopping_)) return false;
+        continue;
+      }
+      if (n <= 0) return false;
+      for (; first < parts.size() && static_cast<size_t>(n) >= parts[first].iov_len; ++first) {
+        n -= static_cast<ssize_t>(parts[first].iov_len);
+      }
+      if (first < parts.size()) {
+        parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + n;
+        parts[first].iov_len -= static_cast<size_t>(n);
+      }
+    }
+    held_.clear();
+    return true;
+  }
+
   bool fill() {
     for (;;) {
       const ssize_t n = ::recv(socket_, buffer_.data(), buffer_.size(), 0);
@@ -163,6 +212,9 @@ class GuardedStream final : public httplib::Stream {
   const RequestLimits& limits_;
   std::function<bool()> stopping_;
   std::array<char, 16384> buffer_{};
+  std::string held_;
+  mutable std::optional<Address> remote_;
+  mutable std::optional<Address> local_;
   size_t pos_ = 0;
   size_t len_ = 0;
   Clock::time_point deadline_ = Clock::now();
@@ -201,6 +253,9 @@ bool configure_connection(int socket) {
 GuardedServer::GuardedServer(RequestLimits limits) : limits_(limits) {
   set_payload_max_length(limits_.max_body_bytes);
   set_tcp_nodelay(true);
+  // A thread for every connection, so waiting ones hold up none other; the
+  // library takes ownership of the queue it is handed as a raw pointer.
+  new_task_queue = [this] { return new ConnectionThreads(limits_.max_connections, limits_.thread_linger); };
 }
 
 void GuardedServer::set_request_setup(std::function<void(httplib::Request&)> setup) {
@@ -232,6 +287,8 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     bool closed = false;
     const bool last = answered + 1 == limits_.keep_alive_requests;
     ok = process_request(stream, last, closed, setup_);
+    // Whatever the outcome, an answer written is sent.
+    ok = stream.flush() && ok;
     unread_input = stream.breach() != Breach::none || t_close_after_answer;
     if (!ok || closed || unread_input) break;
   }

@@ -34,6 +34,11 @@ struct RequestLimits {
   size_t keep_alive_requests = 1000;
   // Connections the kernel queues before they are accepted.
   int listen_backlog = 1024;
+  // Connections answered at once, each on its own thread; more wait for one
+  // to end. Every open connection needs a descriptor too (see main.cpp).
+  size_t max_connections = 4096;
+  // How long a thread stays for the next connection after its own ended.
+  std::chrono::milliseconds thread_linger = std::chrono::seconds(30);
 };
 
 // The limit the request being read broke, if any.

@@ -1,5 +1,6 @@
 // tidewell-service: the stand-in for the maker's service, on loopback only.
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <csignal>
@@ -32,6 +33,15 @@ std::filesystem::path default_data_dir() {
   return TIDEWELL_SERVICE_DATA_DIR;
 }
 
+// Every open connection holds a descriptor: the soft limit (often 1024)
+// would refuse connections long before the service's own cap.
+void raise_descriptor_limit() {
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur >= files.rlim_max) return;
+  files.rlim_cur = files.rlim_max;
+  ::setrlimit(RLIMIT_NOFILE, &files);
+}
+
 tidewell::service::Service* g_service = nullptr;
 extern "C" void on_signal(int) {
   // httplib's stop() only flips a flag and shuts the listening socket down.
@@ -54,6 +64,7 @@ int main(int argc, char** argv) {
     return parsed.exit_code;
   }
   const ServiceOptions& options = *parsed.options;
+  raise_descriptor_limit();
   std::unique_ptr<Service> created;
   try {
     created = std::make_unique<Service>(options);

@@ -21,11 +21,6 @@ namespace {
 constexpr size_t kMaxTargetLength = 2048;
 // Largest request body (as decoded) we answer; larger ones get 413.
 const size_t kMaxBodyBytes = RequestLimits{}.max_body_bytes;
-// Worker threads: a connection holds one while it waits for or reads a
-// request (each request bounded by the whole-request deadline), so slow or
-// idle clients beyond this many delay the others. A hanging request (test
-// hook) and every keep-alive connection of a browser hold one each.
-constexpr size_t kWorkerThreads = 256;
 
 // The page a fault with "html" answers with, as a captive portal or a proxy
 // would: not what the program asked for.
@@ -131,11 +126,22 @@ void prepare_request(httplib::Request& req) {
   }
 }
 
+// Bytes kept in memory as the answer's body, written from where they are
+// (no copy into the answer); `content` keeps them alive until written.
+void answer_shared(httplib::Response& res, std::shared_ptr<const std::string> content, size_t first,
+                   size_t length, const std::string& content_type) {
+  if (length == 0) return res.set_content(std::string(), content_type);
+  res.set_content_provider(length, content_type,
+                           [content = std::move(content), first](size_t offset, size_t size, httplib::DataSink& sink) {
+                             return sink.write(content->data() + first + offset, size);
+                           });
+}
+
 // A file's bytes as the answer, or the one range the request asks for.
-void answer_content(const httplib::Request& req, httplib::Response& res, std::string content,
-                    const std::string& content_type) {
+void answer_content(const httplib::Request& req, httplib::Response& res,
+                    std::shared_ptr<const std::string> content, const std::string& content_type) {
   res.set_header("Accept-Ranges", "bytes");
-  const size_t length = content.size();
+  const size_t length = content->size();
   const RangeAnswer range = answer_for_range(req.get_header_value("Range"), length);
   if (range.kind == RangeAnswer::unsatisfiable) {
     res.set_header("Content-Range", "bytes */" + std::to_string(length));
@@ -145,9 +151,9 @@ void answer_content(const httplib::Request& req, httplib::Response& res, std::st
     res.status = 206;
     res.set_header("Content-Range", "bytes " + std::to_string(range.first) + "-" +
                                         std::to_string(range.last) + "/" + std::to_string(length));
-    content = content.substr(range.first, range.last - range.first + 1);
+    return answer_shared(res, std::move(content), range.first, range.last - range.first + 1, content_type);
   }
-  res.set_content(std::move(content), content_type);
+  answer_shared(res, std::move(content), 0, length, content_type);
 }
 
 }  // namespace
@@ -203,14 +209,13 @@ Service::Service(ServiceOptions options)
     : options_(std::move(options)),
       holidays_(load_holidays(options_)),
       server_(std::make_unique<GuardedServer>(RequestLimits{})),
+      data_files_(std::make_unique<FileCache>(options_.data_dir)),
       web_files_(std::make_unique<FrontEndFiles>()) {
   if (options_.test_hooks) hooks_ = std::make_unique<TestHooks>();
   account::Storage storage;
   if (options_.db_file) storage.db_path = options_.db_file->string();
   storage.key_file = options_.records_key_file();
   accounts_ = std::make_unique<account::Accounts>(storage, options_.test_hooks);
-  // httplib takes ownership of the queue it is handed as a raw pointer.
-  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   server_->set_request_setup(prepare_request);
   install_routes();
 }
@@ -363,9 +368,12 @@ bool Service::before_routing(const httplib::Request& req, httplib::Response& res
     fail_status(req, res, 414);
     return true;
   }
-  if (const std::string allow = allowed_methods(req.path); !allow.empty()) {
-    const std::string method = req.method == "HEAD" ? "GET" : req.method;
-    if (allow.find(method) == std::string::npos) {
+  // Only a request that may carry a body needs its 405 before routing (GET
+  // and HEAD get theirs from the error handler), and the routes' patterns
+  // are not matched once more for every file asked for.
+  const bool may_have_body = req.method != "GET" && req.method != "HEAD" && req.method != "OPTIONS";
+  if (const std::string allow = may_have_body ? allowed_methods(req.path) : ""; !allow.empty()) {
+    if (allow.find(req.method) == std::string::npos) {
       res.set_header("Allow", allow);
       fail_status(req, res, 405);
       // Its body, if any, is never read: the connection cannot carry on.
@@ -437,8 +445,7 @@ void Service::preflight(const httplib::Request&, httplib::Response& res) {
 void Service::datapack_file(const httplib::Request& req, httplib::Response& res) {
   const std::string relative = req.matches[1];
   if (is_traversal(relative)) return fail(res, 400, reason(400));
-  auto file = resolve_under(options_.data_dir, relative);
-  auto content = file ? read_file(*file) : std::nullopt;
+  auto content = data_files_->get(relative);
   if (!content) return fail(res, 404, reason(404));
   if (relative == "index.json") {
     res.set_header("Cache-Control", "no-store");
@@ -447,11 +454,11 @@ void Service::datapack_file(const httplib::Request& req, httplib::Response& res)
       auto index = nlohmann::ordered_json::parse(*content, nullptr, false);
       if (index.is_object()) {
         index["fingerprint"] = *fingerprint;
-        content = index.dump(2) + "\n";
+        content = std::make_shared<const std::string>(index.dump(2) + "\n");
       }
     }
   }
-  answer_content(req, res, std::move(*content), content_type_for(relative));
+  answer_content(req, res, std::move(content), content_type_for(relative));
 }
 
 // GET /api/v1/holidays?schema=1: the holiday dataset with a strong ETag;
@@ -459,23 +466,22 @@ void Service::datapack_file(const httplib::Request& req, httplib::Response& res)
 void Service::holidays(const httplib::Request& req, httplib::Response& res) {
   if (req.get_param_value("schema") != "1") return fail(res, 400, "only schema=1 is served");
   const auto swapped = hooks_ ? hooks_->holidays() : std::nullopt;
-  const std::optional<HolidayDataset> hooked =
-      swapped ? std::optional(HolidayDataset::from_body(*swapped)) : std::nullopt;
-  const HolidayDataset& dataset = hooked ? *hooked : holidays_;
-  res.set_header("ETag", dataset.etag);
+  const auto dataset = swapped ? std::make_shared<const HolidayDataset>(HolidayDataset::from_body(*swapped))
+                               : std::shared_ptr<const HolidayDataset>(std::shared_ptr<void>(), &holidays_);
+  res.set_header("ETag", dataset->etag);
   res.set_header("Cache-Control", "no-cache");
   res.set_header("Vary", "Accept-Encoding");
   if (req.has_header("If-None-Match") &&
-      if_none_match_matches(req.get_header_value("If-None-Match"), dataset.etag)) {
+      if_none_match_matches(req.get_header_value("If-None-Match"), dataset->etag)) {
     res.status = 304;
     return;
   }
   // The same entity either way: the tag names the dataset, not its coding.
-  if (accepts_gzip(req)) {
-    res.set_header("Content-Encoding", "gzip");
-    return res.set_content(dataset.gzip, "application/json; charset=utf-8");
-  }
-  res.set_content(dataset.body, "application/json; charset=utf-8");
+  const bool gzip = accepts_gzip(req);
+  if (gzip) res.set_header("Content-Encoding", "gzip");
+  const std::string& bytes = gzip ? dataset->gzip : dataset->body;
+  answer_shared(res, std::shared_ptr<const std::string>(dataset, &bytes), 0, bytes.size(),
+                "application/json; charset=utf-8");
 }
 
 // GET /<path> with --web DIR: the built front end. Exact files only; "/" is
@@ -493,9 +499,10 @@ void Service::web_file(const httplib::Request& req, httplib::Response& res) {
   if (!content->gzip.empty()) res.set_header("Vary", "Accept-Encoding");
   if (!content->gzip.empty() && accepts_gzip(req) && !req.has_header("Range")) {
     res.set_header("Content-Encoding", "gzip");
-    return res.set_content(content->gzip, type);
+    return answer_shared(res, std::shared_ptr<const std::string>(content, &content->gzip), 0, content->gzip.size(),
+                         type);
   }
-  answer_content(req, res, content->body, type);
+  answer_content(req, res, std::shared_ptr<const std::string>(content, &content->body), type);
 }
 
 // POST /_test/report: keep the body (any text) in arrival order.

@@ -16,6 +16,7 @@ struct Response;
 
 namespace tidewell::service {
 
+class FileCache;
 class FrontEndFiles;
 class GuardedServer;
 class TestHooks;
@@ -98,6 +99,7 @@ class Service {
   HolidayDataset holidays_;  // the start-up dataset
   std::vector<InstalledRoute> routes_;
   std::unique_ptr<GuardedServer> server_;
+  std::unique_ptr<FileCache> data_files_;  // the data directory
   std::unique_ptr<FrontEndFiles> web_files_;  // with --web
   std::unique_ptr<TestHooks> hooks_;  // null without --test-hooks
   std::unique_ptr<account::Accounts> accounts_;

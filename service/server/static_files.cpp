@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 #include <system_error>
 
 namespace tidewell::service {
@@ -78,6 +79,21 @@ std::optional<std::string> read_file(const fs::path& file) {
   }
   ::close(fd);
   return content;
+}
+
+std::shared_ptr<const std::string> FileCache::get(std::string_view relative) {
+  const std::string key(relative);
+  {
+    std::shared_lock lock(mutex_);
+    if (const auto found = files_.find(key); found != files_.end()) return found->second;
+  }
+  const auto file = resolve_under(root_, relative);
+  auto content = file ? read_file(*file) : std::nullopt;
+  if (!content) return nullptr;
+  std::unique_lock lock(mutex_);
+  // Two first requests at once: both read, the first kept.
+  auto [entry, added] = files_.try_emplace(key, std::make_shared<const std::string>(std::move(*content)));
+  return entry->second;
 }
 
 std::string content_type_for(std::string_view name) {

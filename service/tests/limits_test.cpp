@@ -240,29 +240,48 @@ TEST_F(LimitsTest, BodylessPostToAReadOnlyPathIsAnsweredAtOnce) {
   EXPECT_EQ(status_of(socket.answer()), 200);
 }
 
-TEST_F(LimitsTest, SlowClientsDoNotStarveOthers) {
+// Lets this process hold a few thousand connections (both ends of each).
+void allow_many_descriptors() {
+  rlimit files{};
+  ::getrlimit(RLIMIT_NOFILE, &files);
+  files.rlim_cur = std::max<rlim_t>(files.rlim_cur, std::min<rlim_t>(files.rlim_max, 4096));
+  ::setrlimit(RLIMIT_NOFILE, &files);
+}
+
+TEST_F(LimitsTest, IdleAndSlowConnectionsDoNotHoldUpOthers) {
+  allow_many_descriptors();
   RunningService service(options());
+  // Keep-alive connections that asked once and now ask nothing more.
+  std::vector<std::unique_ptr<Socket>> idle;
+  for (int i = 0; i < 400; ++i) {
+    idle.push_back(std::make_unique<Socket>(service.port()));
+    ASSERT_TRUE(idle.back()->send("GET /datapack/index.json HTTP/1.1\r\nHost: x\r\n\r\n")) << i;
+  }
+  for (auto& s : idle) ASSERT_EQ(status_of(s->answer()), 200);
+  // Senders whose request never ends, a byte at a time.
   std::vector<std::unique_ptr<Socket>> slow;
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 400; ++i) {
     slow.push_back(std::make_unique<Socket>(service.port()));
-    slow.back()->send("GET /datapack/index.json HTTP/1.1\r\n");
+    ASSERT_TRUE(slow.back()->send("GET /datapack/index.json HTTP/1.1\r\nX-Slow: ")) << i;
   }
   std::atomic<bool> trickling = true;
   std::thread trickle([&] {
     while (trickling) {
-      for (auto& s : slow) s->send("X");
+      for (auto& s : slow) s->send("x");
       std::this_thread::sleep_for(200ms);
     }
   });
-  // Each answer well inside the whole-request deadline that ends the slow
-  // ones: they do not hold every worker.
+  // A starvation check, not a speed target: the idle ones let go on their
+  // own after the keep-alive time (5 s) and the slow ones at their deadline
+  // (10 s), so a later answer means the request waited for them.
   for (int i = 0; i < 5; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    auto res = service.client().Get("/datapack/index.json");
-    ASSERT_TRUE(res);
+    auto res = service.client().Get("/datapack/zh-Hant/years/2025.json.gz");
+    EXPECT_TRUE(res) << i;
+    if (!res) continue;
     EXPECT_EQ(res->status, 200);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
-    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(res->body, year);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s) << i;
   }
   trickling = false;
   trickle.join();
@@ -287,10 +306,7 @@ TEST_F(LimitsTest, ARequestThatNeverEndsIsCutAtTheDeadline) {
 }
 
 TEST_F(LimitsTest, ABurstOfConnectionsIsAllAnswered) {
-  rlimit files{};
-  ::getrlimit(RLIMIT_NOFILE, &files);
-  files.rlim_cur = std::max<rlim_t>(files.rlim_cur, std::min<rlim_t>(files.rlim_max, 4096));
-  ::setrlimit(RLIMIT_NOFILE, &files);
+  allow_many_descriptors();
   RunningService service(options());
   std::vector<std::unique_ptr<Socket>> sockets;
   for (int i = 0; i < 1000; ++i) {

@@ -53,6 +53,30 @@ TEST(StaticFiles, ResolvesOnlyRegularFilesUnderTheRoot) {
   EXPECT_FALSE(resolve_under(root.path() / "pack", "../link.txt"));
 }
 
+TEST(StaticFiles, ACachedFileIsReadOnceThenAnsweredFromMemory) {
+  testing::TempDir outside;
+  outside.write("secret.txt", "secret");
+  testing::TempDir root;
+  const auto year = root.write("zh-Hant/years/2025.json.gz", "year");
+  fs::create_symlink(outside.path() / "secret.txt", root.path() / "link.txt");
+  FileCache files(root.path());
+
+  const auto first = files.get("zh-Hant/years/2025.json.gz");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(*first, "year");
+  // Gone from the disk, still answered: the first read was the only one.
+  fs::remove(year);
+  const auto again = files.get("zh-Hant/years/2025.json.gz");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again.get(), first.get());
+  // Unknown, unsafe and outside paths are looked up, never kept.
+  EXPECT_FALSE(files.get("zh-Hant/years/2026.json.gz"));
+  root.write("zh-Hant/years/2026.json.gz", "later");
+  ASSERT_TRUE(files.get("zh-Hant/years/2026.json.gz"));
+  EXPECT_FALSE(files.get("../secret.txt"));
+  EXPECT_FALSE(files.get("link.txt"));
+}
+
 TEST(StaticFiles, ContentTypes) {
   EXPECT_EQ(content_type_for("zh-Hant/years/2025.json.gz"), "application/octet-stream");
   EXPECT_EQ(content_type_for("lunar-china.json.gz"), "application/octet-stream");

@@ -57,6 +57,19 @@ describe("dataPackSource", () => {
     expect(source.generation).toBe(0);
   });
 
+  it("asks for the index at once, while the database is still opening", async () => {
+    const service = installFakePackService(samplePackFiles("f1", "甲"));
+    let open: (db: DataPackDb) => void = () => undefined;
+    const db = await openDataPackDb(new IDBFactory());
+    const source = createDataPackSource(new Promise<DataPackDb>((resolve) => (open = resolve)));
+    const index = source.get("index.json");
+    await settle();
+    expect(service.requests).toEqual(["index.json"]);
+    open(db);
+    expect(text(await index)).toContain('"f1"');
+    expect(text(await readCachedFile(db, "index.json"))).toContain('"f1"');
+  });
+
   it("offline, serves the cached index and cached files, and fails a file never cached", async () => {
     const { service, db, source } = await setup();
     await writeCachedFile(db, "index.json", indexFile("f1"));

@@ -44,11 +44,11 @@ export function createDataPackSource(
   let seen: string | undefined;
 
   async function getIndex(): Promise<ArrayBuffer> {
-    const conn = await db;
-    const fresh = downloadIndex(conn);
+    // Asked for at once: the database may still be opening.
+    const fresh = downloadIndex();
     // Handled below, after the cache is read; quiet until then.
     fresh.catch(() => undefined);
-    const cached = await readCachedFile(conn, INDEX_PATH);
+    const cached = await readCachedFile(await db, INDEX_PATH);
     if (!cached) return fresh;
     // A slow or failing service never holds the calendar back when the cache can serve.
     let timer: ReturnType<typeof setTimeout> | undefined;
@@ -59,11 +59,12 @@ export function createDataPackSource(
   }
 
   /** The index from the network, stored when usable; a new fingerprint empties the cache first. */
-  async function downloadIndex(conn: DataPackDb): Promise<ArrayBuffer> {
+  async function downloadIndex(): Promise<ArrayBuffer> {
     const fresh = await downloadPackFile(INDEX_PATH);
     // Stored, this would replace a good index and empty the cache for nothing.
     if (!isUsableIndex(fresh)) throw new Error(`${INDEX_PATH}: the answer is no pack index`);
     const fingerprint = indexFingerprint(fresh);
+    const conn = await db;
     const cached = await readCachedFile(conn, INDEX_PATH);
     const cacheIsStale = cached !== null && indexFingerprint(cached) !== fingerprint;
     if (cacheIsStale || (seen !== undefined && seen !== fingerprint)) generation += 1;

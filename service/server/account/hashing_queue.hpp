@@ -4,10 +4,10 @@
 // At most `slots` hashes run at once; at most `max_waiting` requests wait for
 // a slot, each for at most `max_wait`. A request that finds the queue full,
 // or whose wait runs out, is turned away (the account service answers 503
-// "busy" with Retry-After). A waiting request holds its HTTP worker thread,
-// so hashing holds at most slots + max_waiting of the server's workers, each
-// for a bounded time; every other worker stays free for data packs, the
-// holiday dataset and sync, which never enter this queue.
+// "busy" with Retry-After). A waiting request holds only its own
+// connection's thread (the server gives each connection one), so no other
+// connection waits behind hashing; data packs, the holiday dataset and sync
+// never enter this queue.
 #pragma once
 
 #include <chrono>
