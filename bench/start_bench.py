@@ -1,8 +1,9 @@
 """Start-up and memory: the real host (tidewell-bench-host: the host and front
 end as shipped, plus an observer script that reports first paint and the
 labelled grid to the stand-in's report hook) beside a bare WebKitGTK window
-(bench_window) loading the same built page from the stand-in service, with
-the compositing setting the host picks here. Host and bare-window runs
+(bench_window) loading the same page, observer included, from the stand-in
+service, with the compositing setting the host picks here. Both figures come
+from the observer, so the two are taken alike. Host and bare-window runs
 alternate, each from a new profile (cold) and then the same one again (warm);
 times count from the spawn of the process (to the start of the page's load,
 its first paint and its labelled grid), resident memory (the process and
@@ -75,17 +76,29 @@ def clear_reports(url):
     urllib.request.urlopen(urllib.request.Request(url + "_test/reports", method="DELETE"), timeout=5).read()
 
 
+def start_report(url):
+    return next((r for r in reports(url) if r.get("kind") == "start"), None)
+
+
+def since_spawn(report, spawned):
+    """The observer's epoch times, counted from the spawn."""
+    spawned_ms = spawned * 1000
+    return {"page_start_ms": report["origin"] - spawned_ms,
+            "first_paint_ms": report["paint"] - spawned_ms if report["paint"] else None,
+            "labelled_ms": report["labelled"] - spawned_ms}
+
+
 def run_bare_window(window, url, policy, home):
-    spawned_ms = time.time() * 1000
+    """As run_host; the window itself waits for the labelled grid and takes its memory."""
+    clear_reports(url)
+    spawned = time.time()
     out = subprocess.run([window, url, policy, str(SETTLE_SECONDS)], env=profile_env(home), capture_output=True,
                          text=True, timeout=120).stdout
     result = json.loads(out.strip().splitlines()[-1])
-    if result["labelled_ms"] < 0 or result["first_paint_ms"] < 0:
+    report = start_report(url)
+    if report is None or result["labelled_ms"] < 0:
         raise RuntimeError("the bare window showed no labelled grid")
-    since_spawn = result["started_epoch_ms"] - spawned_ms
-    return {"page_start_ms": result["page_start_ms"] + since_spawn,
-            "first_paint_ms": result["first_paint_ms"] + since_spawn,
-            "labelled_ms": result["labelled_ms"] + since_spawn, "rss_mb": result["rss_kb"] / 1024}
+    return {**since_spawn(report, spawned), "rss_mb": result["rss_kb"] / 1024}
 
 
 def run_host(host_bin, url, home):
@@ -98,7 +111,7 @@ def run_host(host_bin, url, home):
         deadline = spawned + LABELS_TIMEOUT_SECONDS
         report = None
         while report is None and time.time() < deadline:
-            report = next((r for r in reports(url) if r.get("kind") == "start"), None)
+            report = start_report(url)
             time.sleep(0.05)
         if report is None:
             raise RuntimeError("the host showed no labelled grid")
@@ -107,10 +120,7 @@ def run_host(host_bin, url, home):
     finally:
         host.send_signal(signal.SIGTERM)
         host.wait(timeout=20)
-    spawned_ms = spawned * 1000
-    return {"page_start_ms": report["origin"] - spawned_ms,
-            "first_paint_ms": report["paint"] - spawned_ms if report["paint"] else None,
-            "labelled_ms": report["labelled"] - spawned_ms, "rss_mb": rss_mb}
+    return {**since_spawn(report, spawned), "rss_mb": rss_mb}
 
 
 def timings(results):

@@ -107,7 +107,9 @@ void on_probe(GObject* object, GAsyncResult* result, gpointer) {
     g_timeout_add(static_cast<guint>(wait_ms), +[](gpointer) -> gboolean { finish(); return G_SOURCE_REMOVE; }, nullptr);
     return;
   }
-  g_timeout_add(10, +[](gpointer view) -> gboolean { probe(WEBKIT_WEB_VIEW(view)); return G_SOURCE_REMOVE; }, view);
+  // Seldom: the start bench takes its times from the page's own observer,
+  // and a busy probe would slow the page it compares.
+  g_timeout_add(100, +[](gpointer view) -> gboolean { probe(WEBKIT_WEB_VIEW(view)); return G_SOURCE_REMOVE; }, view);
 }
 
 void probe(WebKitWebView* view) {
