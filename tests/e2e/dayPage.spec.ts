@@ -174,14 +174,15 @@ test("a day of hundreds of events lists them all as the keyboard scrolls its pag
       for (let top = -1; top !== pane.scrollTop; await frame()) top = pane.scrollTop;
       return pane.scrollTop;
     });
-  let last = -1;
+  const atBottom = () => detail(page).evaluate((pane) => pane.scrollTop + pane.clientHeight >= pane.scrollHeight - 1);
+  await expect.poll(() => detail(page).evaluate((pane) => pane.contains(document.activeElement))).toBe(true);
   for (let i = 0; i < 200; i++) {
-    const top = await settledTop();
+    await settledTop();
     await note();
-    if (top === last) break;
-    last = top;
+    if (await atBottom()) break;
     await page.keyboard.press("PageDown");
   }
+  expect(await atBottom()).toBe(true);
   expect(await items.count()).toBeLessThan(100);
   const titles = [...seen].sort(([a], [b]) => Number(a) - Number(b)).map(([, title]) => title);
   expect(titles).toHaveLength(count);
