@@ -1,4 +1,4 @@
-import { useCallback, useMemo } from "react";
+import { useCallback } from "react";
 import type { DayKey } from "../../calendar-core/dayKey";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import { occurrenceIndexFor } from "../../schedule/occurrenceIndex";
@@ -36,9 +36,11 @@ export function DayScheduleCard({ date: day, lunar }: DayScheduleCardProps) {
   const events = index.eventsIn(day, day);
   const reminders = index.remindersIn(day, day);
 
-  const items = useMemo<DayItem[]>(
-    () => [
-      ...events.map((event, i) => {
+  // Asked only for drawn rows: a day of a thousand events describes only those in view.
+  const itemAt = useCallback(
+    (i: number): DayItem => {
+      const event = events[i];
+      if (event) {
         const sub = [eventTimeLabel(event), translate(language, `ScheduleStrings.recurrenceName.${event.recurrence}`)];
         return {
           key: `e-${event.id}-${i}`,
@@ -46,25 +48,26 @@ export function DayScheduleCard({ date: day, lunar }: DayScheduleCardProps) {
           title: event.title,
           detail: sub.filter((part) => part !== null).join(" · "),
         };
-      }),
-      ...reminders.map((rule) => ({
+      }
+      const rule = reminders[i - events.length]!;
+      return {
         key: `r-${rule.id}`,
         isReminder: true,
         title: rule.title,
         detail: translate(language, `ReminderStrings.kindName.${rule.kind}`),
-      })),
-    ],
+      };
+    },
     [events, reminders, language],
   );
-  const itemAt = useCallback((i: number) => items[i]!, [items]);
-  if (items.length === 0) return null;
+  const count = events.length + reminders.length;
+  if (count === 0) return null;
 
   return (
     <div className="card">
       <div className="block-title">{translate(language, "ScheduleStrings.title")}</div>
       <WindowedList
         className="day-items"
-        count={items.length}
+        count={count}
         rowAt={itemAt}
         keyOf={itemKey}
         renderRow={renderItem}
