@@ -253,6 +253,15 @@ bool configure_connection(int socket) {
 GuardedServer::GuardedServer(RequestLimits limits) : limits_(limits) {
   set_payload_max_length(limits_.max_body_bytes);
   set_tcp_nodelay(true);
+  // cpp-httplib binds with SO_REUSEPORT, under which a second service of the
+  // same user on this port starts without a word and the kernel splits the
+  // connections between the two (and their account databases). Only
+  // SO_REUSEADDR: a restart may take the port over from TIME_WAIT, a second
+  // service cannot listen beside the first.
+  set_socket_options([](socket_t socket) {
+    const int on = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+  });
   // A thread for every connection, so waiting ones hold up none other; the
   // library takes ownership of the queue it is handed as a raw pointer.
   new_task_queue = [this] { return new ConnectionThreads(limits_.max_connections, limits_.thread_linger); };

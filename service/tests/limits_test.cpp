@@ -287,6 +287,17 @@ TEST_F(LimitsTest, IdleAndSlowConnectionsDoNotHoldUpOthers) {
   trickle.join();
 }
 
+TEST_F(LimitsTest, ASecondServiceCannotListenOnTheFirstOnesPort) {
+  RunningService first(options());
+  ServiceOptions same_port = options();
+  same_port.port = first.port();
+  Service second(same_port);
+  EXPECT_LT(second.bind(), 0);
+  Socket client(first.port());
+  ASSERT_TRUE(client.send("GET /datapack/index.json HTTP/1.1\r\nHost: x\r\n\r\n"));
+  EXPECT_EQ(status_of(client.answer()), 200);
+}
+
 TEST_F(LimitsTest, ARequestThatNeverEndsIsCutAtTheDeadline) {
   RunningService service(options());
   Socket socket(service.port());

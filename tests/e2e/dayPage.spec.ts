@@ -1,5 +1,6 @@
 import { gunzipSync, gzipSync } from "node:zlib";
 import { MARCH_1_2025, cellLabel, dayCell, jumpTo, settingsFor } from "./calendarJourney";
+import { EVENTS_KEY } from "../../web/schedule/stores";
 import { translate } from "../../web/settings/translate";
 import { expect, test } from "./fixtures";
 
@@ -133,4 +134,58 @@ test("a newly selected day's page starts at its top, wherever the last one was s
   await dayCell(page, 12).click();
   await expect(detail(page).locator(".day-number")).toHaveText("12");
   expect(await scrolled()).toBe(0);
+});
+
+test("a day of hundreds of events lists them all as the keyboard scrolls its page, drawing only those near the view", async ({ page }) => {
+  test.setTimeout(60_000);
+  const count = 300;
+  const events = Array.from({ length: count }, (_, i) => ({
+    id: `E${i}`, source: "local", title: `Busy ${i}`, start: "2025-03-12", end: "2025-03-12", recurrence: "none",
+    excludedDates: [], repeatUntil: null, category: "personal", alarmOffsetMinutes: null,
+  }));
+  await page.addInitScript(
+    ({ key, events }) => localStorage.getItem(key) === null && localStorage.setItem(key, events),
+    { key: EVENTS_KEY, events: JSON.stringify(events) },
+  );
+  await page.goto("/");
+  await dayCell(page, 12).click();
+  await expect(detail(page).locator(".day-number")).toHaveText("12");
+  const items = detail(page).locator(".day-items > li[data-row]");
+  await expect(items.first()).toHaveText("Busy 0" + translate("en", "ScheduleStrings.recurrenceName.none"));
+  await expect(items.first()).toHaveAttribute("aria-setsize", String(count));
+  expect(await items.count()).toBeLessThan(100);
+
+  // Into the day page by Tab, then down it by Page Down, noting every item drawn on the way.
+  for (let i = 0; i < 30 && !(await detail(page).evaluate((pane) => pane.contains(document.activeElement))); i++) {
+    await page.keyboard.press("Tab");
+  }
+  const seen = new Map<string, string>();
+  const note = async () => {
+    for (const [place, title] of await items.evaluateAll((list) =>
+      list.map((item) => [item.getAttribute("aria-posinset") ?? "", item.querySelector("strong")?.textContent ?? ""] as const),
+    )) {
+      seen.set(place, title);
+    }
+  };
+  // The scroll top once a (smooth) scroll has come to rest and the list has drawn what it shows.
+  const settledTop = () =>
+    detail(page).evaluate(async (pane) => {
+      const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      for (let top = -1; top !== pane.scrollTop; await frame()) top = pane.scrollTop;
+      return pane.scrollTop;
+    });
+  const atBottom = () => detail(page).evaluate((pane) => pane.scrollTop + pane.clientHeight >= pane.scrollHeight - 1);
+  await expect.poll(() => detail(page).evaluate((pane) => pane.contains(document.activeElement))).toBe(true);
+  for (let i = 0; i < 200; i++) {
+    await settledTop();
+    await note();
+    if (await atBottom()) break;
+    await page.keyboard.press("PageDown");
+  }
+  expect(await atBottom()).toBe(true);
+  expect(await items.count()).toBeLessThan(100);
+  const titles = [...seen].sort(([a], [b]) => Number(a) - Number(b)).map(([, title]) => title);
+  expect(titles).toHaveLength(count);
+  expect([...titles].sort()).toEqual(events.map((event) => event.title).sort());
+  await expect(items.filter({ hasText: titles.at(-1) ?? "" })).toBeInViewport();
 });

@@ -1,4 +1,5 @@
 import type { Page } from "@playwright/test";
+import { addDays } from "../../web/calendar-core/dayKey";
 import { EVENTS_KEY, REMINDERS_KEY } from "../../web/schedule/stores";
 import { MARCH_1_2025, settingsFor } from "./calendarJourney";
 import { expect, test } from "./fixtures";
@@ -143,5 +144,70 @@ test.describe("the search sheet", () => {
     await expect(page.locator(".search-sheet")).toHaveCount(1);
     await page.keyboard.press("Escape");
     await expect(page.locator(".search-sheet")).toHaveCount(0);
+  });
+});
+
+test.describe("a search with thousands of hits", () => {
+  test.use({ storedSettings: settingsFor("en", "taiwan") });
+
+  /** One-off events "Event 0", "Event 1"… a day apart from 2025-01-01. */
+  const manyEvents = (count: number) =>
+    Array.from({ length: count }, (_, i) => {
+      const start = addDays(i, "2025-01-01");
+      return { ...DENTIST, id: `E${i}`, title: `Event ${i}`, start, end: start };
+    });
+  const eventRows = (page: Page) => page.locator(".search-sheet .search-list > li[data-row]");
+  const focusedRow = (page: Page) =>
+    page.evaluate(() => {
+      const row = document.activeElement?.closest("li");
+      return `${row?.getAttribute("aria-posinset")}/${row?.getAttribute("aria-setsize")} ${(document.activeElement as HTMLElement).innerText.replace(/\s+/g, " ")}`;
+    });
+
+  test("shows its first rows at once, keeps fewer than a hundred in the page, and the keyboard reaches the last", async ({ page }) => {
+    await page.addInitScript(
+      ({ key, events }) => localStorage.getItem(key) === null && localStorage.setItem(key, events),
+      { key: EVENTS_KEY, events: JSON.stringify(manyEvents(3000)) },
+    );
+    await page.goto("/");
+    await searchButton(page).click();
+    await field(page).fill("event");
+    await expect(page.locator(".search-sheet .search-row").first()).toHaveText(/^Event 0\s*2025-01-01$/);
+    expect((await rows(page)).slice(0, 3)).toEqual(["Event 0 2025-01-01", "Event 1 2025-01-02", "Event 2 2025-01-03"]);
+    expect(await eventRows(page).count()).toBeLessThan(100);
+    await expect(eventRows(page).first()).toHaveAttribute("aria-setsize", "3000");
+
+    // Shift+Tab from the field goes round to the last result, and on back through the rest in order.
+    await field(page).focus();
+    await page.keyboard.press("Shift+Tab");
+    expect(await focusedRow(page)).toBe(`3000/3000 Event 2999 ${addDays(2999, "2025-01-01")}`);
+    await expect(page.locator(".search-sheet .search-row", { hasText: "Event 2999" })).toBeInViewport();
+    await page.keyboard.press("Shift+Tab");
+    expect(await focusedRow(page)).toBe(`2999/3000 Event 2998 ${addDays(2998, "2025-01-01")}`);
+    expect(await eventRows(page).count()).toBeLessThan(100);
+    await page.keyboard.press("Enter");
+    await expect(page.getByRole("dialog")).toHaveCount(2);
+    await expect(page.getByRole("dialog").last().locator("input").first()).toHaveValue("Event 2998");
+  });
+
+  test("Tab reaches every row in order, far past the rows first drawn", async ({ page }) => {
+    test.setTimeout(90_000);
+    const count = 200;
+    await page.addInitScript(
+      ({ key, events }) => localStorage.getItem(key) === null && localStorage.setItem(key, events),
+      { key: EVENTS_KEY, events: JSON.stringify(manyEvents(count)) },
+    );
+    await page.goto("/");
+    await searchButton(page).click();
+    await field(page).fill("event");
+    await expect(page.locator(".search-sheet .search-row").first()).toHaveText(/^Event 0\s*2025-01-01$/);
+    await page.keyboard.press("Tab"); // Dismiss
+    const reached: string[] = [];
+    for (let i = 0; i < count; i++) {
+      await page.keyboard.press("Tab");
+      reached.push(await focusedRow(page));
+    }
+    expect(reached).toEqual(Array.from({ length: count }, (_, i) => `${i + 1}/${count} Event ${i} ${addDays(i, "2025-01-01")}`));
+    await expect(page.locator(".search-sheet .search-row", { hasText: `Event ${count - 1}` })).toBeInViewport();
+    expect(await eventRows(page).count()).toBeLessThan(100);
   });
 });

@@ -13,6 +13,12 @@ declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
 }
 globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+// The day's event list follows its size; jsdom lays nothing out, so nothing ever resizes.
+globalThis.ResizeObserver ??= class {
+  observe() {}
+  unobserve() {}
+  disconnect() {}
+};
 
 const item = (text: string): AlmanacItem => ({
   text, provenance: null, sources: [], termKey: null, kind: "", editorialTranslation: false, uncertainTranslation: false,

@@ -17,6 +17,7 @@ import { eventStore, reminderStore } from "../../schedule/stores";
 import type { CatalogKey } from "../../settings/catalog";
 import { useSettings } from "../../settings/settingsStore";
 import { translate } from "../../settings/translate";
+import { WindowedList } from "../longList/WindowedList";
 import { Sheet } from "../sheet/Sheet";
 import { useShownNames } from "./useShownNames";
 import { useSolarTermDates } from "./useSolarTermDates";
@@ -26,6 +27,11 @@ export interface SearchSheetProps {
   readonly onPickDate: (date: DayKey) => void;
   readonly onClose: () => void;
 }
+
+/** A result row's height before any was measured (one line at the least touch height). */
+const FIRST_ESTIMATE = 44;
+
+const indexKey = (_result: SearchResult, index: number) => String(index);
 
 type EditorTarget = { readonly kind: "event" | "reminder"; readonly id: string };
 
@@ -90,6 +96,25 @@ export function SearchSheet({ onPickDate, onClose }: SearchSheetProps) {
     [onPickDate, onClose],
   );
 
+  // A search may answer thousands of rows: each group's list draws only those in view.
+  const groups = useMemo(
+    () =>
+      SEARCH_GROUPS.map((group) => {
+        const rows = answer.results.filter((result) => result.group === group);
+        return { group, rows, rowAt: (index: number) => rows[index]! };
+      }).filter(({ rows }) => rows.length > 0),
+    [answer],
+  );
+  const renderRow = useCallback(
+    (result: SearchResult) => (
+      <button type="button" className="search-row" onClick={() => pick(result)}>
+        <span>{result.title}</span>
+        {result.date !== null && <small>{result.date}</small>}
+      </button>
+    ),
+    [pick],
+  );
+
   const editedEvent = target?.kind === "event" ? events.find((event) => event.id === target.id) : undefined;
   const editedRule = target?.kind === "reminder" ? reminders.find((rule) => rule.id === target.id) : undefined;
   const footnote =
@@ -114,25 +139,19 @@ export function SearchSheet({ onPickDate, onClose }: SearchSheetProps) {
           {t("ScheduleStrings.dismiss")}
         </button>
       </div>
-      {SEARCH_GROUPS.map((group) => {
-        const rows = answer.results.filter((result) => result.group === group);
-        if (rows.length === 0) return null;
-        return (
-          <section key={group}>
-            <h2 className="group-title">{t(`SearchStrings.groupName.${group}`)}</h2>
-            <ul className="search-list">
-              {rows.map((result, index) => (
-                <li key={index}>
-                  <button type="button" className="search-row" onClick={() => pick(result)}>
-                    <span>{result.title}</span>
-                    {result.date !== null && <small>{result.date}</small>}
-                  </button>
-                </li>
-              ))}
-            </ul>
-          </section>
-        );
-      })}
+      {groups.map(({ group, rows, rowAt }) => (
+        <section key={group}>
+          <h2 className="group-title">{t(`SearchStrings.groupName.${group}`)}</h2>
+          <WindowedList
+            className="search-list"
+            count={rows.length}
+            rowAt={rowAt}
+            keyOf={indexKey}
+            renderRow={renderRow}
+            firstEstimate={FIRST_ESTIMATE}
+          />
+        </section>
+      ))}
       {footnote !== null && <p className="footnote">{footnote}</p>}
       {editedEvent && <EventEditor record={editedEvent} occurrence={null} onClose={() => setTarget(null)} />}
       {editedRule && <ReminderEditor rule={editedRule} lunarTable={lunar} onClose={() => setTarget(null)} onSaved={() => {}} />}
