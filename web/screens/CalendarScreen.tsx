@@ -186,8 +186,8 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
         ) : !record ? (
           <p className="meta">…</p>
         ) : (
-          // A fresh page for each day: its expanded lists start closed.
-          <DayDetail key={selectedKey} record={record} date={selected} lunar={lunar} />
+          // Drawn again in place for another day: only what differs changes.
+          <DayDetail record={record} date={selected} lunar={lunar} />
         )}
       </div>
       {searchOpen && (

@@ -97,6 +97,25 @@ describe("favourable and unfavourable lists", () => {
   });
 });
 
+describe("another day", () => {
+  it("is drawn in place, its lists closed again, also on coming back to a day", () => {
+    const JUNE_2: CalendarDate = { year: 2026, month: 6, day: 2 };
+    show(record(7, 3));
+    const page = container.querySelector("article");
+    const hours = [...container.querySelectorAll(".hours > li")];
+    act(() => toggle()!.click());
+    show(record(8, 3), JUNE_2);
+    expect(container.querySelector("article")).toBe(page);
+    expect([...container.querySelectorAll(".hours > li")]).toEqual(hours);
+    expect(texts(".day-number")).toEqual(["2"]);
+    expect(toggle()?.getAttribute("aria-expanded")).toBe("false");
+    expect(container.querySelectorAll(".yiji-col:first-child .terms > li")).toHaveLength(6);
+    act(() => toggle()!.click());
+    show(record(7, 3));
+    expect(toggle()?.getAttribute("aria-expanded")).toBe("false");
+  });
+});
+
 describe("double-hours and distance", () => {
   it.each([
     [23, 0], [0, 0], [1, 1], [2, 1], [12, 6], [21, 11], [22, 11],

@@ -1,5 +1,5 @@
 /** The page of one day: the almanac's record in a fixed order of blocks. */
-import { Fragment, useState } from "react";
+import { Fragment } from "react";
 import type { AlmanacDay } from "../../calendar-core/almanacDay";
 import { dayDistanceText } from "../../calendar-core/dayDistanceText";
 import { dayDistance, todayString } from "../../calendar-core/dayKey";
@@ -14,6 +14,7 @@ import { doubleHourIndex, hourLabelWords } from "./doubleHours";
 import { SkyCard } from "../sky/SkyCard";
 import { HolidayNoteCard } from "./HolidayNoteCard";
 import { ShareDayLink } from "./ShareDayLink";
+import { useDayState } from "./useDayState";
 import { YIJI_COLLAPSED_LIMIT, YiJiColumn } from "./YiJiColumn";
 
 export interface DayDetailProps {
@@ -23,12 +24,18 @@ export interface DayDetailProps {
   readonly lunar: LunarMonthTable | null;
 }
 
+/**
+ * Drawn again in place when another day is selected, so a selection changes
+ * only the texts that differ; what belongs to one day (the expanded lists, a
+ * share's outcome, an open sheet) is kept with its day and starts afresh on
+ * another.
+ */
 export function DayDetail({ record, date, lunar }: DayDetailProps) {
   const { language, prefs } = useSettings();
-  const [expanded, setExpanded] = useState(false);
+  const day = toDayKey(date);
+  const [expanded, setExpanded] = useDayState(day, false);
   const t = (key: CatalogKey) => translate(language, key);
 
-  const day = toDayKey(date);
   // Taken at each drawing; the page keeps no clock of its own.
   const distance = dayDistanceText(language, dayDistance(todayString(), day));
   const currentHour = day === todayString() ? doubleHourIndex(new Date().getHours()) : null;
@@ -62,7 +69,7 @@ export function DayDetail({ record, date, lunar }: DayDetailProps) {
               type="button"
               className="link yiji-more"
               aria-expanded={expanded}
-              onClick={() => setExpanded((open) => !open)}
+              onClick={() => setExpanded(!expanded)}
             >
               {t(expanded ? "Labels.showLess" : "Labels.showAll")}
             </button>

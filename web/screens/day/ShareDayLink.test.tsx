@@ -67,4 +67,27 @@ describe("the share link", () => {
     await act(async () => button().click());
     expect(lines()).toEqual(expected);
   });
+
+  it("keeps an outcome with its day: another day starts idle, and a save finishing late shows on no day", async () => {
+    const showDay = (day: number) =>
+      act(() =>
+        root.render(<ShareDayLink language="en" record={record} date={{ year: 2025, month: 4, day }} prefs={DEFAULT_DISPLAY_PREFS} />),
+      );
+    shareDayImage.mockResolvedValueOnce("a.png");
+    await act(async () => button().click());
+    showDay(5);
+    expect(lines()).toEqual([]);
+    showDay(4);
+    expect(lines()).toEqual([]);
+
+    let finish!: (name: string | null) => void;
+    shareDayImage.mockReturnValue(new Promise((resolve) => (finish = resolve)));
+    act(() => button().click());
+    showDay(5);
+    expect(button().disabled).toBe(false);
+    await act(async () => finish("late.png"));
+    expect(lines()).toEqual([]);
+    showDay(4);
+    expect([button().disabled, lines()]).toEqual([false, []]);
+  });
 });

@@ -1,5 +1,4 @@
 /** The day page's "Share this day" link and the line that says what became of the image. */
-import { useState } from "react";
 import type { AlmanacDay } from "../../calendar-core/almanacDay";
 import { dayHeaderFor, type DisplayPrefs } from "../../calendar-core/displayPrefs";
 import type { UiLanguage } from "../../settings/languages";
@@ -8,6 +7,7 @@ import { toDayKey, type CalendarDate } from "../calendar/calendarDate";
 import { shareDayImage, type ShareDayContent } from "../share/shareDayImage";
 import { YIJI_COLLAPSED_LIMIT } from "./YiJiColumn";
 import { shareTitleForDate } from "./shareTitleForDate";
+import { useDayState } from "./useDayState";
 
 /** What the day image shows of a day's record. */
 export function shareDayContent(language: UiLanguage, record: AlmanacDay, date: CalendarDate, prefs: DisplayPrefs): ShareDayContent {
@@ -32,8 +32,10 @@ interface ShareDayLinkProps {
   readonly prefs: DisplayPrefs;
 }
 
+const IDLE: ShareState = { kind: "idle" };
+
 export function ShareDayLink({ language, record, date, prefs }: ShareDayLinkProps) {
-  const [state, setState] = useState<ShareState>({ kind: "idle" });
+  const [state, setState] = useDayState<ShareState>(toDayKey(date), IDLE);
 
   const share = async () => {
     const before = state;
@@ -41,7 +43,7 @@ export function ShareDayLink({ language, record, date, prefs }: ShareDayLinkProp
     try {
       const name = await shareDayImage(language, shareDayContent(language, record, date, prefs));
       // A cancelled dialog shows nothing new; the last saved name stays.
-      setState(name !== null ? { kind: "saved", name } : before.kind === "saved" ? before : { kind: "idle" });
+      setState(name !== null ? { kind: "saved", name } : before.kind === "saved" ? before : IDLE);
     } catch {
       setState({ kind: "failed" });
     }

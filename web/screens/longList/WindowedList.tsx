@@ -71,7 +71,9 @@ export function WindowedList<Row>({ className, count, rowAt, keyOf, renderRow, f
 
   // The band of the list in view, in the list's pixels; the window's height until it is measured.
   const [band, setBand] = useState<{ top: number; bottom: number }>(() => ({ top: 0, bottom: window.innerHeight }));
-  const [focused, setFocused] = useState<number | null>(null);
+  // The focused row of this list; a new list has none.
+  const [focus, setFocus] = useState<{ readonly heights: Heights; readonly index: number } | null>(null);
+  const focused = focus?.heights === heights ? focus.index : null;
 
   const inView = rowsInView(tops, heights.values, band.top, band.bottom, OVERSCAN);
   const aroundFocus: RowSpan | null =
@@ -163,7 +165,7 @@ export function WindowedList<Row>({ className, count, rowAt, keyOf, renderRow, f
 
   const onFocus = (event: FocusEvent<HTMLUListElement>) => {
     const row = (event.target as HTMLElement).closest<HTMLLIElement>("li[data-row]");
-    if (row) setFocused(Number(row.dataset.row));
+    if (row) setFocus({ heights: heightsRef.current!.heights, index: Number(row.dataset.row) });
   };
 
   return (

@@ -1,5 +1,5 @@
 /** The day page's sky card: the moon of the day, the sun of the user's city and the way into the sheets. */
-import { useState } from "react";
+import { useMemo } from "react";
 import type { DayKey } from "../../calendar-core/dayKey";
 import { moonOfDay, nextPrincipalPhases } from "../../astronomy/moonOfDay";
 import { citySunTimes } from "../../astronomy/cities";
@@ -12,18 +12,22 @@ import { SunTimesSheet } from "./SunTimesSheet";
 import { SunLines } from "./SunLines";
 import { cityName, moonAgeLine, moonShortDate } from "./skyText";
 import { useSunCity } from "./useSunCity";
+import { useDayState } from "../day/useDayState";
 
 type OpenSheet = "none" | "cityPicker" | "sunTimes" | "moonForecast";
 
 export function SkyCard({ date }: { readonly date: DayKey }) {
   const { language } = useSettings();
   const city = useSunCity();
-  const [open, setOpen] = useState<OpenSheet>("none");
+  // A sheet belongs to the day it was opened on.
+  const [open, setOpen] = useDayState<OpenSheet>(date, "none");
   const close = () => setOpen("none");
 
   const zone = deviceTimeZone();
-  const moon = moonOfDay(date, zone);
-  const sun = citySunTimes(city, date);
+  // Worked out once per day, zone and city, not again when a sheet opens or closes.
+  const moon = useMemo(() => moonOfDay(date, zone), [date, zone]);
+  const sun = useMemo(() => citySunTimes(city, date), [city, date]);
+  const phases = useMemo(() => nextPrincipalPhases(date, zone), [date, zone]);
 
   return (
     <section className="card sky">
@@ -41,7 +45,7 @@ export function SkyCard({ date }: { readonly date: DayKey }) {
         {translate(language, "SunTimesStrings.pickCity")}
       </button>
       <ul className="sky-next">
-        {nextPrincipalPhases(date, zone).map((entry) => (
+        {phases.map((entry) => (
           <li key={entry.phase}>
             {translate(language, `MoonStrings.phaseName.${entry.phase}`)} <small>{moonShortDate(language, entry.date)}</small>
           </li>
