@@ -8,9 +8,9 @@ import {
   type DayKey,
   type DayNumber,
 } from "../calendar-core/dayKey";
-import { eventSpan, expandOccurrences, isRepeatingLocalEvent, shiftEventToOccurrence } from "./expandOccurrences";
+import { expandOccurrences, isRepeatingLocalEvent, shiftEventToOccurrence } from "./expandOccurrences";
 import type { ScheduleEvent } from "./scheduleEvent";
-import { seriesOf, seriesTouching } from "./seriesDays";
+import { eventSpan, seriesOf, seriesTouching } from "./seriesDays";
 
 /** The days ahead that the schedule list shows of a repeating event. */
 export const UPCOMING_WINDOW_DAYS = 30;

@@ -1,11 +1,15 @@
 /**
- * The occurrences of a repeating event on day numbers: the arithmetic that
- * long lists and ranges use instead of a day key per candidate, with the
- * answers of `expandOccurrences`.
+ * The occurrences of a repeating event on day numbers: the one statement of
+ * the repeat rule, read by long lists and ranges directly and by
+ * `expandOccurrences` for day keys.
  */
-import { dayKeyFromNumber, dayNumber, daysFromCivil, daysInMonth, parseDayKey } from "../calendar-core/dayKey";
-import { eventSpan } from "./expandOccurrences";
+import { dayKeyFromNumber, dayNumber, daysBetween, daysFromCivil, daysInMonth, parseDayKey } from "../calendar-core/dayKey";
 import type { ScheduleEvent } from "./scheduleEvent";
+
+/** Days from `start` to `end`, never below 0. */
+export function eventSpan(event: Pick<ScheduleEvent, "start" | "end">): number {
+  return Math.max(0, daysBetween(event.start, event.end));
+}
 
 /** A series, with what its occurrences are found from. */
 export interface Series {
@@ -19,7 +23,9 @@ export interface Series {
 }
 
 /** The series of a repeating local event (see `isRepeatingLocalEvent`). */
-export function seriesOf(event: ScheduleEvent): Series {
+export function seriesOf(
+  event: Pick<ScheduleEvent, "start" | "end" | "recurrence" | "excludedDates" | "repeatUntil">,
+): Series {
   return {
     recurrence: event.recurrence as Series["recurrence"],
     span: eventSpan(event),
@@ -33,28 +39,36 @@ export function seriesOf(event: ScheduleEvent): Series {
 /**
  * The first days (day numbers, ascending, at most `max`) of a series'
  * occurrences that touch `first` to `last`, as `eventsInRange` finds them:
- * the occurrences from `first` less the span to `last`, none before the
- * start, after the repeat end or on an excluded day; a month without the
- * start's day (the 31st, 29 February) has none.
+ * the occurrences from `first` less the span to `last`.
  */
 export function seriesTouching(series: Series, first: number, last: number, max = Number.POSITIVE_INFINITY): number[] {
-  const { start, span, until, excluded } = series;
-  const from = Math.max(first - span, start);
-  const stop = Math.min(last, until);
+  return seriesDays(series, first - series.span, last, max);
+}
+
+/**
+ * The occurrence days (day numbers, ascending, at most `max`) from `from` to
+ * `to` inclusive: none before the start, after the repeat end or on an
+ * excluded day; a month without the start's day (the 31st, 29 February) has
+ * none.
+ */
+export function seriesDays(series: Series, from: number, to: number, max = Number.POSITIVE_INFINITY): number[] {
+  const { start, until, excluded } = series;
+  const first = Math.max(from, start);
+  const stop = Math.min(to, until);
   const found: number[] = [];
   /** Takes a candidate when it belongs; false once enough were taken. */
   const take = (day: number) => {
-    if (day >= from && day <= stop && !excluded.has(day)) found.push(day);
+    if (day >= first && day <= stop && !excluded.has(day)) found.push(day);
     return found.length < max;
   };
-  if (stop < from) return found;
+  if (stop < first) return found;
   if (series.recurrence === "daily" || series.recurrence === "weekly") {
     const step = series.recurrence === "daily" ? 1 : 7;
-    for (let day = start + Math.ceil((from - start) / step) * step; day <= stop; day += step) if (!take(day)) break;
+    for (let day = start + Math.ceil((first - start) / step) * step; day <= stop; day += step) if (!take(day)) break;
     return found;
   }
   const [, startMonth, startDay] = series.date;
-  const [fromYear, fromMonth] = parseDayKey(dayKeyFromNumber(from));
+  const [fromYear, fromMonth] = parseDayKey(dayKeyFromNumber(first));
   const [lastYear, lastMonth] = parseDayKey(dayKeyFromNumber(stop));
   for (let index = fromYear * 12 + fromMonth - 1; index <= lastYear * 12 + lastMonth - 1; index++) {
     const year = Math.floor(index / 12);
