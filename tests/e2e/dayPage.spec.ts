@@ -167,20 +167,31 @@ test("a day of hundreds of events lists them all as the keyboard scrolls its pag
       seen.set(place, title);
     }
   };
-  // The scroll top once a (smooth) scroll has come to rest and the list has drawn what it shows.
+  // The scroll top once a (smooth) scroll has come to rest and the list has drawn what it shows: its
+  // drawn rows reach both edges of the part of the list in view (a busy machine may draw a frame late).
   const settledTop = () =>
     detail(page).evaluate(async (pane) => {
       const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-      for (let top = -1; top !== pane.scrollTop; await frame()) top = pane.scrollTop;
+      const drawnInView = () => {
+        const view = pane.getBoundingClientRect();
+        const list = pane.querySelector(".day-items")!.getBoundingClientRect();
+        const [top, bottom] = [Math.max(view.top, list.top), Math.min(view.bottom, list.bottom)];
+        const rows = [...pane.querySelectorAll(".day-items > li[data-row]")].map((row) => row.getBoundingClientRect());
+        return bottom <= top || (rows.some((row) => row.top <= top + 1) && rows.some((row) => row.bottom >= bottom - 1));
+      };
+      for (let top = -1; top !== pane.scrollTop || !drawnInView(); await frame()) top = pane.scrollTop;
       return pane.scrollTop;
     });
   const atBottom = () => detail(page).evaluate((pane) => pane.scrollTop + pane.clientHeight >= pane.scrollHeight - 1);
   await expect.poll(() => detail(page).evaluate((pane) => pane.contains(document.activeElement))).toBe(true);
+  let top = await settledTop();
   for (let i = 0; i < 200; i++) {
-    await settledTop();
     await note();
     if (await atBottom()) break;
     await page.keyboard.press("PageDown");
+    // A busy machine may start the scroll late: wait for it, or two pages could pass between notes.
+    await expect.poll(() => detail(page).evaluate((pane) => pane.scrollTop)).not.toBe(top);
+    top = await settledTop();
   }
   expect(await atBottom()).toBe(true);
   expect(await items.count()).toBeLessThan(100);
