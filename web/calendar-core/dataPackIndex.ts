@@ -1,4 +1,6 @@
 /** The pack index, "index.json": plain UTF-8 JSON naming every pack and its years. */
+import type { UiLanguage } from "../settings/languages";
+import type { RegionKey } from "../settings/valueLists";
 import { isJsonObject } from "../shared/isJsonObject";
 
 export const INDEX_PATH = "index.json";
@@ -25,4 +27,25 @@ export function indexFingerprint(bytes: ArrayBuffer): string {
 export function isUsableIndex(bytes: ArrayBuffer): boolean {
   const index = parseJson(bytes);
   return isJsonObject(index) && isJsonObject(index.regions) && isJsonObject(index.packs);
+}
+
+/** A pack as the index names it: its name and the first and last year it covers. */
+export interface IndexedPack {
+  readonly name: string;
+  readonly first: number;
+  readonly last: number;
+}
+
+/** The pack the index names for a language and region; throws when it names none or lacks its years. */
+export function indexedPack(bytes: ArrayBuffer, language: UiLanguage, region: RegionKey): IndexedPack {
+  const index: unknown = JSON.parse(new TextDecoder().decode(bytes));
+  const regions = isJsonObject(index) && isJsonObject(index.regions) ? index.regions : {};
+  const name = Object.hasOwn(regions, `${language}/${region}`) ? regions[`${language}/${region}`] : undefined;
+  if (typeof name !== "string") throw new Error(`数据包里没有 ${language}/${region}`);
+  const packs = isJsonObject(index) && isJsonObject(index.packs) ? index.packs : {};
+  const pack = Object.hasOwn(packs, name) ? packs[name] : undefined;
+  if (!isJsonObject(pack) || !Number.isInteger(pack.first) || !Number.isInteger(pack.last)) {
+    throw new Error(`pack ${name} is missing from the index`);
+  }
+  return { name, first: pack.first as number, last: pack.last as number };
 }

@@ -2,9 +2,10 @@ import { IDBFactory } from "fake-indexeddb";
 import { openDataPackDb, readCachedFile, writeCachedFile, type DataPackDb } from "./dataPackCache";
 import { indexFingerprint, isUsableIndex } from "./dataPackIndex";
 import { createDataPackSource } from "./dataPackSource";
-import { decodeYearFile } from "./dataPack";
+import { decodePackStrings, decodeYearFile } from "./dataPack";
 import { gz, installFakePackService, toArrayBuffer, utf8 } from "./testSupport/fakePackService";
 import { indexFile, samplePackFiles } from "./testSupport/samplePack";
+import { watchDb } from "./testSupport/watchDb";
 
 const text = (bytes: ArrayBuffer | null) => (bytes ? new TextDecoder().decode(bytes) : null);
 
@@ -14,6 +15,11 @@ function cachedPaths(db: DataPackDb): Promise<string[]> {
     const request = db!.transaction("files").objectStore("files").getAllKeys();
     request.onsuccess = () => resolve((request.result as string[]).sort());
   });
+}
+
+/** The cache as an earlier run with these packs left it. */
+async function fillCache(db: DataPackDb, files: Record<string, ArrayBuffer>): Promise<void> {
+  for (const [path, bytes] of Object.entries(files)) await writeCachedFile(db, path, bytes);
 }
 
 /** Lets a write that the source started without waiting finish. */
@@ -230,6 +236,75 @@ describe("dataPackSource", () => {
       expect(a).toEqual(b);
       await source.getDecoded(YEAR, decodeYearFile);
       expect(service.count(YEAR)).toBe(1);
+    });
+  });
+
+  it.each([
+    ["the same bytes", indexFile("f1"), []],
+    ["other bytes with the same fingerprint", indexFile("f1", { tw: { first: 2020, last: 2031 } }), ["readwrite"]],
+  ])("an index of %s as the cached one is written again only when it changed", async (_, fresh, writes) => {
+    const { db, source } = await setup({ "index.json": fresh });
+    await writeCachedFile(db, "index.json", indexFile("f1"));
+    const { modes } = watchDb(db);
+    await source.get("index.json");
+    expect(modes.filter((mode) => mode === "readwrite")).toEqual(writes);
+    expect(text(await readCachedFile(db, "index.json"))).toBe(text(fresh));
+  });
+
+  describe("reading ahead from the cache", () => {
+    const YEAR = "tw/years/2025.json.gz";
+    const STRINGS = "tw/strings.json.gz";
+
+    it("serves a file's first request once the index keeps the cache, without reading or decoding it again", async () => {
+      const { service, db, source } = await setup();
+      await fillCache(db, samplePackFiles("f1", "甲"));
+      const decode = vi.fn(decodeYearFile);
+      const ahead = await source.readAhead.getDecoded(YEAR, decode);
+      await source.get("index.json");
+      const { reads } = watchDb(db);
+      expect(await source.getDecoded(YEAR, decode)).toBe(ahead);
+      expect(reads).toEqual([]);
+      expect(decode).toHaveBeenCalledTimes(1);
+
+      // Only the first: later requests read the cache as before.
+      await source.getDecoded(YEAR, decode);
+      expect(reads).toEqual([YEAR]);
+      expect(service.requests).toEqual(["index.json"]);
+    });
+
+    it("never hands over a file read before the index announced new packs", async () => {
+      const { db, source } = await setup(samplePackFiles("f2", "乙"));
+      await fillCache(db, samplePackFiles("f1", "甲"));
+      expect(await source.readAhead.getDecoded(STRINGS, decodePackStrings)).toEqual(["甲"]);
+      await source.get("index.json");
+      expect(await source.getDecoded(STRINGS, decodePackStrings)).toEqual(["乙"]);
+    });
+
+    it.each([
+      ["is not in the cache", null],
+      ["does not decode", utf8("<html>portal</html>")],
+    ])("of a file that %s fails without a request; its own request then downloads it", async (_, cached) => {
+      const { service, db, source } = await setup();
+      if (cached) await writeCachedFile(db, YEAR, cached);
+      await expect(source.readAhead.get("index.json")).rejects.toThrow("not in the cache");
+      await expect(source.readAhead.getDecoded(YEAR, decodeYearFile)).rejects.toThrow();
+      expect(service.requests).toEqual([]);
+      expect(Object.keys(await source.getDecoded(YEAR, decodeYearFile))).toContain("01-01");
+      expect(service.requests).toEqual([YEAR]);
+    });
+
+    it("leaves a file already asked for to its request, and a different decoding to its own", async () => {
+      const { db, source } = await setup();
+      await fillCache(db, samplePackFiles("f1", "甲"));
+      const { reads } = watchDb(db);
+      const asked = source.getDecoded(YEAR, decodeYearFile);
+      await expect(source.readAhead.getDecoded(YEAR, decodeYearFile)).rejects.toThrow("already asked for");
+      await asked;
+      expect(reads).toEqual([YEAR]);
+
+      await source.readAhead.getDecoded(STRINGS, async (bytes) => bytes);
+      expect(await source.getDecoded(STRINGS, decodePackStrings)).toEqual(["甲"]);
+      expect(reads).toEqual([YEAR, STRINGS, STRINGS]);
     });
   });
 });

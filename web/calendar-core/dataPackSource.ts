@@ -6,6 +6,11 @@
  * A file is stored only once it has decoded, so a captive portal's page, a
  * cut-off body or a file changed while served never sticks; a cached copy
  * that fails to decode is deleted and downloaded once more.
+ *
+ * Cached files can be read ahead while the index is still on its way: what
+ * is read ahead serves the first request of its file, but only if the index
+ * that comes keeps the cache, so nothing from before a change of the packs
+ * is ever used.
  */
 import type { PackFileSource } from "./dataPack";
 import {
@@ -25,6 +30,27 @@ export interface DataPackSource extends PackFileSource {
    * string table is never paired with year files of other packs.
    */
   readonly generation: number;
+  /**
+   * Reads ahead from the cache alone, the index included, and never downloads
+   * or stores; a file it misses fails. What it decodes is kept for the first
+   * request of the same file, decoded the same way, in the same generation.
+   */
+  readonly readAhead: PackFileSource;
+}
+
+/** A file read ahead and decoded, waiting for its first request. */
+interface ReadAhead {
+  readonly decode: (bytes: ArrayBuffer) => Promise<unknown>;
+  readonly generation: number;
+  /** Undefined when the cache had no copy that decoded. */
+  readonly read: Promise<{ readonly value: unknown } | undefined>;
+}
+
+function sameBytes(a: ArrayBuffer, b: ArrayBuffer): boolean {
+  if (a.byteLength !== b.byteLength) return false;
+  const x = new Uint8Array(a);
+  const y = new Uint8Array(b);
+  return x.every((byte, i) => byte === y[i]);
 }
 
 /**
@@ -67,10 +93,14 @@ export function createDataPackSource(
     const conn = await db;
     const cached = await readCachedFile(conn, INDEX_PATH);
     const cacheIsStale = cached !== null && indexFingerprint(cached) !== fingerprint;
-    if (cacheIsStale || (seen !== undefined && seen !== fingerprint)) generation += 1;
+    if (cacheIsStale || (seen !== undefined && seen !== fingerprint)) {
+      generation += 1;
+      readsAhead.clear();
+    }
     seen = fingerprint;
     if (cacheIsStale) await clearCachedFiles(conn);
-    await writeCachedFile(conn, INDEX_PATH, fresh);
+    // Unchanged, the copy stays as it is: a write would only hold up the reads queued behind it.
+    if (cached === null || !sameBytes(cached, fresh)) await writeCachedFile(conn, INDEX_PATH, fresh);
     return fresh;
   }
 
@@ -78,11 +108,47 @@ export function createDataPackSource(
   // listed until its copy is stored, so a reader in between never misses the
   // cache and downloads it again.
   const downloads = new Map<string, Promise<ArrayBuffer>>();
+  const readsAhead = new Map<string, ReadAhead>();
+  // Paths asked for through getDecoded: reading those ahead would only read them twice.
+  const requested = new Set<string>();
+
+  /** The file as read ahead, when that read suits this request; each serves one request. */
+  async function takeReadAhead<T>(path: string, decode: (bytes: ArrayBuffer) => Promise<T>): Promise<{ value: T } | undefined> {
+    const ahead = readsAhead.get(path);
+    if (!ahead) return undefined;
+    readsAhead.delete(path);
+    if (ahead.decode !== decode || ahead.generation !== generation) return undefined;
+    const read = await ahead.read;
+    return read && ahead.generation === generation ? { value: read.value as T } : undefined;
+  }
+
+  const readAhead: PackFileSource = {
+    async get(path) {
+      const bytes = await readCachedFile(await db, path);
+      if (!bytes) throw new Error(`${path}: not in the cache`);
+      return bytes;
+    },
+    async getDecoded<T>(path: string, decode: (bytes: ArrayBuffer) => Promise<T>): Promise<T> {
+      const conn = await db;
+      if (requested.has(path)) throw new Error(`${path}: already asked for`);
+      const read = readCachedFile(conn, path)
+        .then(async (bytes) => (bytes ? { value: await decode(bytes) } : undefined))
+        // A copy that fails to decode is left to the request, which deletes it.
+        .catch(() => undefined);
+      readsAhead.set(path, { decode, generation, read });
+      const settled = await read;
+      if (!settled) throw new Error(`${path}: no usable copy in the cache`);
+      return settled.value;
+    },
+  };
 
   async function getDecoded<T>(path: string, decode: (bytes: ArrayBuffer) => Promise<T>): Promise<T> {
+    requested.add(path);
     const conn = await db;
     const shared = downloads.get(path);
     if (shared) return decode(await shared);
+    const early = await takeReadAhead(path, decode);
+    if (early) return early.value;
     const cached = await readCachedFile(conn, path);
     if (cached) {
       try {
@@ -120,5 +186,6 @@ export function createDataPackSource(
     },
     get: (path) => (path === INDEX_PATH ? getIndex() : getDecoded(path, async (bytes) => bytes)),
     getDecoded,
+    readAhead,
   };
 }

@@ -25,8 +25,7 @@ import {
   type Place,
 } from "./calendar/calendarPlace";
 import { daysWithItems } from "./calendar/daysWithItems";
-import { firstWeekdayFor } from "./calendar/firstWeekday";
-import { systemLanguageTag } from "../settings/languages";
+import { calendarFirstWeekday } from "./calendar/firstWeekday";
 import { holidayMarkFor } from "./calendar/holidayMarkFor";
 import { monthGridDays, weekDays } from "./calendar/monthGrid";
 import { MonthView } from "./calendar/MonthView";
@@ -70,7 +69,7 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
   const today = todayCalendarDate();
 
   const firstWeekday = useMemo(
-    () => firstWeekdayFor(settings.firstWeekday, systemLanguageTag(), language),
+    () => calendarFirstWeekday({ firstWeekday: settings.firstWeekday, language }),
     [settings.firstWeekday, language],
   );
   const gridDays = useMemo(() => monthGridDays(shown, firstWeekday), [shown, firstWeekday]);

@@ -1,4 +1,6 @@
 /** The first day of the week of the calendar grids. */
+import type { AppSettings } from "../../settings/appSettings";
+import { systemLanguageTag } from "../../settings/languages";
 import type { FirstWeekday } from "../../settings/valueLists";
 import type { Weekday } from "./monthGrid";
 
@@ -32,3 +34,8 @@ export function firstWeekdayFor(setting: FirstWeekday, systemLanguage: string, u
   return localeFirstWeekday(systemLanguage || uiLanguage);
 }
 
+
+/** The first weekday the calendar's grids use under these settings. */
+export function calendarFirstWeekday(settings: Pick<AppSettings, "firstWeekday" | "language">): Weekday {
+  return firstWeekdayFor(settings.firstWeekday, systemLanguageTag(), settings.language);
+}
