@@ -185,6 +185,20 @@ describe("DataPack.day", () => {
   });
 });
 
+describe("DataPack.loadedDay", () => {
+  it("answers as `day` does once the year has loaded, and nothing before or after a failed load", async () => {
+    const pack = await DataPack.open(fixture().source, "zh-Hant", "taiwan");
+    expect(pack.loadedDay(2025, 1, 29)).toBeUndefined();
+    expect(pack.loadedDay(2027, 1, 1)).toBeNull(); // outside the pack: known at once
+    await pack.day(2025, 1, 29);
+    expect(pack.loadedDay(2025, 1, 29)).toEqual(await pack.day(2025, 1, 29));
+    expect(pack.loadedDay(2025, 1, 29)).toBe(pack.loadedDay(2025, 1, 29)); // decoded once
+    expect(pack.loadedDay(2025, 1, 30)).toBeNull();
+    await expect(pack.day(2026, 1, 1)).rejects.toThrow();
+    expect(pack.loadedDay(2026, 1, 1)).toBeUndefined();
+  });
+});
+
 describe("DataPack.terms", () => {
   it("lists the days whose solar-term bit and label are both set, in date order", async () => {
     const pack = await DataPack.open(fixture().source, "zh-Hant", "taiwan");

@@ -57,6 +57,9 @@ export async function decodeYearFile(bytes: ArrayBuffer): Promise<YearFile> {
   return file;
 }
 
+/** How many decoded days `loadedDay` keeps: a year view's worth of grids and then some. */
+const DRAWN_DAYS_KEPT = 512;
+
 /** How long a failed year load is shared before a request tries again. */
 export const YEAR_RETRY_MS = 30_000;
 
@@ -65,6 +68,10 @@ export class DataPack {
   readonly years = new Map<number, Promise<YearFile>>();
   /** When each failed load failed: it is tried again once it is this old, or at `retryFailedYears`. */
   private readonly failedAt = new Map<number, number>();
+  /** Each year file whose load has succeeded, for readers that must not wait a turn. */
+  private readonly loadedYears = new Map<number, YearFile>();
+  /** The days `loadedDay` decoded last, oldest first: a screen drawn again finds its days decoded. */
+  private readonly drawnDays = new Map<string, AlmanacDay | null>();
 
   private constructor(
     readonly src: PackFileSource,
@@ -106,12 +113,18 @@ export class DataPack {
     const failed = this.failedAt.get(year);
     if (!load || (failed !== undefined && now - failed >= YEAR_RETRY_MS)) {
       this.failedAt.delete(year);
-      load = this.loadYear(year);
+      const started = this.loadYear(year);
       // Callers handle the failure; this only keeps an unawaited failed load quiet.
-      load.catch(() => {
-        if (this.years.get(year) === load) this.failedAt.set(year, Date.now());
-      });
-      this.years.set(year, load);
+      started.then(
+        (file) => {
+          if (this.years.get(year) === started) this.loadedYears.set(year, file);
+        },
+        () => {
+          if (this.years.get(year) === started) this.failedAt.set(year, Date.now());
+        },
+      );
+      this.years.set(year, started);
+      load = started;
     }
     return load;
   }
@@ -131,7 +144,28 @@ export class DataPack {
   /** The decoded day, or null when the pack does not cover it; decoded anew on each call. */
   async day(year: number, month: number, day: number): Promise<AlmanacDay | null> {
     if (!this.covers(year)) return null;
-    const file = await this.year(year);
+    return this.dayIn(await this.year(year), month, day);
+  }
+
+  /**
+   * The day as `day` answers it, without waiting: undefined while its year
+   * file has not loaded (or its load failed), so a screen can draw a loaded
+   * month in one go and ask `day` for the rest.
+   */
+  loadedDay(year: number, month: number, day: number): AlmanacDay | null | undefined {
+    if (!this.covers(year)) return null;
+    const key = `${year}-${month}-${day}`;
+    const drawn = this.drawnDays.get(key);
+    if (drawn !== undefined) return drawn;
+    const file = this.loadedYears.get(year);
+    if (!file) return undefined;
+    const decoded = this.dayIn(file, month, day);
+    if (this.drawnDays.size >= DRAWN_DAYS_KEPT) this.drawnDays.delete(this.drawnDays.keys().next().value!);
+    this.drawnDays.set(key, decoded);
+    return decoded;
+  }
+
+  private dayIn(file: YearFile, month: number, day: number): AlmanacDay | null {
     const key = `${pad2(month)}-${pad2(day)}`;
     return Object.hasOwn(file, key) ? this.decode(file[key]) : null;
   }

@@ -23,6 +23,5 @@ export function createDataPackRuntime({ db, schedule, currentYear }: DataPackRun
   return { dataPackDb: db, dataPackSource, ...prefetcher, ...opener, ...lunar };
 }
 
-export const { dataPackDb, dataPackSource, openDataPack, loadLunarTable } = createDataPackRuntime({
-  db: openDataPackDb(),
-});
+export const { dataPackDb, dataPackSource, openDataPack, openedDataPack, loadLunarTable, loadedLunarTable } =
+  createDataPackRuntime({ db: openDataPackDb() });

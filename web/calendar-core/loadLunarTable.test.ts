@@ -17,8 +17,11 @@ describe("loadLunarTable", () => {
 
   it("loads each table once, shared by concurrent requests and by regions of the same tradition", async () => {
     const service = installFakePackService({ "lunar-china.json.gz": gz(LUNAR_CHINA_2019_2026), "lunar-korea.json.gz": gz([]) });
-    const { loadLunarTable } = loader();
-    const [a, b] = await Promise.all([loadLunarTable("taiwan"), loadLunarTable("mainland")]);
+    const { loadLunarTable, loadedLunarTable } = loader();
+    const loading = Promise.all([loadLunarTable("taiwan"), loadLunarTable("mainland")]);
+    expect(loadedLunarTable("taiwan")).toBeUndefined();
+    const [a, b] = await loading;
+    expect(loadedLunarTable("singapore")).toBe(a);
     expect(await loadLunarTable("overseas")).toBe(a);
     expect(b).toBe(a);
     expect(a.gregorian(2025, 1, false, 1)).toBe("2025-01-29");
@@ -32,9 +35,10 @@ describe("loadLunarTable", () => {
     ["holds malformed rows", gz([[2025, 1]])],
   ])("fails when the file %s, and tries again on the next request", async (_, broken) => {
     const service = installFakePackService({ "lunar-japan.json.gz": broken });
-    const { loadLunarTable, lunarTables } = loader();
+    const { loadLunarTable, loadedLunarTable, lunarTables } = loader();
     await expect(loadLunarTable("japan")).rejects.toThrow();
     expect(lunarTables.size).toBe(0);
+    expect(loadedLunarTable("japan")).toBeUndefined();
     service.files.set("lunar-japan.json.gz", gz(LUNAR_CHINA_2019_2026));
     expect((await loadLunarTable("japan")).leapMonth(2023)).toBe(2);
     expect(service.count("lunar-japan.json.gz")).toBe(2);

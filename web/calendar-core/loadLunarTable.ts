@@ -18,10 +18,14 @@ interface TableLoad {
   readonly load: Promise<LunarMonthTable>;
   /** The source generation the load started in. */
   readonly generation: number;
+  /** The table, once the load has succeeded. */
+  loaded?: LunarMonthTable;
 }
 
 export interface LunarTableLoader {
   loadLunarTable(region: RegionKey): Promise<LunarMonthTable>;
+  /** The table `loadLunarTable` would answer, when it has already loaded: no waiting a turn for it. */
+  loadedLunarTable(region: RegionKey): LunarMonthTable | undefined;
   readonly lunarTables: ReadonlyMap<LunarTableName, TableLoad>;
 }
 
@@ -33,21 +37,32 @@ export interface LunarTableLoader {
 export function createLunarTableLoader(source: DataPackSource): LunarTableLoader {
   const lunarTables = new Map<LunarTableName, TableLoad>();
 
-  function loadLunarTable(region: RegionKey): Promise<LunarMonthTable> {
-    const name = lunarTableFor(region);
-    const known = lunarTables.get(name);
-    if (known && known.generation === source.generation) return known.load;
+  function current(region: RegionKey): TableLoad | undefined {
+    const known = lunarTables.get(lunarTableFor(region));
+    return known && known.generation === source.generation ? known : undefined;
+  }
 
+  function loadLunarTable(region: RegionKey): Promise<LunarMonthTable> {
+    const known = current(region);
+    if (known) return known.load;
+
+    const name = lunarTableFor(region);
     const load = source
       .getDecoded(lunarTablePath(name), async (bytes) => LunarMonthTable.fromRows(await gunzipJson(bytes)))
-      .catch((error: unknown) => {
-        if (lunarTables.get(name) === entry) lunarTables.delete(name);
-        throw error;
-      });
+      .then(
+        (table) => {
+          entry.loaded = table;
+          return table;
+        },
+        (error: unknown) => {
+          if (lunarTables.get(name) === entry) lunarTables.delete(name);
+          throw error;
+        },
+      );
     const entry: TableLoad = { load, generation: source.generation };
     lunarTables.set(name, entry);
     return load;
   }
 
-  return { loadLunarTable, lunarTables };
+  return { loadLunarTable, loadedLunarTable: (region) => current(region)?.loaded, lunarTables };
 }

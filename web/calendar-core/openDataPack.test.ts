@@ -21,8 +21,11 @@ afterEach(() => vi.unstubAllGlobals());
 describe("openDataPack", () => {
   it("opens each language and region once, with one download of the index", async () => {
     const service = installFakePackService(samplePackFiles("f1", "甲"));
-    const { openDataPack } = run();
-    const [a, b] = await Promise.all([openDataPack("zh-Hant", "taiwan"), openDataPack("zh-Hant", "taiwan")]);
+    const { openDataPack, openedDataPack } = run();
+    const opening = Promise.all([openDataPack("zh-Hant", "taiwan"), openDataPack("zh-Hant", "taiwan")]);
+    expect(openedDataPack("zh-Hant", "taiwan")).toBeUndefined();
+    const [a, b] = await opening;
+    expect(openedDataPack("zh-Hant", "taiwan")).toBe(a);
     expect(await openDataPack("zh-Hant", "taiwan")).toBe(a);
     expect(b).toBe(a);
     expect(service.count("index.json")).toBe(1);
@@ -89,7 +92,7 @@ describe("openDataPack", () => {
 
   it("after a new fingerprint, opens afresh and never decodes new year files with the old string table", async () => {
     const service = installFakePackService(samplePackFiles("f1", "甲"));
-    const { openDataPack, loadLunarTable } = run();
+    const { openDataPack, openedDataPack, loadLunarTable, loadedLunarTable } = run();
     service.files.set("lunar-china.json.gz", gz([[2025, 1, 0, "2025-01-29", 30]]));
     const old = await openDataPack("zh-Hant", "taiwan");
     const oldTable = await loadLunarTable("taiwan");
@@ -100,6 +103,9 @@ describe("openDataPack", () => {
     service.files.set("lunar-china.json.gz", gz([[2025, 1, 0, "2025-01-29", 29]]));
     const other = await openDataPack("zh-HK", "hongKong");
     expect(await gridText(other, 2027)).toBe("乙");
+    // What belongs to the old packs is no longer answered without waiting.
+    expect(openedDataPack("zh-Hant", "taiwan")).toBeUndefined();
+    expect(loadedLunarTable("taiwan")).toBeUndefined();
 
     await expect(old.day(2028, 1, 1)).rejects.toThrow(/packs changed/);
     expect(await gridText(old, 2025)).toBe("甲"); // loaded before the change: still consistent
@@ -110,6 +116,7 @@ describe("openDataPack", () => {
     expect(await openDataPack("zh-Hant", "taiwan")).toBe(fresh);
 
     const newTable = await loadLunarTable("taiwan");
+    expect(loadedLunarTable("mainland")).toBe(newTable);
     expect(newTable).not.toBe(oldTable);
     expect(newTable.monthLength(2025, 1, false)).toBe(29);
   });

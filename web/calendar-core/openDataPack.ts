@@ -17,10 +17,14 @@ interface Pin {
 interface OpenPack {
   readonly opening: Promise<DataPack>;
   readonly pin: Pin;
+  /** The pack, once the opening has succeeded. */
+  opened?: DataPack;
 }
 
 export interface PackOpener {
   openDataPack(language: UiLanguage, region: RegionKey): Promise<DataPack>;
+  /** The pack `openDataPack` would answer, when its opening has already succeeded: no waiting a turn for it. */
+  openedDataPack(language: UiLanguage, region: RegionKey): DataPack | undefined;
   /** Language + "/" + region → the pending or finished opening. */
   readonly openPacks: ReadonlyMap<string, OpenPack>;
 }
@@ -54,14 +58,20 @@ function pinnedSource(source: DataPackSource, pin: Pin): PackFileSource {
 export function createPackOpener(source: DataPackSource, prefetchPackYears: (pack: DataPack) => void): PackOpener {
   const openPacks = new Map<string, OpenPack>();
 
+  function current(language: UiLanguage, region: RegionKey): OpenPack | undefined {
+    const known = openPacks.get(`${language}/${region}`);
+    return known && known.pin.generation === source.generation ? known : undefined;
+  }
+
   function openDataPack(language: UiLanguage, region: RegionKey): Promise<DataPack> {
+    const known = current(language, region);
+    if (known) return known.opening;
     const key = `${language}/${region}`;
-    const known = openPacks.get(key);
-    if (known && known.pin.generation === source.generation) return known.opening;
 
     const pin: Pin = { generation: source.generation };
     const opening = DataPack.open(pinnedSource(source, pin), language, region).then(
       (pack) => {
+        entry.opened = pack;
         prefetchPackYears(pack);
         return pack;
       },
@@ -75,5 +85,9 @@ export function createPackOpener(source: DataPackSource, prefetchPackYears: (pac
     return opening;
   }
 
-  return { openDataPack, openPacks };
+  return {
+    openDataPack,
+    openedDataPack: (language, region) => current(language, region)?.opened,
+    openPacks,
+  };
 }

@@ -1,5 +1,5 @@
 import { IDBFactory } from "fake-indexeddb";
-import { openDataPackDb, writeCachedFile } from "./dataPackCache";
+import { openDataPackDb, readCachedFile, writeCachedFile } from "./dataPackCache";
 import { createDataPackRuntime } from "./dataPackRuntime";
 import { IDLE_FALLBACK_DELAY_MS, prefetchOrder, whenIdle } from "./prefetchPackYears";
 import { installFakePackService, utf8 } from "./testSupport/fakePackService";
@@ -79,6 +79,19 @@ describe("prefetchPackYears", () => {
     await openDataPack("zh-HK", "hongKong");
     await idle.runAll();
     expect(yearRequests(service.requests)).toEqual([2023, 2027, 2022, 2028, 2021, 2029, 2020, 2030]);
+  });
+
+  it("keeps no cut-off year file: it counts as a failed download", async () => {
+    const files = samplePackFiles("f1", "甲");
+    const whole = new Uint8Array(files["tw/years/2024.json.gz"]!);
+    const service = installFakePackService({ ...files, "tw/years/2024.json.gz": whole.slice(0, -9).buffer });
+    const { openDataPack, idle, prefetchedPacks, db } = run();
+    await openDataPack("zh-Hant", "taiwan");
+    await idle.runAll();
+    expect(yearRequests(service.requests)).toEqual([2025, 2024]);
+    expect(await readCachedFile(await db, "tw/years/2024.json.gz")).toBeNull();
+    expect(await readCachedFile(await db, "tw/years/2025.json.gz")).not.toBeNull();
+    expect(prefetchedPacks.has("tw")).toBe(false);
   });
 
   it("does nothing without a database, since nothing it fetched could be kept", async () => {

@@ -3,9 +3,10 @@
  * per idle period, nearest years first. It only fills the cache; the pack
  * loads its years on first use and then finds them there.
  */
-import { decodeYearFile, packYearPath, type DataPack } from "./dataPack";
+import { packYearPath, type DataPack } from "./dataPack";
 import { readCachedFile, type DataPackDb } from "./dataPackCache";
 import type { DataPackSource } from "./dataPackSource";
+import { checkGzip } from "./gunzipJson";
 
 /** The wait between steps where the web view has no idle callback (WebKitGTK has none). */
 export const IDLE_FALLBACK_DELAY_MS = 200;
@@ -62,8 +63,11 @@ export function createPrefetcher({
       const path = packYearPath(pack.name, year);
       if (!(await readCachedFile(conn, path))) {
         try {
-          // Through the source: stored once it decodes, one download at a time.
-          await source.getDecoded(path, decodeYearFile);
+          // Through the source: one download at a time, stored once it is whole.
+          // Only the gzip is checked: a year file's parse is a long task on
+          // the page's one thread, and the pack parses it when it is used
+          // (a cached copy that does not parse is then fetched again).
+          await source.getDecoded(path, checkGzip);
         } catch {
           // Stop here; a later opening of this pack may start again.
           if (prefetchedPacks.get(pack.name) === generation) prefetchedPacks.delete(pack.name);

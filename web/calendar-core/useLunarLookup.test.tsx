@@ -24,15 +24,20 @@ function scriptedLoader() {
   return { load, settle };
 }
 
-async function mount(load: (region: RegionKey) => Promise<LunarMonthTable>, region: RegionKey) {
+async function mount(
+  load: (region: RegionKey) => Promise<LunarMonthTable>,
+  region: RegionKey,
+  loaded?: (region: RegionKey) => LunarMonthTable | undefined,
+) {
   const seen: (LunarMonthTable | null)[] = [];
   function Probe({ region }: { region: RegionKey }) {
-    seen.push(useLunarLookup(region, load));
+    seen.push(useLunarLookup(region, load, loaded));
     return null;
   }
   const root = createRoot(document.createElement("div"));
   await act(async () => root.render(<Probe region={region} />));
   return {
+    first: () => seen[0],
     last: () => seen.at(-1),
     setRegion: (next: RegionKey) => act(async () => root.render(<Probe region={next} />)),
     unmount: () => act(() => root.unmount()),
@@ -71,6 +76,15 @@ describe("useLunarLookup", () => {
     await settle("taiwan", chinaTable);
     await settle("japan", japanTable);
     expect(probe.last()).toBe(chinaTable);
+    await probe.unmount();
+  });
+
+  it("has a table that has already loaded in its first render", async () => {
+    const { load } = scriptedLoader();
+    const probe = await mount(load, "taiwan", (region) => (region === "taiwan" ? chinaTable : undefined));
+    expect(probe.first()).toBe(chinaTable);
+    await probe.setRegion("japan");
+    expect(probe.last()).toBe(chinaTable); // the previous one, until japan's arrives
     await probe.unmount();
   });
 });

@@ -1,7 +1,7 @@
 /** A screen's lunar month table for the settings region. */
 import { useEffect, useState } from "react";
 import type { RegionKey } from "../settings/valueLists";
-import { loadLunarTable } from "./dataPackRuntime";
+import { loadedLunarTable, loadLunarTable } from "./dataPackRuntime";
 import type { LunarMonthTable } from "./lunarMonthTable";
 
 /**
@@ -12,8 +12,10 @@ import type { LunarMonthTable } from "./lunarMonthTable";
 export function useLunarLookup(
   region: RegionKey,
   load: (region: RegionKey) => Promise<LunarMonthTable> = loadLunarTable,
+  // What `load` already holds: a screen drawn again finds the table in its first render.
+  loaded: (region: RegionKey) => LunarMonthTable | undefined = load === loadLunarTable ? loadedLunarTable : () => undefined,
 ): LunarMonthTable | null {
-  const [table, setTable] = useState<LunarMonthTable | null>(null);
+  const [table, setTable] = useState<LunarMonthTable | null>(() => loaded(region) ?? null);
   useEffect(() => {
     let current = true;
     load(region).then(
@@ -24,5 +26,5 @@ export function useLunarLookup(
       current = false;
     };
   }, [region, load]);
-  return table;
+  return loaded(region) ?? table;
 }

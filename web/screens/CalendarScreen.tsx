@@ -2,7 +2,7 @@
  * The calendar tab: the almanac pack of the UI language and region, a month
  * grid, week list or year overview, one selected day and its day page.
  */
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { formatDayKey, type DayKey } from "../calendar-core/dayKey";
 import { useLunarLookup } from "../calendar-core/useLunarLookup";
 import { holidayRegionFor } from "../holidays/holidayRegionNames";
@@ -38,6 +38,9 @@ import { DayDetail } from "./day/DayDetail";
 import type { FocusRequest } from "./focusRequest";
 import { SearchSheet } from "./search/SearchSheet";
 import { setViewedDay } from "./viewedDay";
+
+/** The day page, drawn again only when its day or record changes (not for a month turned in the grid). */
+const ShownDay = memo(DayDetail);
 
 /** Where the style sheet lays the day page beside the grid rather than below it. */
 const WIDE_LAYOUT = "(min-width: 900px)";
@@ -186,7 +189,7 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
           <p className="meta">…</p>
         ) : (
           // Drawn again in place for another day: only what differs changes.
-          <DayDetail record={record} date={selected} lunar={lunar} />
+          <ShownDay record={record} date={selected} lunar={lunar} />
         )}
       </div>
       {searchOpen && (

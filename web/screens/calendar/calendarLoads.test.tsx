@@ -1,4 +1,4 @@
-import { act } from "react";
+import { act, useState } from "react";
 import { createRoot, type Root } from "react-dom/client";
 import type { AlmanacDay } from "../../calendar-core/almanacDay";
 import type { DataPack } from "../../calendar-core/dataPack";
@@ -74,6 +74,7 @@ describe("the records in view", () => {
   it("replace the map whole once a set has settled, leave failed or missing days out, and drop a superseded set", async () => {
     const answers = new Map<string, ReturnType<typeof deferred<AlmanacDay | null>>>();
     const pack = {
+      loadedDay: () => undefined,
       day: (year: number, month: number, day: number) => {
         const next = deferred<AlmanacDay | null>();
         answers.set(`${year}-${month}-${day}`, next);
@@ -94,6 +95,41 @@ describe("the records in view", () => {
     await act(async () => april.resolve(record("april")));
     expect([...seen.keys()]).toEqual(["2025-3-1"]); // the April answer came too late
     await act(async () => answers.get("2025-5-1")!.resolve(null));
+    expect(seen.size).toBe(0);
+  });
+
+  it("are there in the first render when their years have loaded, without asking again", async () => {
+    const asked: string[] = [];
+    const loaded = (year: number, month: number, day: number) => {
+      if (day === 4) throw new Error("malformed record");
+      return year === 2025 ? (day === 2 ? null : record(`${month}/${day}`)) : undefined;
+    };
+    const pack = {
+      loadedDay: loaded,
+      day: async (year: number, month: number, day: number) => {
+        asked.push(`${year}-${month}-${day}`);
+        return loaded(year, month, day) ?? null;
+      },
+    } as unknown as DataPack;
+    const firstRenders: number[] = [];
+    function FirstRender({ dates }: { dates: CalendarDate[] }) {
+      const records = useDayRecords(pack, dates);
+      const [first] = useState(records.size);
+      firstRenders.push(first);
+      seen = records;
+      return null;
+    }
+
+    await act(async () => root.render(<FirstRender dates={days(3, 3)} />));
+    expect(firstRenders[0]).toBe(2); // 2 March has no record
+    expect(asked).toEqual([]);
+    // A day still in view keeps its record object: what draws it sees no change.
+    const first = seen.get("2025-3-1");
+    await act(async () => root.render(<FirstRender dates={days(3, 5)} />));
+    expect(seen.get("2025-3-1")).toBe(first);
+    expect([...seen.keys()]).toEqual(["2025-3-1", "2025-3-3", "2025-3-5"]); // 4 March does not decode
+    await act(async () => root.render(<FirstRender dates={[{ year: 2026, month: 1, day: 1 }]} />));
+    expect(asked).toEqual(["2026-1-1"]); // a year not yet loaded is asked for
     expect(seen.size).toBe(0);
   });
 });

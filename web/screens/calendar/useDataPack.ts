@@ -1,7 +1,7 @@
 /** The calendar's almanac pack for the UI language and region, with a retry. */
 import { useCallback, useEffect, useState } from "react";
 import type { DataPack } from "../../calendar-core/dataPack";
-import { openDataPack } from "../../calendar-core/dataPackRuntime";
+import { openDataPack, openedDataPack } from "../../calendar-core/dataPackRuntime";
 import type { UiLanguage } from "../../settings/languages";
 import type { RegionKey } from "../../settings/valueLists";
 
@@ -21,8 +21,12 @@ export function useDataPack(
   language: UiLanguage,
   region: RegionKey,
   open: (language: UiLanguage, region: RegionKey) => Promise<DataPack> = openDataPack,
+  // What `open` has already opened: the screen drawn again finds its pack in its first render.
+  opened: (language: UiLanguage, region: RegionKey) => DataPack | undefined = open === openDataPack
+    ? openedDataPack
+    : () => undefined,
 ): CalendarPack {
-  const [pack, setPack] = useState<DataPack | null>(null);
+  const [pack, setPack] = useState<DataPack | null>(() => opened(language, region) ?? null);
   const [retries, setRetries] = useState(0);
   // The pair whose last opening failed.
   const [failedPair, setFailedPair] = useState<string | null>(null);
@@ -44,5 +48,5 @@ export function useDataPack(
   }, [language, region, pair, retries, open]);
 
   const retry = useCallback(() => setRetries((n) => n + 1), []);
-  return { pack, failed: failedPair === pair, retry };
+  return { pack: opened(language, region) ?? pack, failed: failedPair === pair, retry };
 }
