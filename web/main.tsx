@@ -10,7 +10,7 @@ import { eventStore, reminderStore } from "./schedule/stores";
 import { dayImageLayout, foundDayImageLayout, shareDayImage, shareFoundDayImage } from "./screens/share/shareDayImage";
 import { restoreAccountToken } from "./account/accountState";
 import { dataPackSource, openDataPack } from "./calendar-core/dataPackRuntime";
-import { readAheadPack } from "./calendar-core/readAheadPack";
+import { openFirstView } from "./calendar-core/firstViewPack";
 import { firstViewYears } from "./screens/calendar/firstViewYears";
 
 // Journeys drive the stores directly; only the journeys' build (mode "e2e") carries this.
@@ -25,12 +25,8 @@ if (import.meta.env.MODE === "e2e") {
 }
 
 startHolidayRefresh();
-// The calendar's pack opens while the shell mounts, not after its first
-// paint: the screen's own opening finds it under way.
-const { language, region } = getSettings();
-void openDataPack(language, region).catch(() => undefined);
-// Meanwhile the cache hands over what the first view shows, if it holds it.
-readAheadPack(dataPackSource, language, region, firstViewYears(getSettings()));
+// The calendar's first view is under way before the shell mounts.
+openFirstView({ dataPackSource, openDataPack }, getSettings().language, getSettings().region, firstViewYears(getSettings()));
 // Inside the desktop host the sign-in token comes back from the secret store.
 void restoreAccountToken();
 
