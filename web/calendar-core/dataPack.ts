@@ -6,7 +6,7 @@ import type { UiLanguage } from "../settings/languages";
 import type { RegionKey } from "../settings/valueLists";
 import type { AlmanacDay, AlmanacItem, SolarTermDay } from "./almanacDay";
 import { decodeDayRecord, decodeItem, optionalStringAt, stringAt } from "./compactDayRecord";
-import { INDEX_PATH } from "./dataPackIndex";
+import { INDEX_PATH, indexedPack } from "./dataPackIndex";
 import { isJsonObject } from "../shared/isJsonObject";
 import { formatDayKey } from "./dayKey";
 import { gunzipJson } from "./gunzipJson";
@@ -83,19 +83,11 @@ export class DataPack {
 
   /** Opens the pack that the index names for a language and region, with its string table. */
   static async open(src: PackFileSource, language: UiLanguage, region: RegionKey): Promise<DataPack> {
-    const index: unknown = JSON.parse(new TextDecoder().decode(await src.get(INDEX_PATH)));
-    const regions = isJsonObject(index) && isJsonObject(index.regions) ? index.regions : {};
-    const packName = Object.hasOwn(regions, `${language}/${region}`) ? regions[`${language}/${region}`] : undefined;
-    if (typeof packName !== "string") throw new Error(`数据包里没有 ${language}/${region}`);
-    const packs = isJsonObject(index) && isJsonObject(index.packs) ? index.packs : {};
-    const pack = Object.hasOwn(packs, packName) ? packs[packName] : undefined;
-    if (!isJsonObject(pack) || !Number.isInteger(pack.first) || !Number.isInteger(pack.last)) {
-      throw new Error(`pack ${packName} is missing from the index`);
-    }
-    const strings = await src.getDecoded(packStringsPath(packName), decodePackStrings).catch((error: unknown) => {
-      throw new Error(`pack ${packName}: ${error instanceof Error ? error.message : String(error)}`);
+    const { name, first, last } = indexedPack(await src.get(INDEX_PATH), language, region);
+    const strings = await src.getDecoded(packStringsPath(name), decodePackStrings).catch((error: unknown) => {
+      throw new Error(`pack ${name}: ${error instanceof Error ? error.message : String(error)}`);
     });
-    return new DataPack(src, packName, pack.first as number, pack.last as number, strings);
+    return new DataPack(src, name, first, last, strings);
   }
 
   covers(year: number): boolean {

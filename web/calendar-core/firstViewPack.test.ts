@@ -1,5 +1,5 @@
 import { IDBFactory } from "fake-indexeddb";
-import { openDataPackDb } from "./dataPackCache";
+import { openDataPackDb, readCachedFile } from "./dataPackCache";
 import { createDataPackRuntime } from "./dataPackRuntime";
 import { openFirstView, readAheadPack } from "./firstViewPack";
 import { installFakePackService } from "./testSupport/fakePackService";
@@ -12,8 +12,6 @@ async function run(factory: IDBFactory) {
   const db = await openDataPackDb(factory);
   return { db, ...createDataPackRuntime({ db: Promise.resolve(db), schedule: manualIdle().schedule }) };
 }
-
-const settle = () => new Promise((resolve) => setTimeout(resolve, 10));
 
 afterEach(() => vi.unstubAllGlobals());
 
@@ -30,12 +28,13 @@ describe("openFirstView", () => {
   it("on a start with a filled cache, leaves the opening nothing to read but the index", async () => {
     installFakePackService(samplePackFiles("f1", "甲"));
     const factory = new IDBFactory();
-    openFirstView(await run(factory), "zh-Hant", "taiwan", [2025, 2026]);
-    await settle();
+    const first = await run(factory);
+    openFirstView(first, "zh-Hant", "taiwan", [2025, 2026]);
+    const stored = ["tw/strings.json.gz", "tw/years/2025.json.gz", "tw/years/2026.json.gz"];
+    await vi.waitFor(async () => expect(await Promise.all(stored.map((path) => readCachedFile(first.db, path)))).not.toContain(null));
 
     const next = await run(factory);
-    readAheadPack(next.dataPackSource, "zh-Hant", "taiwan", [2025, 2026]);
-    await settle();
+    await readAheadPack(next.dataPackSource, "zh-Hant", "taiwan", [2025, 2026]);
     const { reads } = watchDb(next.db);
     const opened = await next.openDataPack("zh-Hant", "taiwan");
     await Promise.all([opened.year(2025), opened.year(2026)]);
@@ -46,11 +45,9 @@ describe("openFirstView", () => {
   it("reads nothing ahead with an empty cache or for a pair the cached index does not name, and stays quiet", async () => {
     const service = installFakePackService(samplePackFiles("f1", "甲"));
     const { dataPackSource, openDataPack } = await run(new IDBFactory());
-    readAheadPack(dataPackSource, "zh-Hant", "taiwan", [2025]);
-    await settle();
+    await readAheadPack(dataPackSource, "zh-Hant", "taiwan", [2025]);
     await (await openDataPack("zh-Hant", "taiwan")).year(2025);
-    readAheadPack(dataPackSource, "en", "japan", [2025]);
-    await settle();
+    await readAheadPack(dataPackSource, "en", "japan", [2025]);
     expect(service.requests).toEqual(["index.json", "tw/strings.json.gz", "tw/years/2025.json.gz"]);
   });
 });

@@ -13,10 +13,16 @@ import type { DataPackSource } from "./dataPackSource";
 
 /**
  * Reads ahead the string table and the given years of the pack that the
- * cached index names for the language and region, all at once. Quiet: a
- * cache without them simply leaves every request to the source's own way.
+ * cached index names for the language and region, all at once; settles when
+ * they are read, and never fails: a cache without them simply leaves every
+ * request to the source's own way.
  */
-export function readAheadPack(source: DataPackSource, language: UiLanguage, region: RegionKey, years: readonly number[]): void {
+export function readAheadPack(
+  source: DataPackSource,
+  language: UiLanguage,
+  region: RegionKey,
+  years: readonly number[],
+): Promise<void> {
   const { readAhead } = source;
   const read = async () => {
     const pack = indexedPack(await readAhead.get(INDEX_PATH), language, region);
@@ -26,7 +32,7 @@ export function readAheadPack(source: DataPackSource, language: UiLanguage, regi
       ...covered.map((year) => readAhead.getDecoded(packYearPath(pack.name, year), decodeYearFile)),
     ]);
   };
-  read().catch(() => undefined);
+  return read().catch(() => undefined);
 }
 
 export interface FirstViewRuntime {
@@ -40,5 +46,5 @@ export function openFirstView(runtime: FirstViewRuntime, language: UiLanguage, r
     .openDataPack(language, region)
     .then((pack) => Promise.allSettled(years.filter((year) => pack.covers(year)).map((year) => pack.year(year))))
     .catch(() => undefined);
-  readAheadPack(runtime.dataPackSource, language, region, years);
+  void readAheadPack(runtime.dataPackSource, language, region, years);
 }
