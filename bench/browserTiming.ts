@@ -32,6 +32,24 @@ export function printTimes(name: string, times: number[], extra: Readonly<Record
  */
 const QUIET_MS = 400;
 
+/** The page's own animation frames and clock, as kept by keepRealFrames. */
+interface RealFrames {
+  readonly frame: (callback: FrameRequestCallback) => number;
+  readonly now: () => number;
+}
+
+/**
+ * Keeps the page's own animation frames and clock for timedInPage; call it
+ * before page.clock is set. A page clock fakes both: its frames are timers
+ * on a 16 ms grid of its own, not paints, so an interaction timed by them
+ * ends at a tick of that grid rather than at the paint.
+ */
+export const keepRealFrames = (page: Page) =>
+  page.addInitScript(() => {
+    const frames: RealFrames = { frame: requestAnimationFrame.bind(window), now: performance.now.bind(performance) };
+    Object.assign(window, { __benchRealFrames: frames });
+  });
+
 /**
  * Runs `action` (a script) in the page and answers the milliseconds from the
  * input to the paint that shows its result: once `done` (an expression)
@@ -47,34 +65,38 @@ export const timedInPage = (page: Page, action: string, done = "true") =>
     ({ action, done, quiet }) =>
       new Promise<number>((resolve, reject) => {
         const finished = new Function(`return (${done})`) as () => boolean;
+        // The page's own frames when keepRealFrames kept them, not a page clock's.
+        const { frame, now } =
+          (window as { __benchRealFrames?: RealFrames }).__benchRealFrames ??
+          ({ frame: requestAnimationFrame.bind(window), now: performance.now.bind(performance) } satisfies RealFrames);
         let lastChange = 0;
         let lastPaint = -1;
         const afterNextPaint = () =>
-          requestAnimationFrame(() => {
+          frame(() => {
             const channel = new MessageChannel();
             channel.port1.onmessage = () => {
-              lastPaint = performance.now();
+              lastPaint = now();
             };
             channel.port2.postMessage(null);
           });
         const observer = new MutationObserver(() => {
-          lastChange = performance.now();
+          lastChange = now();
           afterNextPaint();
         });
         observer.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
-        const start = performance.now();
+        const start = now();
         new Function(action)();
-        lastChange = performance.now();
+        lastChange = now();
         afterNextPaint();
         const giveUp = start + 60_000;
         const check = setInterval(() => {
-          const now = performance.now();
-          if (now > giveUp) {
+          const time = now();
+          if (time > giveUp) {
             clearInterval(check);
             observer.disconnect();
             reject(new Error(`never done: ${done}`));
           }
-          if (lastPaint < lastChange || now - lastChange < quiet || !finished()) return;
+          if (lastPaint < lastChange || time - lastChange < quiet || !finished()) return;
           clearInterval(check);
           observer.disconnect();
           resolve(lastPaint - start);

@@ -2,6 +2,7 @@ import { describe, expect, test } from "vitest";
 import { moonElongation } from "./moon";
 import { localNoonJd } from "./localDays";
 import { moonForecast, moonOfDay, nextPrincipalPhases } from "./moonOfDay";
+import { MOON_PHASES, nextPhaseInstant, principalPhaseAfter } from "./moonPhases";
 
 const EAST8 = "Etc/GMT-8"; // a fixed zone 8 hours east of UTC
 
@@ -61,5 +62,26 @@ describe("moonForecast", () => {
     ]);
     expect(moonForecast("2024-01-10", 0, "UTC")).toEqual([moonOfDay("2024-01-11", "UTC")]);
     expect(moonForecast("2024-01-10", 14, EAST8)).toHaveLength(14);
+  });
+});
+
+describe("principalPhaseAfter", () => {
+  test("answers as the search does, whatever was asked before", () => {
+    // Starts over three months in a scattered order, and either side of each instant found.
+    const t0 = 2_460_310.5; // 2024-01-01
+    const starts = Array.from({ length: 90 }, (_, i) => t0 + ((i * 37) % 90) + 0.3);
+    for (const phase of MOON_PHASES) {
+      const instants = new Set<number>();
+      for (const start of starts) {
+        const instant = principalPhaseAfter(phase, start);
+        expect(instant).toBeCloseTo(nextPhaseInstant(phase, start), 6);
+        instants.add(instant);
+      }
+      for (const instant of instants) {
+        for (const start of [instant - 0.051, instant - 0.049, instant - 29.1, instant - 29.3]) {
+          expect(principalPhaseAfter(phase, start)).toBeCloseTo(nextPhaseInstant(phase, start), 6);
+        }
+      }
+    }
   });
 });

@@ -6,8 +6,8 @@ import {
   intermediateShape,
   moonAgeAndIllumination,
   MOON_PHASES,
-  nextPhaseInstant,
   PHASE_ELONGATIONS,
+  principalPhaseAfter,
   type IntermediateShape,
   type MoonPhase,
 } from "./moonPhases";
@@ -55,14 +55,14 @@ export function moonShapeOfDay(dayKey: DayKey, elongation: number, zone: string)
   }
   if (bestDistance > PHASE_WINDOW_DEGREES) return intermediateShape(elongation);
   // The search starts 0.05 days after its argument, so this begins just before local midnight.
-  const instant = nextPhaseInstant(best, localMidnightJd(dayKey, zone) - 0.1);
+  const instant = principalPhaseAfter(best, localMidnightJd(dayKey, zone) - 0.1);
   return zonedDayKeyOfJd(instant, zone) === dayKey ? best : intermediateShape(elongation);
 }
 
 export function moonOfDay(dayKey: DayKey, zone: string): MoonDay {
   const jd = localNoonJd(dayKey, zone);
   const elongation = moonElongation(jd);
-  const { age, illumination } = moonAgeAndIllumination(jd);
+  const { age, illumination } = moonAgeAndIllumination(elongation);
   return { date: dayKey, shape: moonShapeOfDay(dayKey, elongation, zone), age: roundHalfAway(age * 10) / 10, illumination };
 }
 
@@ -73,7 +73,7 @@ export function moonOfDay(dayKey: DayKey, zone: string): MoonDay {
  */
 export function nextPrincipalPhases(dayKey: DayKey, zone: string): MoonPhaseDate[] {
   const jd = localNoonJd(dayKey, zone);
-  return MOON_PHASES.map((phase) => ({ phase, date: zonedDayKeyOfJd(nextPhaseInstant(phase, jd), zone) }))
+  return MOON_PHASES.map((phase) => ({ phase, date: zonedDayKeyOfJd(principalPhaseAfter(phase, jd), zone) }))
     .filter((entry) => dayInSupportedYears(entry.date))
     .sort((a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : 0));
 }

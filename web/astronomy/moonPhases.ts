@@ -39,9 +39,46 @@ export function nextPhaseInstant(phase: MoonPhase, jd0: number): number {
   return t;
 }
 
-/** Age in days since new moon and the illuminated fraction of the disc, unrounded. */
-export function moonAgeAndIllumination(jdTT: number): { age: number; illumination: number } {
-  const e = moonElongation(jdTT);
+/**
+ * Less than the shortest time between two instants of one phase (29.18 days
+ * from 1900 to 2100): an instant this soon after a search's start is the first
+ * one after it, whatever start it was found from.
+ */
+const SURELY_FIRST_DAYS = 29;
+/** The instants of each phase found by principalPhaseAfter, ascending; a few thousand at most. */
+const foundInstants: Readonly<Record<MoonPhase, number[]>> = {
+  newMoon: [],
+  firstQuarter: [],
+  fullMoon: [],
+  lastQuarter: [],
+};
+
+/**
+ * `nextPhaseInstant`, answered from an instant found before when that one is
+ * surely the first after jd0 + 0.05 days: the day page asks for the same few
+ * instants day after day.
+ */
+export function principalPhaseAfter(phase: MoonPhase, jd0: number): number {
+  const start = jd0 + 0.05;
+  const found = foundInstants[phase];
+  // The first instant found after start.
+  let low = 0;
+  let high = found.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (found[middle]! <= start) low = middle + 1;
+    else high = middle;
+  }
+  const known = found[low];
+  if (known !== undefined && known - start < SURELY_FIRST_DAYS) return known;
+  const instant = nextPhaseInstant(phase, jd0);
+  // Another instant of the phase lies a month away, not this close to a known one.
+  if (instant > start && instant < (known ?? Infinity) - 1) found.splice(low, 0, instant);
+  return instant;
+}
+
+/** Age in days since new moon and the illuminated fraction of the disc, unrounded, at elongation `e` (degrees). */
+export function moonAgeAndIllumination(e: number): { age: number; illumination: number } {
   return { age: (e / 360) * SYNODIC_MONTH, illumination: (1 - Math.cos(e * DEG)) / 2 };
 }
 

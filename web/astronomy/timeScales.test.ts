@@ -84,13 +84,43 @@ describe("zones", () => {
     expect(zonedDayKeyOfJd(jdTTOfInstant(midnight + 60_000), "Asia/Shanghai")).toBe("2024-06-01");
   });
 
-  test("deviceTimeZone falls back to UTC when the platform names no zone", () => {
-    const real = Intl.DateTimeFormat.prototype.resolvedOptions;
-    vi.spyOn(Intl.DateTimeFormat.prototype, "resolvedOptions").mockImplementation(function (this: Intl.DateTimeFormat) {
-      return { ...real.call(this), timeZone: undefined as unknown as string };
+  describe("the device's zone", () => {
+    /** What the platform names as the device's zone from now on. */
+    const systemZone = (zone: string | undefined) => {
+      const real = Intl.DateTimeFormat.prototype.resolvedOptions;
+      vi.spyOn(Intl.DateTimeFormat.prototype, "resolvedOptions").mockImplementation(function (this: Intl.DateTimeFormat) {
+        return { ...real.call(this), timeZone: zone as string };
+      });
+    };
+    afterEach(() => {
+      vi.restoreAllMocks();
+      window.dispatchEvent(new Event("focus"));
     });
-    expect(deviceTimeZone()).toBe("UTC");
-    vi.restoreAllMocks();
-    expect(deviceTimeZone()).toBe(new Intl.DateTimeFormat().resolvedOptions().timeZone);
+
+    test("is UTC when the platform names no zone", () => {
+      systemZone(undefined);
+      window.dispatchEvent(new Event("focus"));
+      expect(deviceTimeZone()).toBe("UTC");
+    });
+
+    test("is read again when the window comes back, or when the clock's offset moves", () => {
+      systemZone("Asia/Taipei");
+      window.dispatchEvent(new Event("focus"));
+      expect(deviceTimeZone()).toBe("Asia/Taipei");
+      // Changed in the system's settings: the window in use keeps the zone it read…
+      systemZone("Asia/Tokyo");
+      expect(deviceTimeZone()).toBe("Asia/Taipei");
+      // …until it has the focus again or is shown again.
+      window.dispatchEvent(new Event("focus"));
+      expect(deviceTimeZone()).toBe("Asia/Tokyo");
+      systemZone("Europe/Lisbon");
+      document.dispatchEvent(new Event("visibilitychange"));
+      expect(deviceTimeZone()).toBe("Europe/Lisbon");
+      // Changed by the system itself while the window is in use: the offset moved.
+      systemZone("America/Lima");
+      const offset = new Date().getTimezoneOffset();
+      vi.spyOn(Date.prototype, "getTimezoneOffset").mockReturnValue(offset + 60);
+      expect(deviceTimeZone()).toBe("America/Lima");
+    });
   });
 });

@@ -26,9 +26,28 @@ function zoneFormatter(zone: string): Intl.DateTimeFormat {
   return formatter;
 }
 
-/** The device's IANA zone, read anew on each call; "UTC" when the platform names none. */
+/** The device's zone as last read, with the clock's UTC offset at that moment. */
+let deviceZone: { readonly zone: string; readonly offset: number } | null = null;
+
+// Reading the zone builds a formatter, too slow for every drawing. A zone is
+// changed in the system's settings, away from this window, so the zone is read
+// again once the window has the focus or is shown again; a zone the system
+// changes by itself (a traveller's) moves the clock's offset, which is cheap to check.
+if (typeof window !== "undefined") {
+  const forget = () => {
+    deviceZone = null;
+  };
+  window.addEventListener("focus", forget);
+  document.addEventListener("visibilitychange", forget);
+}
+
+/** The device's IANA zone; "UTC" when the platform names none. */
 export function deviceTimeZone(): string {
-  return new Intl.DateTimeFormat().resolvedOptions().timeZone || "UTC";
+  const offset = new Date().getTimezoneOffset();
+  if (deviceZone?.offset !== offset) {
+    deviceZone = { zone: new Intl.DateTimeFormat().resolvedOptions().timeZone || "UTC", offset };
+  }
+  return deviceZone.zone;
 }
 
 /** Whole minutes east of UTC in `zone` at the instant `epochMs`. */

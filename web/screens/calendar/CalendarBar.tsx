@@ -1,3 +1,4 @@
+import { memo } from "react";
 import { SUPPORTED_YEARS, formatDayKey } from "../../calendar-core/dayKey";
 import type { UiLanguage } from "../../settings/languages";
 import type { CatalogKey } from "../../settings/catalog";
@@ -45,20 +46,37 @@ export function CalendarBar({ language, view, selected, onView, onToday, onSearc
       <button type="button" className="pill-btn" aria-label={searchLabel} onClick={onSearch}>
         {`🔍 ${searchLabel}`}
       </button>
-      <label className="jump">
-        <span className="vh">{jumpLabel}</span>
-        <input
-          type="date"
-          aria-label={jumpLabel}
-          min={JUMP_MIN}
-          max={JUMP_MAX}
-          value={toDayKey(selected)}
-          onChange={(e) => {
-            const date = splitDateText(e.currentTarget.value);
-            if (date) onSelect(date);
-          }}
-        />
-      </label>
+      <DateJump label={jumpLabel} selected={selected} onSelect={onSelect} />
     </div>
   );
 }
+
+interface DateJumpProps {
+  readonly label: string;
+  readonly selected: CalendarDate;
+  readonly onSelect: (date: CalendarDate) => void;
+}
+
+/**
+ * The date field, drawn again only when its day or label changes: the
+ * renderer writes a field's type and name anew at every drawing, so the bar
+ * redrawn for anything else would change the page with nothing to show.
+ */
+const DateJump = memo(function DateJump({ label, selected, onSelect }: DateJumpProps) {
+  return (
+    <label className="jump">
+      <span className="vh">{label}</span>
+      <input
+        type="date"
+        aria-label={label}
+        min={JUMP_MIN}
+        max={JUMP_MAX}
+        value={toDayKey(selected)}
+        onChange={(e) => {
+          const date = splitDateText(e.currentTarget.value);
+          if (date) onSelect(date);
+        }}
+      />
+    </label>
+  );
+});

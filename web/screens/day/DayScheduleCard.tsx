@@ -1,4 +1,4 @@
-import { useCallback } from "react";
+import { memo, useCallback } from "react";
 import type { DayKey } from "../../calendar-core/dayKey";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import { occurrenceIndexFor } from "../../schedule/occurrenceIndex";
@@ -29,7 +29,7 @@ const FIRST_ESTIMATE = 32;
  * occurrence is this day, enabled or not; nothing when there are none. A busy
  * day may hold hundreds: the list draws those in view as the page scrolls.
  */
-export function DayScheduleCard({ date: day, lunar }: DayScheduleCardProps) {
+export const DayScheduleCard = memo(function DayScheduleCard({ date: day, lunar }: DayScheduleCardProps) {
   const { language } = useSettings();
   // The calendar's shared index: a day of a month already drawn is a lookup.
   const index = occurrenceIndexFor(eventStore.use(), reminderStore.use(), lunar);
@@ -75,7 +75,7 @@ export function DayScheduleCard({ date: day, lunar }: DayScheduleCardProps) {
       />
     </div>
   );
-}
+});
 
 const itemKey = (item: DayItem) => item.key;
 

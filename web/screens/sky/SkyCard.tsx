@@ -1,5 +1,5 @@
 /** The day page's sky card: the moon of the day, the sun of the user's city and the way into the sheets. */
-import { useMemo } from "react";
+import { memo, useMemo } from "react";
 import type { DayKey } from "../../calendar-core/dayKey";
 import { moonOfDay, nextPrincipalPhases } from "../../astronomy/moonOfDay";
 import { citySunTimes } from "../../astronomy/cities";
@@ -16,7 +16,8 @@ import { useDayState } from "../day/useDayState";
 
 type OpenSheet = "none" | "cityPicker" | "sunTimes" | "moonForecast";
 
-export function SkyCard({ date }: { readonly date: DayKey }) {
+/** Drawn again only for another day or a change of its settings, not whenever the day page is. */
+export const SkyCard = memo(function SkyCard({ date }: { readonly date: DayKey }) {
   const { language } = useSettings();
   const city = useSunCity();
   // A sheet belongs to the day it was opened on.
@@ -73,4 +74,4 @@ export function SkyCard({ date }: { readonly date: DayKey }) {
       {open === "moonForecast" && <MoonForecastSheet date={date} onClose={close} />}
     </section>
   );
-}
+});

@@ -9,15 +9,27 @@ import { translate } from "../../settings/translate";
 
 const pad2 = (n: number) => String(n).padStart(2, "0");
 
+/** The answers of prefers24Hour by system language: building a formatter is too slow for every drawing. */
+const dialByLanguage = new Map<string, boolean>();
+
 /**
  * Whether the system language writes clock times on a 24-hour dial. It follows
  * the system's language, not the UI language: a user reading the app in
  * English on a British system still expects 18:46.
  */
 export function prefers24Hour(): boolean {
+  const tag = systemLanguageTag();
+  let answer = dialByLanguage.get(tag);
+  if (answer === undefined) {
+    answer = readsOn24HourDial(tag);
+    dialByLanguage.set(tag, answer);
+  }
+  return answer;
+}
+
+function readsOn24HourDial(tag: string): boolean {
   try {
-    const tag = systemLanguageTag() || undefined;
-    const { hourCycle } = new Intl.DateTimeFormat(tag, { hour: "numeric" }).resolvedOptions();
+    const { hourCycle } = new Intl.DateTimeFormat(tag || undefined, { hour: "numeric" }).resolvedOptions();
     return hourCycle === "h23" || hourCycle === "h24";
   } catch {
     return true;
