@@ -272,6 +272,20 @@ describe("dataPackSource", () => {
       expect(service.requests).toEqual(["index.json"]);
     });
 
+    it("takes the index from the download under way when it comes before the database opens", async () => {
+      installFakePackService(samplePackFiles("f2", "乙"));
+      let open: (db: DataPackDb) => void = () => undefined;
+      const db = await openDataPackDb(new IDBFactory());
+      await writeCachedFile(db, "index.json", indexFile("f1"));
+      const source = createDataPackSource(new Promise<DataPackDb>((resolve) => (open = resolve)));
+      const index = source.get("index.json");
+      expect(indexFingerprint(await source.readAhead.get("index.json"))).toBe("f2");
+      open(db);
+      await index;
+      // Without a download under way the cache answers.
+      expect(indexFingerprint(await createDataPackSource(Promise.resolve(db)).readAhead.get("index.json"))).toBe("f2");
+    });
+
     it("never hands over a file read before the index announced new packs", async () => {
       const { db, source } = await setup(samplePackFiles("f2", "乙"));
       await fillCache(db, samplePackFiles("f1", "甲"));

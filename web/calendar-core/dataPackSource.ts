@@ -31,9 +31,11 @@ export interface DataPackSource extends PackFileSource {
    */
   readonly generation: number;
   /**
-   * Reads ahead from the cache alone, the index included, and never downloads
-   * or stores; a file it misses fails. What it decodes is kept for the first
-   * request of the same file, decoded the same way, in the same generation.
+   * Reads ahead from the cache alone and never downloads or stores; a file it
+   * misses fails. The index it answers is the cached copy or the download
+   * already under way, whichever comes first: either names the files to read.
+   * What it decodes is kept for the first request of the same file, decoded
+   * the same way, in the same generation.
    */
   readonly readAhead: PackFileSource;
 }
@@ -68,6 +70,8 @@ export function createDataPackSource(
   // The fingerprint downloaded last in this run: without a database the cache
   // cannot tell a change, but the packs in memory still must.
   let seen: string | undefined;
+  // The index download under way or done last, for the read-ahead.
+  let indexDownload: Promise<ArrayBuffer> | undefined;
 
   async function getIndex(): Promise<ArrayBuffer> {
     // Asked for at once: the database may still be opening.
@@ -86,7 +90,8 @@ export function createDataPackSource(
 
   /** The index from the network, stored when usable; a new fingerprint empties the cache first. */
   async function downloadIndex(): Promise<ArrayBuffer> {
-    const fresh = await downloadPackFile(INDEX_PATH);
+    indexDownload = downloadPackFile(INDEX_PATH);
+    const fresh = await indexDownload;
     // Stored, this would replace a good index and empty the cache for nothing.
     if (!isUsableIndex(fresh)) throw new Error(`${INDEX_PATH}: the answer is no pack index`);
     const fingerprint = indexFingerprint(fresh);
@@ -123,10 +128,14 @@ export function createDataPackSource(
   }
 
   const readAhead: PackFileSource = {
-    async get(path) {
-      const bytes = await readCachedFile(await db, path);
-      if (!bytes) throw new Error(`${path}: not in the cache`);
-      return bytes;
+    get(path) {
+      const cached = db.then(async (conn) => {
+        const bytes = await readCachedFile(conn, path);
+        if (!bytes) throw new Error(`${path}: not in the cache`);
+        return bytes;
+      });
+      // The database may still be opening when the service has answered.
+      return path === INDEX_PATH && indexDownload ? Promise.any([indexDownload, cached]) : cached;
     },
     async getDecoded<T>(path: string, decode: (bytes: ArrayBuffer) => Promise<T>): Promise<T> {
       const conn = await db;
