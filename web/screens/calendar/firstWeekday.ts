@@ -34,7 +34,6 @@ export function firstWeekdayFor(setting: FirstWeekday, systemLanguage: string, u
   return localeFirstWeekday(systemLanguage || uiLanguage);
 }
 
-
 /** The first weekday the calendar's grids use under these settings. */
 export function calendarFirstWeekday(settings: Pick<AppSettings, "firstWeekday" | "language">): Weekday {
   return firstWeekdayFor(settings.firstWeekday, systemLanguageTag(), settings.language);
