@@ -2,7 +2,7 @@
 import type { Page } from "@playwright/test";
 import { EVENTS_KEY, REMINDERS_KEY } from "../web/schedule/stores";
 import { SETTINGS_KEY } from "../web/settings/appSettings";
-import { keepRealFrames } from "./browserTiming";
+import { fixPageClock } from "./browserTiming";
 import { makeEvents, makeReminders } from "./scheduleBenchData";
 
 /** A real user's records: the lists every record-heavy bench runs with. */
@@ -17,8 +17,7 @@ export async function openWithBenchRecords(
   page: Page,
   records: { events: number; reminders: number } = BENCH_RECORDS,
 ): Promise<void> {
-  await keepRealFrames(page);
-  await page.clock.setFixedTime("2025-03-01T10:00:00+08:00");
+  await fixPageClock(page, "2025-03-01T10:00:00+08:00");
   await page.addInitScript(
     (entries) => {
       for (const [key, value] of entries) localStorage.setItem(key, value);

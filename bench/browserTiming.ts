@@ -32,23 +32,45 @@ export function printTimes(name: string, times: number[], extra: Readonly<Record
  */
 const QUIET_MS = 400;
 
-/** The page's own animation frames and clock, as kept by keepRealFrames. */
+/** The page's own animation frames, clock and idle callbacks, as kept by fixPageClock. */
 interface RealFrames {
-  readonly frame: (callback: FrameRequestCallback) => number;
+  readonly frame: typeof requestAnimationFrame;
+  readonly cancelFrame: typeof cancelAnimationFrame;
   readonly now: () => number;
+  readonly idle?: typeof requestIdleCallback;
+  readonly cancelIdle?: typeof cancelIdleCallback;
 }
 
 /**
- * Keeps the page's own animation frames and clock for timedInPage; call it
- * before page.clock is set. A page clock fakes both: its frames are timers
- * on a 16 ms grid of its own, not paints, so an interaction timed by them
- * ends at a tick of that grid rather than at the paint.
+ * Fixes the page's date at `time` while keeping its own animation frames,
+ * clock and idle callbacks, for the page and for timedInPage. A page clock
+ * fakes them all: its frames are timers on a 16 ms grid of its own, not
+ * paints, so an interaction timed by them would end at a tick of that grid
+ * rather than at the paint; and idle work (the pack prefetch) would run as
+ * timers amid the timed interactions instead of in the page's idle periods.
  */
-export const keepRealFrames = (page: Page) =>
-  page.addInitScript(() => {
-    const frames: RealFrames = { frame: requestAnimationFrame.bind(window), now: performance.now.bind(performance) };
+export async function fixPageClock(page: Page, time: string): Promise<void> {
+  await page.addInitScript(() => {
+    const frames: RealFrames = {
+      frame: requestAnimationFrame.bind(window),
+      cancelFrame: cancelAnimationFrame.bind(window),
+      now: performance.now.bind(performance),
+      idle: window.requestIdleCallback?.bind(window),
+      cancelIdle: window.cancelIdleCallback?.bind(window),
+    };
     Object.assign(window, { __benchRealFrames: frames });
   });
+  await page.clock.setFixedTime(time);
+  // Runs after the clock's own script: frames and idle callbacks back to the page's.
+  await page.addInitScript(() => {
+    const real = (window as { __benchRealFrames?: RealFrames }).__benchRealFrames;
+    if (!real) return;
+    Object.assign(window, { requestAnimationFrame: real.frame, cancelAnimationFrame: real.cancelFrame });
+    if (real.idle && real.cancelIdle) {
+      Object.assign(window, { requestIdleCallback: real.idle, cancelIdleCallback: real.cancelIdle });
+    }
+  });
+}
 
 /**
  * Runs `action` (a script) in the page and answers the milliseconds from the
@@ -65,7 +87,7 @@ export const timedInPage = (page: Page, action: string, done = "true") =>
     ({ action, done, quiet }) =>
       new Promise<number>((resolve, reject) => {
         const finished = new Function(`return (${done})`) as () => boolean;
-        // The page's own frames when keepRealFrames kept them, not a page clock's.
+        // The page's own frames when fixPageClock kept them, not a page clock's.
         const { frame, now } =
           (window as { __benchRealFrames?: RealFrames }).__benchRealFrames ??
           ({ frame: requestAnimationFrame.bind(window), now: performance.now.bind(performance) } satisfies RealFrames);

@@ -8,7 +8,7 @@
  */
 import { test, type Browser, type Page } from "@playwright/test";
 import { SETTINGS_KEY } from "../web/settings/appSettings";
-import { keepRealFrames, printTimes, timedInPage } from "./browserTiming";
+import { fixPageClock, printTimes, timedInPage } from "./browserTiming";
 
 const COLD_ROUNDS = 5;
 const WARM_ROUNDS = 10;
@@ -17,8 +17,7 @@ const FOUND = `document.querySelector(".pick-found") !== null && document.queryS
 
 async function openFinder(browser: Browser): Promise<Page> {
   const page = await (await browser.newContext()).newPage();
-  await keepRealFrames(page);
-  await page.clock.setFixedTime("2025-03-01T10:00:00+08:00");
+  await fixPageClock(page, "2025-03-01T10:00:00+08:00");
   await page.addInitScript(
     ([key, value]) => localStorage.setItem(key, value),
     [SETTINGS_KEY, JSON.stringify({ language: "en", region: "taiwan", followSystemLanguage: false })] as const,
