@@ -90,7 +90,7 @@ export const timedInPage = (page: Page, action: string, done = "true") =>
         // The page's own frames when fixPageClock kept them, not a page clock's.
         const { frame, now } =
           (window as { __benchRealFrames?: RealFrames }).__benchRealFrames ??
-          ({ frame: requestAnimationFrame.bind(window), now: performance.now.bind(performance) } satisfies RealFrames);
+          ({ frame: requestAnimationFrame.bind(window), now: performance.now.bind(performance) } satisfies Pick<RealFrames, "frame" | "now">);
         let lastChange = 0;
         let lastPaint = -1;
         const afterNextPaint = () =>
