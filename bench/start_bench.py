@@ -8,10 +8,15 @@ alternate, each from a new profile (cold) and then the same one again (warm);
 times count from the spawn of the process (to the start of the page's load,
 its first paint and its labelled grid), resident memory (the process and
 its engine processes) is taken the same time after the spawn for both.
-Several runs; min/median/max. One BENCH line per figure, each with its ratio
-(the median of the runs' own ratios): the host's over the bare window's, and
-warm over cold. Run under Xvfb and a session bus (scripts/bench does).
-  start_bench.py --service BIN --data DIR --web DIR --window BIN --host BIN --port PORT [--runs N]"""
+One run's ratio of host to bare window varies by ±10 % on this kind of
+machine, so the times come from many runs; memory, which varies little,
+from the first few of them. A cold run always lasts as long as a memory run,
+so the page has stored what it downloads before the warm run reads it; a
+warm run ends at its labelled grid unless its memory is taken.
+min/median/max. One BENCH line per figure, each with its ratio (the median
+of the runs' own ratios): the host's over the bare window's, and warm over
+cold. Run under Xvfb and a session bus (scripts/bench does).
+  start_bench.py --service BIN --data DIR --web DIR --window BIN --host BIN --port PORT [--runs N] [--memory-runs M]"""
 import argparse
 import glob
 import json
@@ -31,6 +36,8 @@ from processes import descendants  # noqa: E402  (shared with the host end-to-en
 # Memory is taken this long after the spawn, for the host and the bare window alike.
 SETTLE_SECONDS = 8
 LABELS_TIMEOUT_SECONDS = 60
+# Between runs, so the engine processes of one have ended before the next starts.
+QUIET_SECONDS = 0.5
 
 
 def profile_env(home):
@@ -88,22 +95,23 @@ def since_spawn(report, spawned):
             "labelled_ms": report["labelled"] - spawned_ms}
 
 
-def run_bare_window(window, url, policy, home):
+def run_bare_window(window, url, policy, home, settle, memory):
     """As run_host; the window itself waits for the labelled grid and takes its memory."""
     clear_reports(url)
     spawned = time.time()
-    out = subprocess.run([window, url, policy, str(SETTLE_SECONDS)], env=profile_env(home), capture_output=True,
-                         text=True, timeout=120).stdout
+    out = subprocess.run([window, url, policy, str(SETTLE_SECONDS if settle else 0)], env=profile_env(home),
+                         capture_output=True, text=True, timeout=120).stdout
     result = json.loads(out.strip().splitlines()[-1])
     report = start_report(url)
     if report is None or result["labelled_ms"] < 0:
         raise RuntimeError("the bare window showed no labelled grid")
-    return {**since_spawn(report, spawned), "rss_mb": result["rss_kb"] / 1024}
+    return {**since_spawn(report, spawned), "rss_mb": result["rss_kb"] / 1024 if memory else None}
 
 
-def run_host(host_bin, url, home):
-    """Spawn to first paint and to a labelled grid, as the observer reports them; then the
-    memory of the host and its engine processes once it has settled."""
+def run_host(host_bin, url, home, settle, memory):
+    """Spawn to first paint and to a labelled grid, as the observer reports them; then, if
+    asked, a wait until SETTLE_SECONDS after the spawn and the memory of the host and its
+    engine processes."""
     clear_reports(url)
     spawned = time.time()
     host = subprocess.Popen([host_bin], env=profile_env(home), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -115,8 +123,9 @@ def run_host(host_bin, url, home):
             time.sleep(0.05)
         if report is None:
             raise RuntimeError("the host showed no labelled grid")
-        time.sleep(max(0.0, spawned + SETTLE_SECONDS - time.time()))
-        rss_mb = tree_rss_kb(host.pid) / 1024
+        if settle:
+            time.sleep(max(0.0, spawned + SETTLE_SECONDS - time.time()))
+        rss_mb = tree_rss_kb(host.pid) / 1024 if memory else None
     finally:
         host.send_signal(signal.SIGTERM)
         host.wait(timeout=20)
@@ -135,7 +144,8 @@ def main():
     for option in ("--service", "--data", "--web", "--window", "--host"):
         parser.add_argument(option, required=True)
     parser.add_argument("--port", type=int, required=True)
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--memory-runs", type=int, default=5)
     args = parser.parse_args()
     url = f"http://127.0.0.1:{args.port}/"
     service = subprocess.Popen([args.service, "--port", str(args.port), "--data", args.data, "--web", args.web,
@@ -160,8 +170,11 @@ def main():
             with tempfile.TemporaryDirectory() as host_home, tempfile.TemporaryDirectory() as bare_home:
                 for kind in ("cold", "warm"):
                     for who in order:
-                        result = (run_host(args.host, url, host_home) if who == "host"
-                                  else run_bare_window(args.window, url, policy, bare_home))
+                        memory = run < args.memory_runs
+                        settle = memory or kind == "cold"
+                        result = (run_host(args.host, url, host_home, settle, memory) if who == "host"
+                                  else run_bare_window(args.window, url, policy, bare_home, settle, memory))
+                        time.sleep(QUIET_SECONDS)
                         runs[(who, kind)].append(result)
 
         def ratio(key, a, b):
@@ -186,7 +199,8 @@ def main():
                 **({"labelled_grid_ratio_to_cold": ratio("labelled_ms", ("host", "warm"), ("host", "cold"))}
                    if warm else {})})
             bench(f"start.host-memory.{kind}", {
-                **spread([r["rss_mb"] for r in runs[("host", kind)]], "rss_mb"), "compositing": policy,
+                **spread([r["rss_mb"] for r in runs[("host", kind)] if r["rss_mb"] is not None], "rss_mb"),
+                "compositing": policy,
                 "bare_window_median_rss_mb": round(median("bare", kind, "rss_mb"), 1),
                 "ratio_to_bare": ratio("rss_mb", ("host", kind), ("bare", kind))})
     finally:

@@ -2,7 +2,8 @@
 // prints one JSON line: milliseconds from its start to the start of the
 // page's load, to its first contentful paint and to a labelled calendar grid, then the resident memory
 // (kB) of itself and the engine's processes below it, taken SETTLE seconds
-// after its start (or a second after the labelled grid, if later), and its
+// after its start (or a second after the labelled grid, if later; at once
+// when SETTLE is 0), and its
 // start as epoch milliseconds (so a caller can count from the spawn).
 //   bench_window URL [never|default] [SETTLE]   (the hardware-acceleration policy)
 #include <gtk/gtk.h>
@@ -103,7 +104,8 @@ void on_probe(GObject* object, GAsyncResult* result, gpointer) {
   }
   if (g_labelled_ms >= 0 && g_first_paint_ms >= 0) {
     const double since_start_ms = (g_get_real_time() - g_started_us) / 1000.0;
-    const double wait_ms = std::max(1000.0, g_settle_ms - since_start_ms);
+    // SETTLE 0: times only, the memory figure is not wanted.
+    const double wait_ms = g_settle_ms > 0 ? std::max(1000.0, g_settle_ms - since_start_ms) : 0;
     g_timeout_add(static_cast<guint>(wait_ms), +[](gpointer) -> gboolean { finish(); return G_SOURCE_REMOVE; }, nullptr);
     return;
   }
