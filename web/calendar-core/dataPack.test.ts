@@ -86,6 +86,36 @@ describe("DataPack.open", () => {
     expect([2023, 2024, 2026, 2027].map((year) => pack.covers(year))).toEqual([false, true, true, false]);
   });
 
+  it("loads the years asked for at opening beside the string table, each once, and only those it covers", async () => {
+    const { source, reads } = fixture();
+    const asked: string[] = [];
+    let releaseStrings = () => {};
+    const held = new Promise<void>((resolve) => (releaseStrings = resolve));
+    const slowTable: PackFileSource = {
+      get: source.get,
+      async getDecoded(path, decode) {
+        asked.push(path);
+        if (path.endsWith("strings.json.gz")) await held;
+        return source.getDecoded(path, decode);
+      },
+    };
+    const opening = DataPack.open(slowTable, "zh-Hant", "taiwan", [2024, 2025, 2027]);
+    await vi.waitFor(() => expect(asked).toEqual(["tw/years/2024.json.gz", "tw/years/2025.json.gz", "tw/strings.json.gz"]));
+    releaseStrings();
+    const pack = await opening;
+    await pack.year(2025);
+    expect(pack.loadedDay(2025, 1, 29)).toEqual(await pack.day(2025, 1, 29));
+    expect(reads("tw/years/2025.json.gz")).toBe(1);
+  });
+
+  it("opens when a year asked for at opening fails: the failure is that year's, shared until the retry wait", async () => {
+    const { source, reads } = fixture();
+    const pack = await DataPack.open(source, "zh-Hant", "taiwan", [2026]);
+    await expect(pack.year(2026)).rejects.toThrow(/^pack tw, 2026: /);
+    expect(pack.loadedDay(2026, 1, 1)).toBeUndefined();
+    expect(reads("tw/years/2026.json.gz")).toBe(1);
+  });
+
   it("fails with the missing pair named when the index has no pack for it", async () => {
     await expect(DataPack.open(fixture().source, "en", "korea")).rejects.toThrow(/^数据包里没有 en\/korea$/);
   });

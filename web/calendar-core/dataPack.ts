@@ -57,6 +57,12 @@ export async function decodeYearFile(bytes: ArrayBuffer): Promise<YearFile> {
   return file;
 }
 
+function loadYearFile(src: PackFileSource, packName: string, year: number): Promise<YearFile> {
+  return src.getDecoded(packYearPath(packName, year), decodeYearFile).catch((error: unknown) => {
+    throw new Error(`pack ${packName}, ${year}: ${error instanceof Error ? error.message : String(error)}`);
+  });
+}
+
 /** How many decoded days `loadedDay` keeps: a year view's worth of grids and then some. */
 const DRAWN_DAYS_KEPT = 512;
 
@@ -81,13 +87,22 @@ export class DataPack {
     readonly strings: readonly string[],
   ) {}
 
-  /** Opens the pack that the index names for a language and region, with its string table. */
-  static async open(src: PackFileSource, language: UiLanguage, region: RegionKey): Promise<DataPack> {
+  /**
+   * Opens the pack that the index names for a language and region, with its
+   * string table. The `years` a screen is about to show load beside the table
+   * rather than after it: a year file decodes without it.
+   */
+  static async open(src: PackFileSource, language: UiLanguage, region: RegionKey, years: readonly number[] = []): Promise<DataPack> {
     const { name, first, last } = indexedPack(await src.get(INDEX_PATH), language, region);
+    const early = years.filter((year) => first <= year && year <= last).map((year) => ({ year, load: loadYearFile(src, name, year) }));
+    // Read by `year` once the pack is open; quiet until then, should the table fail first.
+    for (const { load } of early) load.catch(() => undefined);
     const strings = await src.getDecoded(packStringsPath(name), decodePackStrings).catch((error: unknown) => {
       throw new Error(`pack ${name}: ${error instanceof Error ? error.message : String(error)}`);
     });
-    return new DataPack(src, name, first, last, strings);
+    const pack = new DataPack(src, name, first, last, strings);
+    for (const { year, load } of early) pack.track(year, load);
+    return pack;
   }
 
   covers(year: number): boolean {
@@ -105,32 +120,30 @@ export class DataPack {
     const failed = this.failedAt.get(year);
     if (!load || (failed !== undefined && now - failed >= YEAR_RETRY_MS)) {
       this.failedAt.delete(year);
-      const started = this.loadYear(year);
-      // Callers handle the failure; this only keeps an unawaited failed load quiet.
-      started.then(
-        (file) => {
-          if (this.years.get(year) === started) this.loadedYears.set(year, file);
-        },
-        () => {
-          if (this.years.get(year) === started) this.failedAt.set(year, Date.now());
-        },
-      );
-      this.years.set(year, started);
-      load = started;
+      load = loadYearFile(this.src, this.name, year);
+      this.track(year, load);
     }
     return load;
+  }
+
+  /** Makes `started` the year's load, and notes its outcome. */
+  private track(year: number, started: Promise<YearFile>): void {
+    // Callers handle the failure; this only keeps an unawaited failed load quiet.
+    started.then(
+      (file) => {
+        if (this.years.get(year) === started) this.loadedYears.set(year, file);
+      },
+      () => {
+        if (this.years.get(year) === started) this.failedAt.set(year, Date.now());
+      },
+    );
+    this.years.set(year, started);
   }
 
   /** Forgets every failed year load, so the next request tries again (a "Try again" press). */
   retryFailedYears(): void {
     for (const year of this.failedAt.keys()) this.years.delete(year);
     this.failedAt.clear();
-  }
-
-  private loadYear(year: number): Promise<YearFile> {
-    return this.src.getDecoded(packYearPath(this.name, year), decodeYearFile).catch((error: unknown) => {
-      throw new Error(`pack ${this.name}, ${year}: ${error instanceof Error ? error.message : String(error)}`);
-    });
   }
 
   /** The decoded day, or null when the pack does not cover it; decoded anew on each call. */

@@ -16,13 +16,13 @@ async function run(factory: IDBFactory) {
 afterEach(() => vi.unstubAllGlobals());
 
 describe("openFirstView", () => {
-  it("opens the pack with the view's years in memory, asking nothing for a year past the pack", async () => {
+  it("opens the pack with the view's years in memory, asked for beside its string table and none past the pack", async () => {
     const service = installFakePackService(samplePackFiles("f1", "甲"));
     const runtime = await run(new IDBFactory());
     openFirstView(runtime, "zh-Hant", "taiwan", [2030, 2031]);
     // No screen asks for the year: it is in memory all the same.
     await vi.waitFor(() => expect(runtime.openedDataPack("zh-Hant", "taiwan")?.loadedDay(2030, 1, 1)?.grid[0]).toBe("甲"));
-    expect(service.requests).toEqual(["index.json", "tw/strings.json.gz", "tw/years/2030.json.gz"]);
+    expect(service.requests).toEqual(["index.json", "tw/years/2030.json.gz", "tw/strings.json.gz"]);
   });
 
   it("on a start with a filled cache, leaves the opening nothing to read but the index", async () => {

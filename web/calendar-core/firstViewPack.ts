@@ -37,13 +37,13 @@ export function readAheadPack(
 
 export interface FirstViewRuntime {
   readonly dataPackSource: DataPackSource;
-  openDataPack(language: UiLanguage, region: RegionKey): Promise<DataPack>;
+  openDataPack(language: UiLanguage, region: RegionKey, years: readonly number[]): Promise<DataPack>;
 }
 
 /** Opens the pack of the language and region with the years of the first view; failures are the screen's to show. */
 export function openFirstView(runtime: FirstViewRuntime, language: UiLanguage, region: RegionKey, years: readonly number[]): void {
   runtime
-    .openDataPack(language, region)
+    .openDataPack(language, region, years)
     .then((pack) => Promise.allSettled(years.filter((year) => pack.covers(year)).map((year) => pack.year(year))))
     .catch(() => undefined);
   void readAheadPack(runtime.dataPackSource, language, region, years);

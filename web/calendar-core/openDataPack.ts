@@ -22,7 +22,11 @@ interface OpenPack {
 }
 
 export interface PackOpener {
-  openDataPack(language: UiLanguage, region: RegionKey): Promise<DataPack>;
+  /**
+   * The pack, opened once per index; `years`, those the caller is about to
+   * read, load beside its string table when this call starts the opening.
+   */
+  openDataPack(language: UiLanguage, region: RegionKey, years?: readonly number[]): Promise<DataPack>;
   /** The pack `openDataPack` would answer, when its opening has already succeeded: no waiting a turn for it. */
   openedDataPack(language: UiLanguage, region: RegionKey): DataPack | undefined;
   /** Language + "/" + region → the pending or finished opening. */
@@ -63,13 +67,13 @@ export function createPackOpener(source: DataPackSource, prefetchPackYears: (pac
     return known && known.pin.generation === source.generation ? known : undefined;
   }
 
-  function openDataPack(language: UiLanguage, region: RegionKey): Promise<DataPack> {
+  function openDataPack(language: UiLanguage, region: RegionKey, years: readonly number[] = []): Promise<DataPack> {
     const known = current(language, region);
     if (known) return known.opening;
     const key = `${language}/${region}`;
 
     const pin: Pin = { generation: source.generation };
-    const opening = DataPack.open(pinnedSource(source, pin), language, region).then(
+    const opening = DataPack.open(pinnedSource(source, pin), language, region, years).then(
       (pack) => {
         entry.opened = pack;
         prefetchPackYears(pack);
