@@ -6,7 +6,7 @@ import type { UiLanguage } from "../settings/languages";
 import type { RegionKey } from "../settings/valueLists";
 import type { AlmanacDay, AlmanacItem, SolarTermDay } from "./almanacDay";
 import { decodeDayRecord, decodeItem, optionalStringAt, stringAt } from "./compactDayRecord";
-import { INDEX_PATH, indexedPack } from "./dataPackIndex";
+import { INDEX_PATH, coversYear, indexedPack } from "./dataPackIndex";
 import { isJsonObject } from "../shared/isJsonObject";
 import { formatDayKey } from "./dayKey";
 import { gunzipJson } from "./gunzipJson";
@@ -93,8 +93,9 @@ export class DataPack {
    * rather than after it: a year file decodes without it.
    */
   static async open(src: PackFileSource, language: UiLanguage, region: RegionKey, years: readonly number[] = []): Promise<DataPack> {
-    const { name, first, last } = indexedPack(await src.get(INDEX_PATH), language, region);
-    const early = years.filter((year) => first <= year && year <= last).map((year) => ({ year, load: loadYearFile(src, name, year) }));
+    const indexed = indexedPack(await src.get(INDEX_PATH), language, region);
+    const { name, first, last } = indexed;
+    const early = years.filter((year) => coversYear(indexed, year)).map((year) => ({ year, load: loadYearFile(src, name, year) }));
     // Read by `year` once the pack is open; quiet until then, should the table fail first.
     for (const { load } of early) load.catch(() => undefined);
     const strings = await src.getDecoded(packStringsPath(name), decodePackStrings).catch((error: unknown) => {
@@ -106,7 +107,7 @@ export class DataPack {
   }
 
   covers(year: number): boolean {
-    return this.first <= year && year <= this.last;
+    return coversYear(this, year);
   }
 
   /**

@@ -36,6 +36,11 @@ export interface IndexedPack {
   readonly last: number;
 }
 
+/** Whether the pack has a year file for `year`. */
+export function coversYear(pack: Pick<IndexedPack, "first" | "last">, year: number): boolean {
+  return pack.first <= year && year <= pack.last;
+}
+
 /** The pack the index names for a language and region; throws when it names none or lacks its years. */
 export function indexedPack(bytes: ArrayBuffer, language: UiLanguage, region: RegionKey): IndexedPack {
   const index: unknown = JSON.parse(new TextDecoder().decode(bytes));

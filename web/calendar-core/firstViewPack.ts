@@ -8,7 +8,7 @@
 import type { UiLanguage } from "../settings/languages";
 import type { RegionKey } from "../settings/valueLists";
 import { decodePackStrings, decodeYearFile, packStringsPath, packYearPath, type DataPack } from "./dataPack";
-import { INDEX_PATH, indexedPack } from "./dataPackIndex";
+import { INDEX_PATH, coversYear, indexedPack } from "./dataPackIndex";
 import type { DataPackSource } from "./dataPackSource";
 
 /**
@@ -26,7 +26,7 @@ export function readAheadPack(
   const { readAhead } = source;
   const read = async () => {
     const pack = indexedPack(await readAhead.get(INDEX_PATH), language, region);
-    const covered = years.filter((year) => pack.first <= year && year <= pack.last);
+    const covered = years.filter((year) => coversYear(pack, year));
     await Promise.allSettled([
       readAhead.getDecoded(packStringsPath(pack.name), decodePackStrings),
       ...covered.map((year) => readAhead.getDecoded(packYearPath(pack.name, year), decodeYearFile)),
