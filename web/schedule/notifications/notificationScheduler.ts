@@ -46,11 +46,14 @@ export function createNotificationScheduler(platform: NotificationPlatform): Sch
       return;
     }
     const shown = memory.shownKeys();
+    const started = performance.now();
     const candidates = notificationCandidates(
       { reminders, lunarTable, dateText, eventInput, solarTermInput, astroInput, holidayInput },
       Date.now(),
       (key) => shown.has(key),
     );
+    // Named for the benches, which see where each pass falls beside the input that caused it.
+    performance.measure("notification planning", { start: started });
     clearInterval(checkTimer);
     const check = () => runNotificationCheck(candidates, Date.now(), memory, platform.show);
     check();
