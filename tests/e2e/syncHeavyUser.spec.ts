@@ -1,8 +1,8 @@
 /**
  * A heavy user's records (5,000 events and 2,000 reminders, about 2.5 M
- * characters of local storage, and as many as it holds) sync to the end against the stand-in: the
- * shadow, about twice that, lives in the page's indexed database, so nothing
- * is refused. The next run and the first run of the program's next start send
+ * characters of local storage, and as many as it holds) sync to the end
+ * against the stand-in: the shadow, about twice their size, lives in the
+ * page's indexed database, so nothing is refused. The next run and the first run of the program's next start send
  * nothing and pull one page.
  */
 import type { Page } from "@playwright/test";
@@ -39,11 +39,14 @@ function watchSync(page: Page): string[] {
   return seen;
 }
 
-for (const [EVENT_COUNT, REMINDER_COUNT] of [
+/** Events and reminders of a user. */
+const USERS: readonly (readonly [number, number])[] = [
   [5000, 2000],
   // Near what local storage holds of records this size: 4.6 M of its 5.24 M characters.
   [11_000, 2000],
-]) {
+];
+
+for (const [EVENT_COUNT, REMINDER_COUNT] of USERS) {
   test(`${EVENT_COUNT} events and ${REMINDER_COUNT} reminders sync to the end; the next run and the next start pull one page`, async ({ browser, request }) => {
     test.setTimeout(300_000);
     const email = newEmail("heavy");
