@@ -154,6 +154,9 @@ class SocketUnitByHand:
     def __init__(self, port, command):
         assert os.geteuid() == 0, "without systemd the package test runs as root itself (not through sudo)"
         self.held = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        # As systemd sets it: else the connections' TIME_WAIT would keep
+        # anyone from binding the port for a minute after the test.
+        self.held.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.held.bind(("127.0.0.1", int(port)))
         self.held.listen(64)
         self.command = command
