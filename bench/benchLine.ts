@@ -7,6 +7,15 @@ export function printBench(name: string, figures: Readonly<Record<string, number
   console.log(`BENCH ${JSON.stringify({ bench: name, ...figures })}`);
 }
 
+/**
+ * Says that a bench's measured action failed, so no figure is printed for it,
+ * and throws: the bench ends non-zero rather than reporting the failure's time.
+ */
+export function benchFailed(name: string, reason: string): never {
+  console.log(`FAILED ${name}: ${reason}`);
+  throw new Error(`FAILED ${name}: ${reason}`);
+}
+
 /** The figures of a timed round: milliseconds per round and microseconds per call. */
 export function roundFigures(msPerRound: number, callsPerRound: number): Record<string, number> {
   return {

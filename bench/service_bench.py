@@ -89,10 +89,19 @@ def start_nginx(root, data, holidays):
     return nginx, port
 
 
+def failed(name, reason):
+    """A measured action that failed: said, and the bench ends non-zero with no figure for it."""
+    print(f"FAILED {name}: {reason}", flush=True)
+    raise SystemExit(1)
+
+
 def load(args, port, path, clients):
     out = subprocess.run([args.load, str(port), path, str(clients), str(SECONDS)],
                          capture_output=True, text=True, check=True).stdout
-    return json.loads(out)
+    result = json.loads(out)
+    if result["refused"] or not result["requests_per_s"]:
+        failed(f"load on {path} (port {port})", f"{result['refused']} error answers, {result['requests_per_s']} answers/s")
+    return result
 
 
 def throughput(args, nginx_port, label):
@@ -114,25 +123,30 @@ def throughput(args, nginx_port, label):
 
 
 def request_once(port, path):
-    """Milliseconds for one GET on a new connection, to the last byte."""
+    """Milliseconds for one GET on a new connection, to the last byte, and its status line's start."""
     start = time.perf_counter()
+    answer = b""
     with socket.create_connection(("127.0.0.1", port), timeout=60) as s:
         s.sendall(f"GET {path} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n".encode())
-        while s.recv(65536):
-            pass
-    return (time.perf_counter() - start) * 1000
+        while chunk := s.recv(65536):
+            if len(answer) < 16:
+                answer += chunk
+    return (time.perf_counter() - start) * 1000, answer[:16]
 
 
 def requests_at_once(port, path):
     """The times of requests sent all at once, each on its own connection."""
-    times = []
-    threads = [threading.Thread(target=lambda: times.append(request_once(port, path)))
+    answers = []
+    threads = [threading.Thread(target=lambda: answers.append(request_once(port, path)))
                for _ in range(TIMED_REQUESTS)]
     for thread in threads:
         thread.start()
     for thread in threads:
         thread.join()
-    return times
+    refused = [head for _, head in answers if not head.startswith(b"HTTP/1.1 200 ")]
+    if refused or len(answers) < TIMED_REQUESTS:
+        failed(f"GET {path} at once", f"{len(answers)} of {TIMED_REQUESTS} answered, not 200: {refused[:3]}")
+    return [ms for ms, _ in answers]
 
 
 def idle_crowd(port, path):

@@ -36,7 +36,9 @@ test("day image: layout, draw and PNG encoding", async ({ page }) => {
       const out: number[] = [];
       for (let i = 0; i < images; i++) {
         const start = performance.now();
-        await share.shareDayImage("zh-Hant", content);
+        const saved = await share.shareDayImage("zh-Hant", content);
+        // A save that did not happen is no figure.
+        if (saved === null) throw new Error("FAILED day share image: the image was not saved");
         out.push(performance.now() - start);
       }
       return out;

@@ -2,13 +2,13 @@
  * The first sync of 5,000 events and 2,000 reminders against the stand-in,
  * in the journeys' browser: the run's time, the bytes sent and received, the
  * stored size of the shadow; then the same for the idle run that follows.
- * Reports figures only; nothing is asserted.
+ * A run that does not end in "Last sync" is reported as FAILED, with no figures.
  *   node tests/e2e/build-page.mjs && npx playwright test -c bench/playwright.bench.config.ts syncFirstRun
  */
 import { expect, test, type Page } from "@playwright/test";
 import { EVENTS_KEY, REMINDERS_KEY } from "../web/schedule/stores";
 import { createAccount, newEmail, openDevice, statusLine } from "../tests/e2e/syncJourney";
-import { printBench } from "./benchLine";
+import { benchFailed, printBench } from "./benchLine";
 import { makeEvents, makeReminders } from "./scheduleBenchData";
 
 /** Bytes of the account requests between start and the end of `run`, and its time. */
@@ -24,6 +24,8 @@ async function measured(page: Page, name: string, run: () => Promise<void>): Pro
   await run();
   const ms = Date.now() - start;
   page.off("requestfinished", onFinished);
+  const status = (await statusLine(page).textContent()) ?? "";
+  if (!/^Last sync · \d/.test(status)) benchFailed(name, `the run ended with "${status}"`);
   const all = await Promise.all(sizes);
   const sent = all.reduce((sum, s) => sum + s.sent, 0);
   const received = all.reduce((sum, s) => sum + s.received, 0);
@@ -54,7 +56,9 @@ test("first sync of 5,000 events and 2,000 reminders, then the idle run", async 
   const agree = page.getByRole("alertdialog").getByRole("button", { name: "Agree and turn on" });
   await measured(page, "sync first run (5,000 events + 2,000 reminders)", async () => {
     await agree.click();
-    await expect(statusLine(page)).toHaveText(/^Last sync · \d|Could not save/, { timeout: 600_000 });
+    // Either end of the run: "Last sync", or an error, which `measured` reports as FAILED.
+    await expect(statusLine(page).and(page.locator(".error")).or(statusLine(page).filter({ hasText: /^Last sync · \d/ })))
+      .toBeVisible({ timeout: 600_000 });
   });
   await measured(page, "sync idle run after the first", () => device.syncNow());
 });

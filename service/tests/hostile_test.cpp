@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 #include <functional>
 #include <utility>
@@ -303,10 +302,10 @@ TEST_F(HostileTest, AReadOnlyDatabaseIsRefusedAtStart) {
   EXPECT_EXIT(start_as_nobody(options()), ::testing::ExitedWithCode(1), "cannot be written");
 }
 
-// In a child process (death test): fills the "disk" during a push; exits 0
-// when the push was answered 500 "server_error".
+// In a child process (death test): fills the "disk" during a push, by a
+// file-size limit whose signal the service itself must keep from killing
+// it; exits 0 when the push was answered 500 "server_error".
 [[noreturn]] void push_onto_a_full_disk(const ServiceOptions& options) {
-  std::signal(SIGXFSZ, SIG_IGN);
   RunningService service(options);
   AccountClient api(service);
   const std::string token = api.register_account("full@example.com");

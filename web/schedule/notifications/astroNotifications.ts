@@ -3,7 +3,8 @@ import { addDays, todayString, type DayKey } from "../../calendar-core/dayKey";
 import { planAstroAlerts, type AstroAlert } from "../../astronomy/astroAlerts";
 import { ASTRO_TABLE } from "../../astronomy/astroTable";
 import type { AstroAlertSettings } from "../../settings/astroAlertSettings";
-import { notificationCandidate, type NotificationCandidate, type NotificationText } from "./notificationCandidate";
+import { notificationCandidate, type NotificationCandidate } from "./notificationCandidate";
+import type { NotificationText } from "./notificationText";
 import { zonedWallTimeToEpoch } from "./zonedWallTime";
 
 export interface AstroInput {

@@ -4,7 +4,7 @@ import { translate } from "../../settings/translate";
 import { formatDateWithWeekday } from "../formatDateWithWeekday";
 import { alarmLabel, formatMinutes } from "../timeLabels";
 import type { EventAlarm } from "./eventAlarms";
-import type { NotificationText } from "./notificationCandidate";
+import type { NotificationText } from "./notificationText";
 
 /**
  * Body: "All-day" or the start time, the day with its weekday, and how far

@@ -5,8 +5,10 @@
 import { addDays, type DayKey } from "../../calendar-core/dayKey";
 import { expandOccurrences } from "../expandOccurrences";
 import type { ScheduleEvent } from "../scheduleEvent";
+import { eventSpan } from "../seriesDays";
 import { alarmReading } from "./lateAlarms";
-import { notificationCandidate, type NotificationCandidate, type NotificationText } from "./notificationCandidate";
+import { notificationCandidate, type NotificationCandidate } from "./notificationCandidate";
+import type { NotificationText } from "./notificationText";
 import { localDateOf, zonedWallTimeToEpoch } from "./zonedWallTime";
 
 export const MAX_ALARMS_PER_EVENT = 3;
@@ -31,8 +33,11 @@ export interface EventAlarm {
   readonly offsetMinutes: number;
   /** Epoch milliseconds. */
   readonly fireAt: number;
-  /** Epoch milliseconds at which the occurrence starts (an all-day one at the trigger time). */
-  readonly startsAt: number;
+  /**
+   * Epoch milliseconds at which the occurrence is over: a timed one at its end
+   * (never before its start), an all-day one at the midnight after its last day.
+   */
+  readonly endsAt: number;
 }
 
 export interface EventAlarmInput {
@@ -45,7 +50,7 @@ export interface EventAlarmInput {
 
 /** Whether a notification key was already shown. */
 export type IsShown = (key: string) => boolean;
-/** Whether an alarm is left out of the planning (already shown, or its event started). */
+/** Whether an alarm is left out of the planning (already shown, or its event is over). */
 export type IsDone = (alarm: EventAlarm) => boolean;
 
 const byId = (a: EventAlarm, b: EventAlarm) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0);
@@ -69,11 +74,18 @@ function alarmDueAt(
   return startsAt - offsetMinutes * 60_000;
 }
 
+/** When an occurrence that starts at `startsAt` on `day` is over. */
+function occurrenceEndsAt(event: ScheduleEvent, day: DayKey, isAllDay: boolean, startsAt: number): number {
+  const lastDay = addDays(eventSpan(event), day);
+  if (isAllDay) return zonedWallTimeToEpoch(addDays(1, lastDay), 0, null);
+  return Math.max(startsAt, zonedWallTimeToEpoch(lastDay, event.endMinutes ?? 600, event.timeZoneID));
+}
+
 /**
  * The alarms due after `base`, earliest first (ties by id), at most three per
- * event and `cap` in all. Alarms that are done (shown, or whose event has
- * started) do not count towards the cap: with the catch-up window behind
- * `base`, today's would otherwise crowd out the next real one.
+ * event and `cap` in all. Alarms that are done (shown, or whose event is over)
+ * do not count towards the cap: with the catch-up window behind `base`,
+ * today's would otherwise crowd out the next real one.
  */
 export function planEventAlarms(
   events: readonly ScheduleEvent[],
@@ -97,7 +109,8 @@ export function planEventAlarms(
       const startsAt = zonedWallTimeToEpoch(day, minutes, zone);
       const fireAt = alarmDueAt(day, minutes, zone, offsetMinutes, startsAt);
       if (fireAt <= base) continue;
-      alarms.push({ id: `event-${event.id}#${day}`, eventId: event.id, title, start: day, startMinutes, isAllDay, offsetMinutes, fireAt, startsAt });
+      const endsAt = occurrenceEndsAt(event, day, isAllDay, startsAt);
+      alarms.push({ id: `event-${event.id}#${day}`, eventId: event.id, title, start: day, startMinutes, isAllDay, offsetMinutes, fireAt, endsAt });
       if (++kept === MAX_ALARMS_PER_EVENT) break;
     }
   }
@@ -109,8 +122,8 @@ export function planEventAlarms(
 
 /**
  * The candidates of the alarms due after `base`, planned at `now`: each
- * carries the event's start and its plain text for a late showing. Alarms
- * already shown or whose event has started are left out.
+ * carries the event's end and its plain text for a late showing. Alarms
+ * already shown or whose event is over are left out.
  */
 export function eventAlarmNotifications(
   input: EventAlarmInput,
@@ -118,10 +131,10 @@ export function eventAlarmNotifications(
   now: number,
   isShown: IsShown = () => false,
 ): NotificationCandidate[] {
-  const isDone: IsDone = (alarm) => isShown(alarm.id) || alarmReading(alarm.fireAt, alarm.startsAt, now) === "started";
+  const isDone: IsDone = (alarm) => isShown(alarm.id) || alarmReading(alarm.fireAt, alarm.endsAt, now) === "ended";
   return planEventAlarms(input.events, base, input.triggerTime, MAX_EVENT_ALARMS, isDone).map((alarm) =>
     notificationCandidate(alarm.id, alarm.fireAt, input.text(alarm, true), {
-      startsAt: alarm.startsAt,
+      endsAt: alarm.endsAt,
       plain: input.text(alarm, false),
     }),
   );

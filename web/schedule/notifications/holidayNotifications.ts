@@ -2,7 +2,8 @@
 import { addDays, todayString, type DayKey } from "../../calendar-core/dayKey";
 import { planHolidayAlerts, type HolidayAlert } from "../../holidays/holidayAlerts";
 import type { HolidayIndex } from "../../holidays/holidayIndex";
-import { notificationCandidate, type NotificationCandidate, type NotificationText } from "./notificationCandidate";
+import { notificationCandidate, type NotificationCandidate } from "./notificationCandidate";
+import type { NotificationText } from "./notificationText";
 import { zonedWallTimeToEpoch } from "./zonedWallTime";
 
 export interface HolidayInput {

@@ -1,10 +1,6 @@
 /** A notification to show at a local time, the one shape every source is planned into. */
 import { alarmReading, type EventLead } from "./lateAlarms";
-
-export interface NotificationText {
-  readonly title: string;
-  readonly body: string;
-}
+import type { NotificationText } from "./notificationText";
 
 export interface NotificationCandidate extends NotificationText {
   /** `notificationIdFor` of the key; delivery goes by key, never by this number. */
@@ -29,15 +25,15 @@ export function notificationCandidate(key: string, at: number, text: Notificatio
   return lead ? { ...candidate, lead } : candidate;
 }
 
-/** The text to show at `now`; null for an alarm whose event has already started. */
+/** The text to show at `now`; null for an alarm whose event is over. */
 export function textShownAt(candidate: NotificationCandidate, now: number): NotificationText | null {
   if (!candidate.lead) return candidate;
-  switch (alarmReading(candidate.at, candidate.lead.startsAt, now)) {
+  switch (alarmReading(candidate.at, candidate.lead.endsAt, now)) {
     case "withLead":
       return candidate;
     case "plain":
       return candidate.lead.plain;
-    case "started":
+    case "ended":
       return null;
   }
 }

@@ -13,8 +13,8 @@ export type ShowNotification = (title: string, body: string) => void;
  * Shows, in list order, every candidate due at or before `now` and at most 12
  * hours ago whose key is not remembered, and remembers the shown keys. Writes
  * only when something was shown. An alarm shown late loses its lead; one whose
- * event has started is left out and not remembered, so an event moved later
- * still gets its alarm.
+ * event is over is left out and not remembered, so an event moved later still
+ * gets its alarm.
  */
 export function runNotificationCheck(
   candidates: readonly NotificationCandidate[],

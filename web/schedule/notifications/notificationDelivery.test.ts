@@ -213,34 +213,53 @@ describe("an alarm shown late", () => {
     return shown;
   };
 
-  // It is 10:00 on Sunday 15 March.
+  // It is 10:00 on Sunday 15 March; a timed event runs to 10:00 unless it says otherwise.
   it.each<[string, Partial<ScheduleEvent>, string[]]>([
     ["on time keeps its lead", { startMinutes: 615 }, ["10:15 · Mar 15, 2026 · Sun · 15 min before"]],
     ["5 minutes late states the time plainly", { startMinutes: 610 }, ["10:10 · Mar 15, 2026 · Sun"]],
     ["half an hour late, an hour ahead", { startMinutes: 630, alarmOffsetMinutes: 60 }, ["10:30 · Mar 15, 2026 · Sun"]],
-    ["after the event started is not shown", { startMinutes: 598 }, []],
-    ["at the event's time, 2 minutes late, is not shown", { startMinutes: 598, alarmOffsetMinutes: 0 }, []],
+    ["while the event is under way states the time plainly", { startMinutes: 598, endMinutes: 660 }, ["09:58 · Mar 15, 2026 · Sun"]],
+    ["at the event's time, under way 2 minutes, states it plainly", { startMinutes: 598, endMinutes: 660, alarmOffsetMinutes: 0 }, ["09:58 · Mar 15, 2026 · Sun"]],
+    ["once the event has ended is not shown", { startMinutes: 540, endMinutes: 600 }, []],
+    ["once an event of two days has ended is not shown", { start: "2026-03-14", end: "2026-03-15", startMinutes: 1380, endMinutes: 599 }, []],
+    ["on the second day of an event of two days states the time plainly", { start: "2026-03-14", end: "2026-03-15", startMinutes: 1380, endMinutes: 720 }, ["23:00 · Mar 14, 2026 · Sat"]],
     ["a day ahead of an all-day event, an hour late", { start: "2026-03-16", end: "2026-03-16", isAllDay: true, alarmOffsetMinutes: 1440 }, ["All-day · Mar 16, 2026 · Mon"]],
+    ["at an all-day event's time, an hour late, on its day", { isAllDay: true, alarmOffsetMinutes: 0 }, ["All-day · Mar 15, 2026 · Sun"]],
   ])("%s", async (_, fields, bodies) => {
     expect((await planAt10([event("A", fields)])).map((n) => n.body)).toEqual(bodies);
   });
 
-  it("keeps the lead through the first minute, then drops it", () => {
-    const [candidate] = eventAlarmNotifications(eventInput([event("A", { startMinutes: 615 })]), NOW - NOTIFICATION_CATCH_UP_MS, NOW);
+  it("keeps the lead through the first minute, then states the time plainly until the event ends", () => {
+    const [candidate] = eventAlarmNotifications(eventInput([event("A", { startMinutes: 615, endMinutes: 645 })]), NOW - NOTIFICATION_CATCH_UP_MS, NOW);
     const bodyAt = (seconds: number) => textShownAt(candidate!, NOW + seconds * 1000)?.body;
-    expect([bodyAt(0), bodyAt(59), bodyAt(60), bodyAt(15 * 60)]).toEqual([
+    expect([bodyAt(0), bodyAt(59), bodyAt(60), bodyAt(15 * 60), bodyAt(45 * 60 - 1), bodyAt(45 * 60)]).toEqual([
       "10:15 · Mar 15, 2026 · Sun · 15 min before",
       "10:15 · Mar 15, 2026 · Sun · 15 min before",
+      "10:15 · Mar 15, 2026 · Sun",
+      "10:15 · Mar 15, 2026 · Sun",
       "10:15 · Mar 15, 2026 · Sun",
       undefined,
     ]);
   });
 
-  it("leaves alarms of started events out of the ten planned, so a later alarm still comes", async () => {
-    const started = Array.from({ length: 10 }, (_, i) => event(`S${i}`, { startMinutes: 570 }));
-    const shown = await planAt10([...started, event("L", { startMinutes: 720, alarmOffsetMinutes: 0 })]);
+  it("leaves alarms of ended events out of the ten planned, so a later alarm still comes", async () => {
+    const ended = Array.from({ length: 10 }, (_, i) => event(`S${i}`, { startMinutes: 570 }));
+    const shown = await planAt10([...ended, event("L", { startMinutes: 720, endMinutes: 780, alarmOffsetMinutes: 0 })]);
     expect(shown).toEqual([]);
     await vi.advanceTimersByTimeAsync(2 * HOUR + 30_000);
     expect(shown.map((n) => n.title)).toEqual(["Event L"]);
   });
+
+  // An alarm "at the time of the event" is due when the event starts, so a check that comes late must not lose it.
+  it.each<[string, string, Partial<ScheduleEvent>, string]>([
+    ["an all-day event, the program started at 09:05 (trigger 09:00)", "2026-03-15T09:05:00+08:00",
+      { isAllDay: true }, "All-day · Mar 15, 2026 · Sun"],
+    ["a timed event at 14:00, checked at 14:01:01", "2026-03-15T14:01:01+08:00",
+      { startMinutes: 840, endMinutes: 900 }, "14:00 · Mar 15, 2026 · Sun"],
+  ])("shows an alarm at the time of %s", async (_, now, fields, body) => {
+    vi.setSystemTime(Date.parse(now));
+    const shown = await planAt10([event("A", { ...fields, alarmOffsetMinutes: 0 })]);
+    expect(shown).toEqual([{ title: "Event A", body }]);
+  });
 });
+

@@ -153,7 +153,7 @@ describe("event alarms", () => {
     ["at the event's own time", { startMinutes: 870, offsetMinutes: 0 }, "14:30 · Mar 16, 2026 · Mon"],
     ["of an all-day event", { isAllDay: true, offsetMinutes: 1440 }, "All-day · Mar 16, 2026 · Mon · 1 day before"],
   ])("the text of an alarm %s", (_, fields, body) => {
-    const alarm: EventAlarm = { id: "event-E#2026-03-16", eventId: "E", title: "Dentist", start: "2026-03-16", startMinutes: 540, isAllDay: false, offsetMinutes: 0, fireAt: 0, startsAt: 0, ...fields };
+    const alarm: EventAlarm = { id: "event-E#2026-03-16", eventId: "E", title: "Dentist", start: "2026-03-16", startMinutes: 540, isAllDay: false, offsetMinutes: 0, fireAt: 0, endsAt: 0, ...fields };
     expect(eventAlarmText("en", alarm)).toEqual({ title: "Dentist", body });
   });
 });

@@ -3,7 +3,8 @@ import { addDays, todayString, type DayKey } from "../../calendar-core/dayKey";
 import type { SolarTermDay } from "../../calendar-core/almanacDay";
 import type { UiLanguage } from "../../settings/languages";
 import { translate } from "../../settings/translate";
-import { notificationCandidate, type NotificationCandidate, type NotificationText } from "./notificationCandidate";
+import { notificationCandidate, type NotificationCandidate } from "./notificationCandidate";
+import type { NotificationText } from "./notificationText";
 import { zonedWallTimeToEpoch } from "./zonedWallTime";
 
 export const SOLAR_TERM_ID_PREFIX = "solarterm-";
