@@ -1,10 +1,14 @@
+import { IDBFactory } from "fake-indexeddb";
 import { createRecordStore } from "../../schedule/recordStore";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
 import { createSyncEngine, NOT_APPLIED, NOT_SENT, SAVE_FAILED, type SyncDependencies } from "./syncEngine";
 import { syncState, updateSyncState } from "./syncState";
-import type { FieldEntry, StampedFields, SyncItem } from "./syncRecords";
-import { SYNC_SHADOW_KEY, loadSyncShadow } from "./syncStorage";
+import { eventToSyncFields, type FieldEntry, type StampedFields, type SyncItem } from "./syncRecords";
+import { SYNC_SHADOW_KEY } from "./syncStorage";
+import { ENGINE_STORAGE_QUOTA, quotaStorage } from "../../shared/testSupport/quotaStorage";
+import { sampleEvent, sampleRule } from "../../schedule/testSupport/sampleRecords";
+import { createSyncShadowStore, type SyncShadowStore } from "./syncShadowDatabase";
 
 const EMPTY = { records: new Map(), counter: 0, checkpoints: new Map() };
 
@@ -75,14 +79,15 @@ function fakeService(pageSize = 500) {
 }
 
 let n = 0;
-function setup(service = fakeService(), email = "a@example.com") {
+/** One device: its stores, its own shadow database (or `shadow`, to share one), and its engine. */
+function setup(service = fakeService(), email = "a@example.com", shadow: SyncShadowStore = newShadowStore()) {
   n += 1;
   const events = createRecordStore<ScheduleEvent>(`test.events.${n}`);
   const reminders = createRecordStore<ReminderRule>(`test.reminders.${n}`);
   let clock = 1_000_000;
   const device = `device ${n}`;
   const deps: SyncDependencies = {
-    events, reminders,
+    events, reminders, shadow,
     account: { signedIn: () => true, current: () => ({ email }), refresh: async () => {} },
     request: (path, options) => service.request(path, options, device),
     failureKeyOf: () => "AccountStrings.failure.other",
@@ -92,16 +97,13 @@ function setup(service = fakeService(), email = "a@example.com") {
     now: () => (clock += 1000),
   };
   const engine = createSyncEngine(deps);
-  // Each device keeps its own shadow; the test's devices share one local storage.
-  let shadow: string | null = null;
-  const run = async () => {
-    if (shadow === null) localStorage.removeItem(SYNC_SHADOW_KEY);
-    else localStorage.setItem(SYNC_SHADOW_KEY, shadow);
-    await engine.runSync();
-    shadow = localStorage.getItem(SYNC_SHADOW_KEY);
-  };
-  return { events, reminders, deps, engine, service, run };
+  return { events, reminders, deps, engine, service, shadow, run: () => engine.runSync(), stored: () => shadow.load(email) };
 }
+
+const newShadowStore = () => {
+  const factory = new IDBFactory();
+  return createSyncShadowStore(() => factory);
+};
 
 const event = (id: string, title = id, extra: Partial<ScheduleEvent> = {}): ScheduleEvent => ({
   id, source: "local", title, start: "2025-03-01", end: "2025-03-01", recurrence: "none", excludedDates: [],
@@ -123,7 +125,7 @@ beforeEach(() => {
 
 describe("a sync run", () => {
   it("pushes 450 records in slices of 200, 200 and 50 without moving the cursor, then pulls", async () => {
-    const { events, engine, service } = setup();
+    const { events, engine, service, stored } = setup();
     events.set(Array.from({ length: 450 }, (_, i) => event(`E${String(i).padStart(3, "0")}`)));
     await engine.runSync();
     const posts = service.requests.filter((r) => r.path === "/sync");
@@ -131,7 +133,7 @@ describe("a sync run", () => {
     expect(posts[0]!.items![0]!.id).toBe("E000");
     expect(service.requests.at(-1)!.path).toBe("/sync?since=0");
     expect(syncState.get()).toMatchObject({ syncing: false, error: null });
-    expect(loadSyncShadow("a@example.com").cursor).toBe(450);
+    expect((await stored()).cursor).toBe(450);
     // Converged: another run sends nothing.
     service.requests.length = 0;
     await engine.runSync();
@@ -160,7 +162,7 @@ describe("a sync run", () => {
 
 describe("nothing the user did not do", () => {
   it("quarantines a record the device refuses: no deletion or revert goes out, and a clean version lifts it", async () => {
-    const { events, engine, service } = setup();
+    const { events, engine, service, stored } = setup();
     events.set([event("KEEP", "Mine")]);
     await engine.runSync();
     // Another device writes a version this device cannot take (minute 1440).
@@ -183,7 +185,7 @@ describe("nothing the user did not do", () => {
     await engine.runSync();
     expect(syncState.get().error).toBeNull();
     expect(events.get()[0]!.startMinutes).toBe(600);
-    expect(loadSyncShadow("a@example.com").quarantine).toEqual({});
+    expect((await stored()).quarantine).toEqual({});
   });
 
   it("holds deletions while a list could not be read whole", async () => {
@@ -211,7 +213,7 @@ describe("nothing the user did not do", () => {
   });
 
   it("keeps the last shadow and applies again after a refused store write", async () => {
-    const { events, engine, service } = setup();
+    const { events, engine, service, stored } = setup();
     service.push({ kind: "event", id: "NEW", fields: {
       title: entry("From cloud"), isAllDay: entry(true), start: entry("2025-03-02"), startMinutes: entry(540), end: entry("2025-03-02"),
       endMinutes: entry(600), timeZoneID: entry("UTC"), recurrence: entry("none"),
@@ -224,7 +226,7 @@ describe("nothing the user did not do", () => {
     await engine.runSync();
     spy.mockRestore();
     expect(syncState.get().error).toBe(SAVE_FAILED);
-    expect(loadSyncShadow("a@example.com").cursor).toBe(0);
+    expect((await stored()).cursor).toBe(0);
     expect(events.get()).toEqual([]);
     await engine.runSync();
     expect(events.get().map((e) => e.title)).toEqual(["From cloud"]);
@@ -233,15 +235,10 @@ describe("nothing the user did not do", () => {
   });
 
   it("says so when the shadow itself cannot be stored", async () => {
-    const { events, engine } = setup();
+    // No database to keep it in.
+    const { events, engine } = setup(fakeService(), "a@example.com", createSyncShadowStore(() => undefined));
     events.set([event("A")]);
-    const original = Storage.prototype.setItem;
-    const spy = vi.spyOn(Storage.prototype, "setItem").mockImplementation(function (this: Storage, key: string, value: string) {
-      if (key === SYNC_SHADOW_KEY) throw new Error("full");
-      original.call(this, key, value);
-    });
     await engine.runSync();
-    spy.mockRestore();
     expect(syncState.get().error).toBe(SAVE_FAILED);
   });
 
@@ -282,21 +279,21 @@ describe("nothing the user did not do", () => {
   });
 
   it("forgets a refused record the user deleted", async () => {
-    const { events, engine, service } = setup();
+    const { events, engine, service, stored } = setup();
     service.hooks.refuse = (item) => item.id === "BAD";
     events.set([event("BAD")]);
     await engine.runSync();
     events.set([]);
     await engine.runSync();
     expect(syncState.get().error).toBeNull();
-    expect(loadSyncShadow("a@example.com").quarantine).toEqual({});
+    expect((await stored()).quarantine).toEqual({});
   });
 
   it("asks again before syncing to another account", async () => {
     const first = setup();
     first.events.set([event("A")]);
     await first.engine.runSync();
-    const second = setup(fakeService(), "b@example.com");
+    const second = setup(fakeService(), "b@example.com", first.shadow);
     second.events.set([event("A")]);
     await second.engine.runSync();
     expect(syncState.get()).toMatchObject({ enabled: false, accountChanged: true });
@@ -304,13 +301,13 @@ describe("nothing the user did not do", () => {
     second.engine.setSyncEnabled(true);
     await vi.waitFor(() => expect(syncState.get().syncing).toBe(false));
     expect(second.service.records.has("event:A")).toBe(true);
-    expect(JSON.parse(localStorage.getItem(SYNC_SHADOW_KEY)!).accountEmail).toBe("b@example.com");
+    expect(await first.shadow.owner()).toBe("b@example.com");
   });
 
   it("does not ask again when the first run for the agreed account fails", async () => {
     const first = setup();
     await first.engine.runSync();
-    const second = setup(fakeService(), "b@example.com");
+    const second = setup(fakeService(), "b@example.com", first.shadow);
     second.events.set([event("A")]);
     const request = second.deps.request;
     second.deps.request = () => Promise.reject(new Error("offline"));
@@ -355,7 +352,7 @@ describe("what the service holds", () => {
     expect(titles(a.events)).toEqual(every);
     expect(titles(b.events)).toEqual(every);
     expect(syncState.get().error).toBeNull();
-    expect(loadSyncShadow("a@example.com").resync).toBeUndefined();
+    expect((await a.stored()).resync).toBeUndefined();
     // Converged: one more run sends nothing.
     service.requests.length = 0;
     await b.run();
@@ -423,11 +420,11 @@ describe("what the service holds", () => {
     service.restore(EMPTY);
     service.hooks.fail = (path) => (path === "/sync" ? new Error("offline") : false);
     await a.run();
-    expect(loadSyncShadow("a@example.com").resync).toBe(true);
+    expect((await a.stored()).resync).toBe(true);
     service.hooks.fail = () => false;
     await a.run();
     expect(liveTitles(service)).toEqual(["one", "two"]);
-    expect(loadSyncShadow("a@example.com").resync).toBeUndefined();
+    expect((await a.stored()).resync).toBeUndefined();
   });
 
   it("an edit of a record the service spells in lower case goes back as that one record", async () => {
@@ -452,7 +449,7 @@ describe("what the service holds", () => {
     await b.run();
     expect([...service.records.keys()]).toEqual(["event:good3"]);
     expect(service.records.get("event:good3")!.fields._deleted!.v).toBe(true);
-    expect(JSON.parse(localStorage.getItem(SYNC_SHADOW_KEY)!).serviceIds).toEqual({ "event:GOOD3": "good3" });
+    expect((await b.stored()).serviceIds).toEqual({ "event:GOOD3": "good3" });
   });
 
   it("a change time ahead of the clock goes out as now, so a later edit elsewhere wins", async () => {
@@ -484,4 +481,75 @@ describe("what the service holds", () => {
     await a.run();
     expect(a.events.get()[0]!.notes).toBe("x\uFFFD");
   });
+});
+
+describe("a heavy user, under the engines' local-storage quota", () => {
+  let storage: ReturnType<typeof quotaStorage>;
+  beforeEach(() => {
+    storage = quotaStorage();
+    vi.stubGlobal("localStorage", storage);
+  });
+  afterEach(() => vi.unstubAllGlobals());
+
+  const events = (count: number, from = 0) =>
+    Array.from({ length: count }, (_, i) => sampleEvent({ id: `E${from + i}`, title: `Event ${from + i}`, notes: "Bring the papers" }));
+  const reminders = (count: number) => Array.from({ length: count }, (_, i) => sampleRule({ id: `R${i}`, title: `Reminder ${i}` }));
+  const storedEventsText = () => storage.getItem([...Array(storage.length).keys()].map((i) => storage.key(i)!).find((key) => key.startsWith("test.events"))!);
+
+  it.each([
+    [5000, 2000],
+    // As many as local storage holds beside the reminders.
+    [13_000, 2000],
+  ])("%i events and %i reminders sync to the end; the next run sends nothing and pulls one page; the shadow reads back after a restart", async (eventCount, reminderCount) => {
+    const service = fakeService();
+    const factory = new IDBFactory();
+    const device = setup(service, "a@example.com", createSyncShadowStore(() => factory));
+    expect(device.events.set(events(eventCount))).toBe(true);
+    expect(device.reminders.set(reminders(reminderCount))).toBe(true);
+    await device.run();
+    expect(syncState.get()).toMatchObject({ error: null, syncing: false });
+    const shadow = await device.stored();
+    expect(shadow.cursor).toBe(eventCount + reminderCount);
+    expect(Object.keys(shadow.records)).toHaveLength(eventCount + reminderCount);
+    expect(storage.getItem(SYNC_SHADOW_KEY)).toBeNull();
+
+    service.requests.length = 0;
+    await device.run();
+    expect(service.requests.map((r) => r.path)).toEqual([`/sync?since=${shadow.cursor}`]);
+
+    // The program starts again: a new page opens the same database.
+    const reopened = createSyncShadowStore(() => factory);
+    expect(await reopened.load("a@example.com")).toEqual(shadow);
+    service.requests.length = 0;
+    await createSyncEngine({ ...device.deps, shadow: reopened }).runSync();
+    expect(service.requests.map((r) => r.path)).toEqual([`/sync?since=${shadow.cursor}`]);
+    expect(syncState.get().error).toBeNull();
+  }, 120_000);
+
+  it("a page the stores cannot hold is said, loses nothing stored, sends nothing back, and comes in once there is room", async () => {
+    const service = fakeService();
+    const device = setup(service);
+    device.events.set(events(5000));
+    await device.run();
+    const before = storedEventsText();
+    // Something else takes the rest of the room, then another device adds fifty events.
+    storage.setItem("elsewhere", "x".repeat(ENGINE_STORAGE_QUOTA - storage.used() - "elsewhere".length - 1000));
+    for (const added of events(50, 5000)) {
+      const fields = Object.fromEntries(Object.entries(eventToSyncFields(added, "Asia/Taipei")).map(([name, v]) => [name, entry(v)]));
+      service.push({ kind: "event", id: added.id, fields });
+    }
+    await device.run();
+    expect(syncState.get().error).toBe(SAVE_FAILED);
+    expect(storedEventsText()).toBe(before);
+    expect(device.events.get()).toHaveLength(5000);
+    expect([...service.records.values()].filter((r) => r.fields._deleted?.v === true)).toEqual([]);
+
+    storage.removeItem("elsewhere");
+    await device.run();
+    expect(syncState.get().error).toBeNull();
+    expect(device.events.get()).toHaveLength(5050);
+    service.requests.length = 0;
+    await device.run();
+    expect(service.requests.filter((r) => r.path === "/sync")).toEqual([]);
+  }, 60_000);
 });

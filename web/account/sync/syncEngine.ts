@@ -32,7 +32,7 @@ import { withShadowRecords } from "./syncMerge";
 import type { FieldEntry, FlatFields, LocalSyncItem } from "./syncRecords";
 import { beginRun, collect, liftHoldsOfDeleted, pullPages, pushItems, pushSlices, saveShadow, type SyncRun } from "./syncRun";
 import { syncState, updateSyncState } from "./syncState";
-import { storedShadowOwner, SYNC_ENABLED_KEY, writeStoredString } from "./syncStorage";
+import { SYNC_ENABLED_KEY, writeStoredString } from "./syncStorage";
 
 export { SYNC_PUSH_BATCH_SIZE } from "./syncRun";
 export type { SyncAccount, SyncDependencies } from "./syncDependencies";
@@ -76,7 +76,7 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
     }
     const email = profile && typeof profile.email === "string" ? profile.email : null;
     if (email === null) return null;
-    const owner = storedShadowOwner();
+    const owner = await deps.shadow.owner();
     if (agreedAccount === ANY_ACCOUNT) agreedAccount = email;
     if (owner !== null && owner !== email && agreedAccount !== email) {
       // Another account than the one synced so far: nothing goes to it unasked.
@@ -103,7 +103,7 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
     try {
       const email = await consentedAccount();
       if (email === null) return;
-      run = beginRun(deps, email);
+      run = await beginRun(deps, email);
       updateSyncState({ deletionsHeld: deps.isDegraded("event") || deps.isDegraded("reminder") });
       collect(run);
       const { shadow } = run;
@@ -119,7 +119,7 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
         delete shadow.resync;
       }
       liftHoldsOfDeleted(run);
-      saveShadow(run);
+      await saveShadow(run);
       updateSyncState({ lastDone: deps.now() });
       void deps.account.refresh().catch(() => {});
       error = outcome(run);
