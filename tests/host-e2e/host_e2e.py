@@ -344,6 +344,24 @@ class HostEndToEnd(unittest.TestCase):
         finally:
             host.stop()
 
+    def test_a_window_back_from_the_tray_tells_the_page(self):
+        # Screens that show today read the date again when the page is shown or the window gains focus.
+        home = tempfile.mkdtemp(dir=self.tmp.name)
+        host = Host(home)
+        try:
+            probe_report()
+            tray = host.tray_item()
+            close_window(host.visible_window())
+            host.wait_hidden()
+            wait_for(lambda: {"kind": "visibility", "state": "hidden"} in reports(), "the page hidden with the window")
+            seen = len(reports())
+            tray.click("Open Tidewell")
+            host.visible_window()
+            wait_for(lambda: {"kind": "visibility", "state": "visible"} in reports()[seen:], "the page shown again")
+            wait_for(lambda: {"kind": "window-focus"} in reports()[seen:], "the window's focus")
+        finally:
+            host.stop()
+
     def test_without_a_tray_host_a_close_ends_the_program(self):
         home = tempfile.mkdtemp(dir=self.tmp.name)
         try:
