@@ -10,25 +10,35 @@ import { ENGINE_STORAGE_QUOTA, quotaStorage } from "../../shared/testSupport/quo
 import { sampleEvent, sampleRule } from "../../schedule/testSupport/sampleRecords";
 import { createSyncShadowStore, type SyncShadowStore } from "./syncShadowDatabase";
 
-const EMPTY = { records: new Map(), counter: 0 };
+const EMPTY = { records: new Map(), counter: 0, checkpoints: new Map() };
 
-/** A small stand-in for the service's sync contract: per-field last writer wins, a sequence per change. */
+/**
+ * A small stand-in for the service's sync contract: per-field last writer
+ * wins, a sequence per change, and per device the highest cursor answered it
+ * (a pull from above it says "resync").
+ */
 function fakeService(pageSize = 500) {
   const records = new Map<string, { kind: string; id: string; fields: StampedFields; seq: number }>();
+  const checkpoints = new Map<string, number>();
   let counter = 0;
+  let resyncs = 0;
   const requests: { path: string; items?: SyncItem[] }[] = [];
   const out = (r: { kind: string; id: string; fields: StampedFields; seq: number }) =>
     ({ kind: r.kind, id: r.id, fields: r.fields, seq: r.seq, deleted: r.fields._deleted?.v === true });
   const hooks = { refuse: (_item: SyncItem) => false, fail: (_path: string) => false as false | Error };
   return {
     records, requests, hooks,
+    /** How many pull answers said "resync". */
+    resyncs: () => resyncs,
     /** A copy of what it holds now, to be put back later (a restore from an older copy). */
-    snapshot: () => ({ records: new Map([...records].map(([key, r]) => [key, { ...r }])), counter }),
+    snapshot: () => ({ records: new Map([...records].map(([key, r]) => [key, { ...r }])), counter, checkpoints: new Map(checkpoints) }),
     /** Holds exactly the snapshot again; a restart of a service without storage restores an empty one. */
-    restore(copy: { records: Map<string, { kind: string; id: string; fields: StampedFields; seq: number }>; counter: number }) {
+    restore(copy: { records: Map<string, { kind: string; id: string; fields: StampedFields; seq: number }>; counter: number; checkpoints: Map<string, number> }) {
       records.clear();
       for (const [key, r] of copy.records) records.set(key, { ...r });
       counter = copy.counter;
+      checkpoints.clear();
+      for (const [device, cursor] of copy.checkpoints) checkpoints.set(device, cursor);
     },
     push(item: SyncItem) {
       const key = `${item.kind}:${item.id}`;
@@ -45,7 +55,7 @@ function fakeService(pageSize = 500) {
       records.set(key, stored);
       return out(stored);
     },
-    async request(path: string, options: { body?: unknown }) {
+    async request(path: string, options: { body?: unknown }, device = "device") {
       const items = (options.body as { items?: SyncItem[] } | undefined)?.items;
       requests.push({ path, items });
       const failure = hooks.fail(path);
@@ -58,7 +68,12 @@ function fakeService(pageSize = 500) {
       const newer = [...records.values()].filter((r) => r.seq > since).sort((a, b) => a.seq - b.seq);
       const page = newer.slice(0, pageSize);
       const more = newer.length > pageSize;
-      return { items: page.map(out), cursor: more ? page.at(-1)!.seq : counter, more };
+      const cursor = more ? page.at(-1)!.seq : counter;
+      const known = checkpoints.get(device) ?? 0;
+      const resync = since > known;
+      if (resync) resyncs += 1;
+      else checkpoints.set(device, Math.max(known, cursor));
+      return { items: page.map(out), cursor, more, resync };
     },
   };
 }
@@ -70,10 +85,11 @@ function setup(service = fakeService(), email = "a@example.com", shadow: SyncSha
   const events = createRecordStore<ScheduleEvent>(`test.events.${n}`);
   const reminders = createRecordStore<ReminderRule>(`test.reminders.${n}`);
   let clock = 1_000_000;
+  const device = `device ${n}`;
   const deps: SyncDependencies = {
     events, reminders, shadow,
     account: { signedIn: () => true, current: () => ({ email }), refresh: async () => {} },
-    request: (path, options) => service.request(path, options),
+    request: (path, options) => service.request(path, options, device),
     failureKeyOf: () => "AccountStrings.failure.other",
     isRefusedItem: (error) => (error as { detail?: string }).detail === "invalid_request",
     isDegraded: () => false,
@@ -358,6 +374,45 @@ describe("what the service holds", () => {
     expect(liveTitles(service)).toEqual(["kept by B"]);
     expect(titles(a.events)).toEqual(["kept by B"]);
     expect(titles(b.events)).toEqual(["kept by B"]);
+  });
+
+  it("restored from an older copy, then synced first by a new device: A, B and D end with every record", async () => {
+    const { service, a, b } = await twoDevices([event("P1"), event("P2")]);
+    const older = service.snapshot();
+    a.events.set([...a.events.get(), event("LOST1"), event("LOST2")]);
+    await a.run();
+    await b.run();
+    service.restore(older);
+    // D's records take the numbers that A and B already passed.
+    const d = setup(service);
+    d.events.set([event("N1"), event("N2"), event("N3")]);
+    for (const device of [d, a, b, d, a, b, d]) await device.run();
+    const every = ["LOST1", "LOST2", "N1", "N2", "N3", "P1", "P2"];
+    expect(liveTitles(service)).toEqual(every);
+    for (const device of [a, b, d]) expect(titles(device.events)).toEqual(every);
+    expect(syncState.get().error).toBeNull();
+    service.requests.length = 0;
+    for (const device of [a, b, d]) await device.run();
+    expect(service.requests.filter((r) => r.path === "/sync")).toEqual([]);
+  });
+
+  it("no resync while the service lost nothing: edits, deletions, revivals, pages and three devices", async () => {
+    const service = fakeService(2);
+    const [a, b, c] = [setup(service), setup(service), setup(service)];
+    a.events.set([event("E1"), event("E2"), event("E3")]);
+    for (const device of [a, b, c]) await device.run();
+    service.requests.length = 0;
+    b.events.set(b.events.get().filter((e) => e.id !== "E2"));
+    c.events.set(c.events.get().map((e) => (e.id === "E1" ? { ...e, title: "edited" } : e)));
+    for (const device of [b, c, a]) await device.run();
+    a.events.set([...a.events.get(), event("E4"), event("E5"), event("E6"), event("E2", "back")]);
+    c.events.set(c.events.get().filter((e) => e.id !== "E3"));
+    for (const device of [a, c, b, a, c]) await device.run();
+    const every = ["E4", "E5", "E6", "back", "edited"];
+    expect(liveTitles(service)).toEqual(every);
+    for (const device of [a, b, c]) expect(titles(device.events)).toEqual(every);
+    expect(service.resyncs()).toBe(0);
+    expect(service.requests.filter((r) => r.path === "/sync?since=0")).toEqual([]);
   });
 
   it("a recovery cut short goes on in the next run", async () => {

@@ -8,19 +8,22 @@
  *
  * A service that lost records (restored from an older copy, or a stand-in
  * that kept them in memory and restarted) must not leave the device believing
- * it holds them. It is found out when it answers what it could not answer had
- * it kept everything this device has seen up to its cursor: a pull whose
- * cursor is below the one asked with; a record numbered at or below the
- * device's cursor that differs from the shadow's copy of it; or a record equal
- * to the shadow's copy under another number than the one it came with (the
- * service renumbers a record only when it changes, and a record's stamps never
- * return to an earlier state, so only a record put back anew looks like that).
- * The device then sends every record of the
- * shadow again as the service last sent it, with its own changes laid over,
- * and pulls from 0 (SyncShadow.resync keeps it doing so until one run has
- * finished it). Stamps are unchanged, so nothing newer on the service is
- * overwritten. What the rule cannot see: a service whose counter has passed
- * the device's cursor again with records none of which this device knew.
+ * it holds them. The cursor is a checkpoint kept on both sides: the device
+ * keeps the highest cursor it took in, the service the highest it answered
+ * this device's key, and a pull asking from above that is answered with
+ * "resync" true, whichever device has synced since. Besides, the device
+ * notices on its own what the service could not answer had it kept everything
+ * this device has seen up to its cursor: a pull whose cursor is below the one
+ * asked with; a record numbered at or below the device's cursor that differs
+ * from the shadow's copy of it; or a record equal to the shadow's copy under
+ * another number than the one it came with (the service renumbers a record
+ * only when it changes, and a record's stamps never return to an earlier
+ * state, so only a record put back anew looks like that).
+ * Either way the device takes nothing of that answer in, sends every record of
+ * the shadow again as the service last sent it, with its own changes laid
+ * over, and pulls from 0 (SyncShadow.resync keeps it doing so until one run
+ * has finished it). Stamps are unchanged, so nothing newer on the service is
+ * overwritten.
  */
 import type { CatalogKey } from "../../settings/catalog";
 import type { SyncDependencies } from "./syncDependencies";

@@ -199,9 +199,8 @@ export async function pullPages(run: SyncRun): Promise<void> {
     const answer = await deps.request(`/sync?since=${since}`, { method: "GET" });
     if (!isJsonObject(answer) || !Number.isSafeInteger(answer.cursor)) throw new Error("the pull answer is not readable");
     const pulled = readItems(answer);
-    if (!shadow.resync && since > 0 && ((answer.cursor as number) < since || pulled.some((item) => lostByService(shadow, item)))) {
-      return serviceLostRecords(run);
-    }
+    const lost = answer.resync === true || (answer.cursor as number) < since || pulled.some((item) => lostByService(shadow, item));
+    if (!shadow.resync && since > 0 && lost) return serviceLostRecords(run);
     await applyAnswer(run, pulled, before);
     shadow.cursor = Math.max(since, shadow.cursor, answer.cursor as number);
     await saveShadow(run);
