@@ -35,7 +35,8 @@ struct RequestLimits {
   // Connections the kernel queues before they are accepted.
   int listen_backlog = 1024;
   // Connections answered at once, each on its own thread; more wait for one
-  // to end. Every open connection needs a descriptor too (see main.cpp).
+  // to end. Every open connection needs a descriptor too (see main.cpp); the
+  // service sets this from its process's limits (connection_cap.hpp).
   size_t max_connections = 4096;
   // How long a thread stays for the next connection after its own ended.
   std::chrono::milliseconds thread_linger = std::chrono::seconds(30);

@@ -11,7 +11,7 @@ constexpr const char* kUsage =
     "  --port N         listen on 127.0.0.1:N (default 18790; 0 picks a free port)\n"
     "  --data DIR       data directory served under /datapack/ (default: the installed data, else the build's)\n"
     "  --web DIR        serve a built front end (e.g. dist/) at /\n"
-    "  --holidays FILE  schema-1 holiday dataset for /api/v1/holidays (default: the built-in copy, version 5)\n"
+    "  --holidays FILE  schema-1 holiday dataset for /api/v1/holidays (default: the built-in copy, version 6)\n"
     "  --db FILE        SQLite file of accounts and sync records (default: in memory only)\n"
     "  --key FILE       key of the sync records sealed in the database, created with mode 0600 when\n"
     "                   missing (default: the --db path with \".key\" appended, e.g. accounts.db.key;\n"
