@@ -1,25 +1,66 @@
 #include "service/server/connection_threads.hpp"
 
-#include <thread>
+#include <iostream>
+#include <system_error>
 
 namespace tidewell::service {
+namespace {
+thread_local bool t_refusing = false;
+}  // namespace
 
-ConnectionThreads::ConnectionThreads(size_t max_threads, std::chrono::milliseconds linger)
-    : max_threads_(max_threads), linger_(linger) {}
+ConnectionThreads::ConnectionThreads(size_t max_threads, std::chrono::milliseconds linger, Starter starter)
+    : max_threads_(max_threads),
+      linger_(linger),
+      starter_(starter ? std::move(starter) : Starter([](std::function<void()> work) { return std::thread(std::move(work)); })) {}
 
 ConnectionThreads::~ConnectionThreads() { shutdown(); }
 
+bool ConnectionThreads::refusing() { return t_refusing; }
+
+size_t ConnectionThreads::threads() const {
+  std::lock_guard lock(mutex_);
+  return threads_;
+}
+
 void ConnectionThreads::enqueue(std::function<void()> job) {
   std::unique_lock lock(mutex_);
-  jobs_.push_back(std::move(job));
-  if (idle_ >= jobs_.size() || threads_ >= max_threads_) {
+  if (idle_ > jobs_.size() || threads_ >= max_threads_) {
+    jobs_.push_back(std::move(job));
     job_ready_.notify_one();
     return;
   }
+  // The thread waits for this lock before it takes a job, and is counted
+  // only once it exists: a failed start leaves the count as it was.
+  std::thread started;
+  try {
+    started = starter_([this] { work(); });
+  } catch (const std::system_error& e) {
+    lock.unlock();
+    return refuse(std::move(job), e.what());
+  }
   ++threads_;
+  jobs_.push_back(std::move(job));
+  if (refused_in_burst_ > 0) {
+    std::cerr << "tidewell-service: threads start again; " << refused_in_burst_
+              << " connection(s) were refused meanwhile" << std::endl;
+    refused_in_burst_ = 0;
+  }
   // Detached: shutdown() waits for the count, and a thread touches nothing
   // of this object after it has counted itself out under the lock.
-  std::thread([this] { work(); }).detach();
+  started.detach();
+}
+
+void ConnectionThreads::refuse(std::function<void()> job, const char* cause) {
+  {
+    std::lock_guard lock(mutex_);
+    if (refused_in_burst_++ == 0) {
+      std::cerr << "tidewell-service: cannot start a thread for a new connection (" << cause << ", "
+                << threads_ << " running); refusing new connections until one starts" << std::endl;
+    }
+  }
+  t_refusing = true;
+  job();
+  t_refusing = false;
 }
 
 void ConnectionThreads::shutdown() {

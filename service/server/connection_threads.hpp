@@ -15,32 +15,51 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace tidewell::service {
 
 class ConnectionThreads final : public httplib::TaskQueue {
  public:
+  // Starts a thread running `work`; throws std::system_error when the
+  // system has none to give (a task limit reached), as std::thread does.
+  using Starter = std::function<std::thread(std::function<void()> work)>;
+
   // At most `max_threads` at once (connections beyond wait for one to end);
   // a thread with no connection for `linger` ends.
-  ConnectionThreads(size_t max_threads, std::chrono::milliseconds linger);
+  ConnectionThreads(size_t max_threads, std::chrono::milliseconds linger, Starter starter = {});
   ~ConnectionThreads() override;
 
+  // A job that needs a new thread when none can be started is run at once
+  // on the caller's thread with refusing() true: it must only turn its
+  // connection away, quickly. Once per burst of such refusals the cause is
+  // written to standard error.
   void enqueue(std::function<void()> job) override;
   // Waits for every job, queued or running, to end.
   void shutdown() override;
 
+  // Whether the job running on this thread is being refused (see enqueue).
+  static bool refusing();
+
+  // Threads running now, for tests.
+  size_t threads() const;
+
  private:
   void work();
+  void refuse(std::function<void()> job, const char* cause);
 
   const size_t max_threads_;
   const std::chrono::milliseconds linger_;
-  std::mutex mutex_;
+  const Starter starter_;
+  mutable std::mutex mutex_;
   std::condition_variable job_ready_;
   std::condition_variable all_ended_;
   std::deque<std::function<void()>> jobs_;
   size_t threads_ = 0;
   size_t idle_ = 0;
   bool shutting_down_ = false;
+  // Connections refused since a thread last started.
+  size_t refused_in_burst_ = 0;
 };
 
 }  // namespace tidewell::service

@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "service/server/connection_threads.hpp"
@@ -229,6 +230,26 @@ class GuardedStream final : public httplib::Stream {
 thread_local const GuardedStream* t_stream = nullptr;
 thread_local bool t_close_after_answer = false;
 
+// The answer to a connection that no thread can take: sent without reading
+// the request (whose path is unknown), in the account service's form, which
+// the rest of the program reads as "try again" by its status alone.
+constexpr std::string_view kBusyAnswer =
+    "HTTP/1.1 503 Service Unavailable\r\n"
+    "Retry-After: 1\r\n"
+    "Access-Control-Allow-Origin: *\r\n"
+    "Content-Type: application/json; charset=utf-8\r\n"
+    "Content-Length: 17\r\n"
+    "Connection: close\r\n"
+    "\r\n"
+    "{\"detail\":\"busy\"}";
+
+// Turns a connection away on the accepting thread: never waits.
+void refuse_connection(int socket) {
+  ::send(socket, kBusyAnswer.data(), kBusyAnswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  ::shutdown(socket, SHUT_WR);
+  ::close(socket);
+}
+
 // Closes after reading what the client still sends for a short while.
 void linger_and_close(int socket) {
   ::shutdown(socket, SHUT_WR);
@@ -276,6 +297,21 @@ bool GuardedServer::widen_backlog() {
   return sock != INVALID_SOCKET && ::listen(sock, limits_.listen_backlog) == 0;
 }
 
+void GuardedServer::adopt_listening_socket(int fd) {
+  svr_sock_ = fd;
+  adopted_ = true;
+  // A close does not wake an accept() waiting on the socket (a shutdown
+  // would, for systemd's copy too): the accept loop waits at most this long
+  // before it looks whether stop() was called.
+  set_idle_interval(std::chrono::milliseconds(200));
+}
+
+void GuardedServer::stop() {
+  if (!adopted_) return httplib::Server::stop();
+  const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
+  if (sock != INVALID_SOCKET) ::close(sock);
+}
+
 Breach GuardedServer::current_breach() { return t_stream ? t_stream->breach() : Breach::none; }
 
 void GuardedServer::close_after_answer() { t_close_after_answer = true; }
@@ -284,6 +320,10 @@ void GuardedServer::close_after_answer() { t_close_after_answer = true; }
 // answer it, until the keep-alive count or time runs out) with one reading
 // through GuardedStream.
 bool GuardedServer::process_and_close_socket(socket_t sock) {
+  if (ConnectionThreads::refusing()) {
+    refuse_connection(sock);
+    return false;
+  }
   configure_connection(sock);
   GuardedStream stream(sock, limits_, [this] { return svr_sock_ == INVALID_SOCKET; });
   t_stream = &stream;

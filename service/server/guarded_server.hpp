@@ -35,7 +35,8 @@ struct RequestLimits {
   // Connections the kernel queues before they are accepted.
   int listen_backlog = 1024;
   // Connections answered at once, each on its own thread; more wait for one
-  // to end. Every open connection needs a descriptor too (see main.cpp).
+  // to end. Every open connection needs a descriptor too (see main.cpp); the
+  // service sets this from its process's limits (connection_cap.hpp).
   size_t max_connections = 4096;
   // How long a thread stays for the next connection after its own ended.
   std::chrono::milliseconds thread_linger = std::chrono::seconds(30);
@@ -57,6 +58,13 @@ class GuardedServer : public httplib::Server {
   // changes its queue). Call after a successful bind.
   bool widen_backlog();
 
+  // Serves on a listening socket handed over by systemd instead of binding
+  // one. systemd keeps its own copy to hold the address while the service is
+  // down, so stop() closes only this process's descriptor: cpp-httplib's
+  // stop() would shut the shared socket down and free the address.
+  void adopt_listening_socket(int fd);
+  void stop();
+
   // For handlers running on a connection of this server (on their thread):
   // the breach of the request being answered, and a way to close the
   // connection after the answer (used when a body is left unread).
@@ -68,6 +76,7 @@ class GuardedServer : public httplib::Server {
 
   RequestLimits limits_;
   std::function<void(httplib::Request&)> setup_;
+  bool adopted_ = false;
 };
 
 // Options every accepted connection gets: no Nagle delay, so a small answer

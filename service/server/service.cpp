@@ -1,13 +1,18 @@
 #include "service/server/service.hpp"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
+#include <csignal>
 #include <nlohmann/json.hpp>
 #include <regex>
 
 #include "service/server/account/accounts.hpp"
 #include "service/server/bounded_json.hpp"
 #include "service/server/byte_range.hpp"
+#include "service/server/connection_cap.hpp"
 #include "service/server/front_end_files.hpp"
 #include "service/server/guarded_server.hpp"
 #include "service/server/holidays.hpp"
@@ -174,6 +179,14 @@ struct Service::InstalledRoute {
 
 namespace {
 
+// The limits of every connection; as many at once as the process's own
+// limits leave threads and descriptors for.
+RequestLimits request_limits() {
+  RequestLimits limits;
+  limits.max_connections = connection_cap(read_process_limits());
+  return limits;
+}
+
 // Parses and accepts a dataset's text; `origin` names it in the error.
 HolidayDataset accepted_holidays(std::string body, const std::string& origin) {
   if (!nesting_within(body, kMaxJsonDepth)) throw std::runtime_error(origin + " nests too deep to be a dataset");
@@ -208,9 +221,13 @@ HolidayDataset load_holidays(const ServiceOptions& options) {
 Service::Service(ServiceOptions options)
     : options_(std::move(options)),
       holidays_(load_holidays(options_)),
-      server_(std::make_unique<GuardedServer>(RequestLimits{})),
+      server_(std::make_unique<GuardedServer>(request_limits())),
       data_files_(std::make_unique<FileCache>(options_.data_dir)),
       web_files_(std::make_unique<FrontEndFiles>()) {
+  // Under a file-size limit (ulimit -f, LimitFSIZE=) the first write past it
+  // would kill the process with SIGXFSZ, silently; ignored, that write fails
+  // with EFBIG and is answered as on a full disk (logged, 500).
+  std::signal(SIGXFSZ, SIG_IGN);
   if (options_.test_hooks) hooks_ = std::make_unique<TestHooks>();
   account::Storage storage;
   if (options_.db_file) storage.db_path = options_.db_file->string();
@@ -336,6 +353,16 @@ int Service::bind() {
                                                                           : -1;
   if (port >= 0) server_->widen_backlog();
   return port;
+}
+
+int Service::adopt(int listening_socket) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (::getsockname(listening_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return -1;
+  server_->adopt_listening_socket(listening_socket);
+  server_->widen_backlog();
+  return ntohs(address.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(address).sin6_port
+                                             : reinterpret_cast<const sockaddr_in&>(address).sin_port);
 }
 
 // The methods that serve `path` ("GET, HEAD, ..., OPTIONS"), or "" when no

@@ -1,10 +1,12 @@
 #include "service/server/connection_threads.hpp"
+#include "service/server/connection_cap.hpp"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -47,6 +49,53 @@ TEST(ConnectionThreads, AThreadLeftIdleTakesTheNextJob) {
   threads.enqueue([&] { ids[1] = std::this_thread::get_id(); ++ran; });
   for (int i = 0; i < 200 && ran < 2; ++i) std::this_thread::sleep_for(10ms);
   EXPECT_EQ(ids[0], ids[1]);
+}
+
+// A thread that cannot be started turns away only the job that needed it,
+// at once and on the caller's thread, and is never counted.
+TEST(ConnectionThreads, AJobThatGetsNoThreadIsRefusedAloneAndTheCountStaysTrue) {
+  std::atomic<bool> may_start = true;
+  ConnectionThreads threads(8, 1s, [&](std::function<void()> work) {
+    if (!may_start) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return std::thread(std::move(work));
+  });
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> served = 0;
+  threads.enqueue([&, released] {
+    EXPECT_FALSE(ConnectionThreads::refusing());
+    ++served;
+    released.wait();
+  });
+  for (int i = 0; i < 200 && served < 1; ++i) std::this_thread::sleep_for(10ms);
+  may_start = false;
+  bool refused = false;
+  const auto caller = std::this_thread::get_id();
+  threads.enqueue([&] { refused = ConnectionThreads::refusing() && std::this_thread::get_id() == caller; });
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(threads.threads(), 1u);
+  may_start = true;
+  release.set_value();
+  threads.enqueue([&] { ++served; });
+  threads.shutdown();
+  EXPECT_EQ(served, 2);
+  EXPECT_EQ(threads.threads(), 0u);
+}
+
+TEST(ConnectionCap, FitsTheTightestLimitWithRoomForTheServicesOwn) {
+  struct Case {
+    ProcessLimits limits;
+    size_t cap;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{}, 4096},
+           {{.tasks_of_user = 300}, 236},
+           {{.tasks_of_user = 300, .tasks_of_cgroup = 200}, 136},
+           {{.tasks_of_user = 100000, .descriptors = 1024}, 960},
+           {{.tasks_of_cgroup = 40, .descriptors = 20}, 16},
+       }) {
+    EXPECT_EQ(connection_cap(c.limits), c.cap);
+  }
 }
 
 }  // namespace

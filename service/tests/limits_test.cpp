@@ -12,6 +12,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -285,6 +287,67 @@ TEST_F(LimitsTest, IdleAndSlowConnectionsDoNotHoldUpOthers) {
   }
   trickling = false;
   trickle.join();
+}
+
+// Threads (tasks) the user `uid` runs now, as RLIMIT_NPROC counts them.
+size_t tasks_of_user(uid_t uid) {
+  size_t tasks = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    std::ifstream status(entry.path() / "status");
+    std::string line;
+    bool theirs = false;
+    size_t threads = 0;
+    while (std::getline(status, line)) {
+      if (line.starts_with("Uid:")) theirs = std::stoul(line.substr(4)) == uid;
+      else if (line.starts_with("Threads:")) threads = std::stoul(line.substr(8));
+    }
+    if (theirs) tasks += threads;
+  }
+  return tasks;
+}
+
+// In a child process (death test), as nobody (root's tasks are not
+// limited): the service under a task limit that leaves it a few threads,
+// and a hundred connections at once. Exits 0 when the ones beyond were
+// turned away alone (503 with Retry-After, or closed) and the service still
+// answers once the others have gone.
+[[noreturn]] void connect_past_the_task_limit(const ServiceOptions& options) {
+  std::filesystem::permissions(options.data_dir, std::filesystem::perms::all);
+  if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::exit(3);
+  allow_many_descriptors();
+  RunningService service(options);
+  const rlimit few{tasks_of_user(::getuid()) + 8, tasks_of_user(::getuid()) + 8};
+  if (::setrlimit(RLIMIT_NPROC, &few) != 0) std::exit(4);
+  const std::string request = "GET /datapack/index.json HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::vector<std::unique_ptr<Socket>> sockets;
+  for (int i = 0; i < 100; ++i) {
+    sockets.push_back(std::make_unique<Socket>(service.port()));
+    sockets.back()->send(request);
+  }
+  int answered = 0;
+  int refused = 0;
+  for (auto& s : sockets) {
+    const std::string answer = s->answer();
+    if (status_of(answer) == 200) ++answered;
+    else if (answer.empty() || (status_of(answer) == 503 && answer.find("Retry-After: 1") != std::string::npos))
+      ++refused;
+  }
+  std::cerr << answered << " answered, " << refused << " refused" << std::endl;
+  if (answered == 0 || refused == 0 || answered + refused != 100) std::exit(2);
+  sockets.clear();
+  // A hang check: the threads let go of their closed connections at once.
+  for (int i = 0; i < 100; ++i) {
+    Socket later(service.port());
+    later.send(request);
+    if (status_of(later.answer()) == 200) std::exit(0);
+    std::this_thread::sleep_for(50ms);
+  }
+  std::exit(5);
+}
+
+TEST_F(LimitsTest, AConnectionThatGetsNoThreadIsTurnedAwayAlone) {
+  EXPECT_EXIT(connect_past_the_task_limit(options()), ::testing::ExitedWithCode(0), "refused");
 }
 
 TEST_F(LimitsTest, ASecondServiceCannotListenOnTheFirstOnesPort) {

@@ -35,6 +35,7 @@ const context = (language: UiLanguage, more: Partial<SearchContext> = {}, shown:
   ],
   names: searchNames(language, shown),
   termDate,
+  dayMonthOrder: "monthFirst",
   ...more,
 });
 
@@ -96,8 +97,20 @@ describe("searchCalendar", () => {
     ["a date written with 年月日", "2025年10月1日", context("ja"), [jump("2025-10-01")], null],
     ["a date written with 년월일", "2025년 10월 1일", context("ko"), [jump("2025-10-01")], null],
     ["ideographic spaces: only the year's first day", "2025\u30003\u30001", context("en"), [jump("2025-01-01")], null],
-    ["a month out of range: the typed year remains", "2025.13.1", context("en"), [jump("2025-01-01")], null],
     ["a day its month lacks: no jump at all", "2025/2/31", context("en"), [], null],
+    ["a month out of range: no jump at all", "2025.13.1", context("en"), [], null],
+    ["month 13 written with signs", "2026年13月1日", context("zh-Hans"), [], null],
+    ["a year and a month without a day", "2026年10月", context("zh-Hans"), [], null],
+    ["the English date field's form", "12/25/2026", context("en"), [jump("2026-12-25")], null],
+    ["year last, day first where the date field writes it so", "05/01/2025", context("zh-HK", { dayMonthOrder: "dayFirst" }), [jump("2025-01-05")], null],
+    ["year last with a day that cannot be a month", "25/12/2026", context("en"), [jump("2026-12-25")], null],
+    ["year last, neither order a date", "13/25/2026", context("en"), [], null],
+    ["an English month name", "Dec 25, 2026", context("en"), [jump("2026-12-25")], null],
+    ["号 as the day sign", "2026年10月1号", context("zh-Hans"), [jump("2026-10-01")], null],
+    ["號 as the day sign", "2026年10月1號", context("zh-Hant"), [jump("2026-10-01")], null],
+    ["a Japanese date with its weekday", "2026年12月25日（金）", context("ja"), [jump("2026-12-25")], null],
+    ["a Korean date with its weekday", "2026년 12월 25일 (금)", context("ko"), [jump("2026-12-25")], null],
+    ["a date among other words: the year's first day", "2025/10/1 dentist", context("en"), [jump("2025-01-01")], null],
     ["a loose date in a year out of range", "19010/1/1", context("en"), [], null],
   ])("%s", (_, text, ctx, results, outOfRangeYear) => {
     expect(searchCalendar(text, ctx)).toEqual({ results, outOfRangeYear });

@@ -4,13 +4,14 @@
  * records, the lunar table and the solar-term dates into the context first.
  */
 import type { UiLanguage } from "../settings/languages";
-import { SUPPORTED_YEARS, daysInMonth, formatDayKey, parseDayKey, type DayKey } from "./dayKey";
+import { SUPPORTED_YEARS, formatDayKey, parseDayKey, type DayKey } from "./dayKey";
 import type { LunarMonthTable } from "./lunarMonthTable";
 import type { SearchEvent, SearchNames, SearchReminder } from "./searchIndex";
-import { parseLooseDate, parseSearchQuery, type SearchQuery } from "./searchQuery";
+import { parseSearchQuery, type SearchQuery } from "./searchQuery";
 import { foldCase } from "./searchText";
 import { solarTermName, type SolarTermIndex } from "./solarTermNames";
 import { TRADITIONAL_FESTIVALS, festivalDate, festivalName, type FestivalIndex } from "./traditionalFestivals";
+import { readWrittenDate, type DayMonthOrder } from "./writtenDate";
 
 /** Result groups in display order. */
 export const SEARCH_GROUPS = ["dateJump", "solarTerm", "festival", "event", "reminder"] as const;
@@ -28,6 +29,8 @@ export interface SearchContext {
   readonly names: SearchNames;
   /** The day of a solar term in a Gregorian year, or null when it is not known. */
   readonly termDate: (year: number, term: SolarTermIndex) => DayKey | null;
+  /** How a date written year last reads (12/25/2026 or 25/12/2026): the date field's order (`dayMonthOrderOf`). */
+  readonly dayMonthOrder: DayMonthOrder;
 }
 
 export type SearchResult =
@@ -64,21 +67,23 @@ export function searchCalendar(text: string, context: SearchContext): SearchAnsw
   const thisYear = parseDayKey(context.today)[0];
   const years = (query.year !== null ? [query.year] : [thisYear, thisYear + 1]).filter(inSupportedYears);
   return {
-    results: [...dateJump(typed, query), ...termHits(query, years, context), ...festivalHits(query, years, context), ...ownHits],
+    results: [...dateJump(typed, query, context.dayMonthOrder), ...termHits(query, years, context), ...festivalHits(query, years, context), ...ownHits],
     outOfRangeYear: null,
   };
 }
 
-function dateJump(typed: string, query: SearchQuery): SearchResult[] {
+/**
+ * The day a text made of date pieces names, however the program writes days;
+ * none when those pieces name no day (2026年13月1日); else the first day of a
+ * typed year ("2025", "2025 年 清明").
+ */
+function dateJump(typed: string, query: SearchQuery, order: DayMonthOrder): SearchResult[] {
   const jump = (date: DayKey): SearchResult[] => [{ group: "dateJump", title: date, date }];
-  const loose = parseLooseDate(typed);
-  if (loose !== null) {
-    // Split rather than read fixed positions: the typed year may have any number of digits.
-    const [year, month, day] = loose.split("-").map(Number) as [number, number, number];
-    // A date its month lacks (2025/2/31) leads nowhere: no calendar has that day.
-    return inSupportedYears(year) && day <= daysInMonth(year, month) ? jump(loose) : [];
-  }
-  return query.year !== null ? jump(formatDayKey(query.year, 1, 1)) : [];
+  const written = readWrittenDate(typed, order);
+  if (written === null) return query.year !== null ? jump(formatDayKey(query.year, 1, 1)) : [];
+  if (written.kind === "noDay") return [];
+  // Split rather than read fixed positions: the typed year may have any number of digits.
+  return inSupportedYears(Number(written.date.split("-")[0])) ? jump(written.date) : [];
 }
 
 function termHits({ term }: SearchQuery, years: readonly number[], context: SearchContext): SearchResult[] {
@@ -91,16 +96,18 @@ function termHits({ term }: SearchQuery, years: readonly number[], context: Sear
 }
 
 /**
- * A festival matches when one of its names contains the keyword ("dragon") or
- * the keyword contains one of its names ("中秋節", "春節快樂"). A festival's year
- * is a lunar year: New Year's Eve and Laba of year Y fall early in Y + 1.
+ * A festival matches when one of its names contains the keyword ("dragon"),
+ * or the keyword contains one of its names in Han characters ("中秋節",
+ * "春節快樂"). A festival's year is a lunar year: New Year's Eve and Laba of
+ * year Y fall early in Y + 1.
  */
 function festivalHits({ keyword }: SearchQuery, years: readonly number[], { lunar, language, names }: SearchContext): SearchResult[] {
   if (keyword === "" || lunar === null) return [];
   const part = foldCase(keyword);
   return TRADITIONAL_FESTIVALS.flatMap((festival, index): SearchResult[] => {
     const title = festivalName(festival, language);
-    if (!names.festivals[index]!.some((name) => name.includes(part) || part.includes(name))) return [];
+    const matches = names.festivals[index]!.some((name) => name.includes(part)) || names.festivalsInside[index]!.some((name) => part.includes(name));
+    if (!matches) return [];
     return years.flatMap((year): SearchResult[] => {
       const date = festivalDate(index as FestivalIndex, year, lunar);
       return date === null ? [] : [{ group: "festival", title, date }];

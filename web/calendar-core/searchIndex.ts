@@ -9,6 +9,7 @@ import { NAME_COLUMNS } from "./searchNames";
 import { foldCase, prepareTextComparison } from "./searchText";
 import { SOLAR_TERM_INDEXES, SOLAR_TERM_NAMES, type SolarTermIndex } from "./solarTermNames";
 import { TRADITIONAL_FESTIVALS, festivalName, type FestivalIndex } from "./traditionalFestivals";
+import { prepareDateReading } from "./writtenDate";
 
 /** A record's title as search shows it (trimmed) and as it compares it (lower-cased). */
 export interface SearchTitle {
@@ -41,9 +42,17 @@ export const NO_SHOWN_NAMES: ShownNames = { terms: new Map(), festivals: new Map
 export interface SearchNames {
   /** By term index: the names in all five table columns, then the shown ones; a keyword must equal one. */
   readonly terms: readonly (readonly string[])[];
-  /** By festival index: its table name in the UI language, then the shown ones, lower-cased. */
+  /** By festival index: its table name in the UI language, then the shown ones, lower-cased; each contains the keyword to match. */
   readonly festivals: readonly (readonly string[])[];
+  /**
+   * By festival index: those of its names written in Han characters alone,
+   * which also match inside a longer keyword (中秋節, 春節快樂). A name in
+   * letters or Hangul would match inside ordinary words (Alabama, 상사 회의).
+   */
+  readonly festivalsInside: readonly (readonly string[])[];
 }
+
+const HAN_ONLY = /^\p{Script=Han}+$/u;
 
 /** The search tables' own term names, the one list `parseSearchQuery` needs without a pack. */
 export const TABLE_TERM_NAMES: readonly (readonly string[])[] = SOLAR_TERM_INDEXES.map((term) =>
@@ -52,12 +61,15 @@ export const TABLE_TERM_NAMES: readonly (readonly string[])[] = SOLAR_TERM_INDEX
 
 export function searchNames(language: UiLanguage, shown: ShownNames): SearchNames {
   prepareTextComparison();
+  prepareDateReading();
+  const festivals = TRADITIONAL_FESTIVALS.map((festival, index) =>
+    [...new Set([festivalName(festival, language), ...(shown.festivals.get(index as FestivalIndex) ?? [])].map(foldCase))].filter(
+      (name) => name !== "",
+    ),
+  );
   return {
     terms: SOLAR_TERM_INDEXES.map((term) => [...TABLE_TERM_NAMES[term]!, ...(shown.terms.get(term) ?? []).filter((name) => name !== "")]),
-    festivals: TRADITIONAL_FESTIVALS.map((festival, index) =>
-      [...new Set([festivalName(festival, language), ...(shown.festivals.get(index as FestivalIndex) ?? [])].map(foldCase))].filter(
-        (name) => name !== "",
-      ),
-    ),
+    festivals,
+    festivalsInside: festivals.map((names) => names.filter((name) => HAN_ONLY.test(name))),
   };
 }

@@ -31,9 +31,11 @@ export function parseSearchQuery(text: string, termNames: readonly (readonly str
 }
 
 // Only the ASCII space separates: "2025　1　1" with ideographic spaces is no date.
-// The year, month and day signs separate too, so "2026年10月1日" and
-// "2026년 10월 1일" read as dates; a trailing day sign leaves an empty piece.
-const LOOSE_DATE_SEPARATORS = /[-/. 年月日년월일]+/;
+// The year, month and day signs separate too, so "2026年10月1日", "2026年10月1号"
+// and "2026년 10월 1일" read as dates; a trailing day sign leaves an empty piece.
+/** The signs written after a date's year, month and day. */
+export const DATE_SIGNS = "年月日号號년월일";
+export const LOOSE_DATE_SEPARATORS = new RegExp(`[-/. ${DATE_SIGNS}]+`);
 
 /**
  * Three whole numbers read as year, month and day, with the month 1–12 and the

@@ -47,6 +47,7 @@ const context = (language: UiLanguage, shown: ShownNames): SearchContext => ({
   reminders: [],
   names: searchNames(language, shown),
   termDate: (year, term) => formatDayKey(year, Math.floor(term / 2) + 1, 6),
+  dayMonthOrder: "monthFirst",
 });
 const titles = (text: string, ctx: SearchContext, group: string) =>
   searchCalendar(text, ctx).results.filter((result) => result.group === group).map((result) => result.title);
@@ -79,9 +80,29 @@ describe("search by every name the program shows", () => {
     ["the same in Simplified Chinese", "zh-Hans", "端午节", ["端午", "端午"]],
     ["a greeting holding the name", "zh-Hant", "春節快樂", ["春節", "春節"]],
     ["in Japanese", "ja", "中秋節", ["中秋", "中秋"]],
-    ["results in table order, whichever name matched", "en", "Dragon Boat Festival", ["Dragon Boat", "Dragon Boat"]],
+    ["in a Japanese phrase", "ja", "中秋の名月", ["中秋", "中秋"]],
+    ["a Latin name inside the keyword is no match", "en", "Dragon Boat Festival", []],
   ])("%s, without the pack's names", (_, language, text, expected) => {
     expect(titles(text, context(language, NO_SHOWN_NAMES), "festival")).toEqual(expected);
+  });
+
+  // A name found inside an ordinary word names no festival; the word itself, or part of it, still does.
+  it.each<[UiLanguage, string, string[]]>([
+    ["en", "Alabama trip", []],
+    ["en", "laba", ["Laba", "Laba"]],
+    ["en", "Ghostbusters night", []],
+    ["en", "ghost", ["Ghost", "Ghost"]],
+    ["en", "Ghost Festival", ["Ghost", "Ghost"]],
+    ["en", "Dragon Boat Festival", ["Dragon Boat", "Dragon Boat"]],
+    ["ko", "상사 회의", []],
+    ["ko", "상사", ["상사", "상사"]],
+    ["ko", "중원 여행", []],
+    ["ko", "중원", ["중원", "중원"]],
+    ["ko", "그믐달 보기", []],
+    ["ko", "그믐", ["섣달그믐", "섣달그믐"]],
+    ["zh-Hant", "春節快樂", ["春節", "春節"]],
+  ])("%s %s, with the pack's names", (language, text, expected) => {
+    expect(titles(text, context(language, packNames(nameColumnFor(language))), "festival")).toEqual(expected);
   });
 
   it("finds a term by the pack's name only once the names are known; a term name inside a word still names none", () => {
@@ -93,8 +114,9 @@ describe("search by every name the program shows", () => {
   it("lists every festival a keyword names in table order", () => {
     // Korean: the pack calls Mid-Autumn 추석 and the table 중추.
     expect(titles("추석", context("ko", packNames("ko")), "festival")).toEqual(["중추", "중추"]);
-    expect(titles("Lunar New Year's Eve", context("en", packNames("en")), "festival")).toEqual([
+    expect(titles("New Year", context("en", packNames("en")), "festival")).toEqual([
       "New Year's Eve", "New Year's Eve", "Lunar New Year", "Lunar New Year",
     ]);
+    expect(titles("Lunar New Year's Eve", context("en", packNames("en")), "festival")).toEqual(["New Year's Eve", "New Year's Eve"]);
   });
 });

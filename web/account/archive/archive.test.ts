@@ -100,6 +100,24 @@ describe("parseArchive", () => {
     expect(reminderFromArchive(result.archive.reminders[0]!)).toMatchObject({ title: "x\uFFFD", _mtime: Date.UTC(2025, 0, 1) });
   });
 
+  it("of two entries of one id dated ahead, keeps the one dated later, then brings its time back to now", () => {
+    const now = Date.UTC(2026, 2, 15, 1, 2, 3);
+    const text = fileOf(
+      [
+        { ...goodEvent(), title: "edited later", updatedAt: "2031-01-01T00:00:00Z" },
+        { ...goodEvent(), title: "edited earlier", updatedAt: "2030-01-01T00:00:00Z" },
+      ],
+      [
+        { ...reminderToArchive(reminder), title: "r earlier", updatedAt: "2030-06-01T00:00:00Z" },
+        { ...reminderToArchive(reminder), title: "r later", updatedAt: "2031-06-01T00:00:00Z" },
+      ],
+    );
+    const result = parseArchive(text, new TextEncoder().encode(text).length, now);
+    if (!result.ok) throw new Error(result.error.kind);
+    expect(result.archive.events.map((entry) => [entry.title, entry.updatedAt])).toEqual([["edited later", "2026-03-15T01:02:03Z"]]);
+    expect(result.archive.reminders.map((entry) => [entry.title, entry.updatedAt])).toEqual([["r later", "2026-03-15T01:02:03Z"]]);
+  });
+
   it("checks dates by their month", () => {
     expect(["2024-2-29", "2025-02-29", "1900-12-31", "2100-12-31", "2025-1-x", "+2025-01-01"].map(isArchiveDate)).toEqual([true, false, false, true, false, false]);
   });

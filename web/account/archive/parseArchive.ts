@@ -154,7 +154,7 @@ function withTimeUpTo(entry: ArchiveEntry, now: number): ArchiveEntry {
   return time !== null && time > now ? { ...entry, updatedAt: isoSeconds(now) } : entry;
 }
 
-/** Accepted entries of one list: objects only, texts well formed, long titles cut, invalid ones dropped (and counted), then one per id. */
+/** Accepted entries of one list: objects only, texts well formed, long titles cut, invalid ones dropped (and counted), then one per id, then times ahead of now brought back to now. */
 function acceptEntries(
   list: readonly unknown[],
   titleLimit: number,
@@ -170,9 +170,10 @@ function acceptEntries(
       typeof texts.title === "string" && codePointLength(texts.title) > titleLimit
         ? { ...texts, title: cutToCodePoints(texts.title, titleLimit) }
         : texts;
-    if (isValid(entry)) valid.push(withTimeUpTo(pad(entry), now));
+    if (isValid(entry)) valid.push(pad(entry));
   }
-  return { entries: dedupeById(valid), invalid: list.length - valid.length };
+  // Duplicates are settled by the file's own times: clamped first, two entries dated ahead would tie at now.
+  return { entries: dedupeById(valid).map((entry) => withTimeUpTo(entry, now)), invalid: list.length - valid.length };
 }
 
 /** `now`: the device's clock (epoch ms), the latest change time an entry keeps. */

@@ -95,6 +95,7 @@ const searchContext: SearchContext = {
   reminders: Array.from({ length: 2000 }, (_, i) => ({ id: `R${i}`, ...searchTitle(`${TITLES[(i + 3) % TITLES.length]} ${i}`), next: i % 5 === 0 ? null : addDays(i, "2025-01-01") })),
   names: searchNames("en", NO_SHOWN_NAMES),
   termDate: (year, term) => formatDayKey(year, Math.floor(term / 2) + 1, term % 2 === 0 ? 6 : 21),
+  dayMonthOrder: "monthFirst",
 };
 const typed = (line: string) => Array.from({ length: line.length }, (_, i) => line.slice(0, i + 1));
 for (const line of ["Mid-Autumn", "2025 年 清明", "winter solstice", "2025/10/6"]) {

@@ -10,6 +10,7 @@ import { searchNames, searchTitle } from "../../calendar-core/searchIndex";
 import { parseSearchQuery } from "../../calendar-core/searchQuery";
 import { SEARCH_GROUPS, searchCalendar, type SearchContext, type SearchResult } from "../../calendar-core/searchCalendar";
 import { useLunarLookup } from "../../calendar-core/useLunarLookup";
+import { dayMonthOrderOf } from "../../calendar-core/writtenDate";
 import { EventEditor } from "../schedule/EventEditor";
 import { ReminderEditor } from "../schedule/ReminderEditor";
 import { reminderOccurrences } from "../../schedule/reminderDates";
@@ -79,6 +80,8 @@ export function SearchSheet({ onPickDate, onClose }: SearchSheetProps) {
         const list = terms.get(year);
         return list && list.length === 24 ? (list[index] ?? null) : null;
       },
+      // The date field shows days in the web view's locale, so typed days read in its order.
+      dayMonthOrder: dayMonthOrderOf(),
     }),
     [language, today, lunar, eventFields, reminderDates, names, terms],
   );

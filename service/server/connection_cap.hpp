@@ -1,0 +1,39 @@
+// How many connections the service answers at once, from the limits the
+// process actually runs under: each open connection holds a thread and a
+// descriptor, and a thread that cannot be started turns its connection away.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+namespace tidewell::service {
+
+// The limits that bound threads and descriptors; nothing where there is
+// none (unlimited).
+struct ProcessLimits {
+  std::optional<size_t> tasks_of_user = std::nullopt;    // RLIMIT_NPROC (soft)
+  std::optional<size_t> tasks_of_cgroup = std::nullopt;  // the cgroup's pids.max (systemd's TasksMax)
+  std::optional<size_t> descriptors = std::nullopt;      // RLIMIT_NOFILE (soft)
+};
+
+// Most connections at once whatever the limits.
+inline constexpr size_t kMostConnections = 4096;
+// Threads and descriptors the service needs besides its connections: the
+// main and accepting threads, the password-hashing slots, SQLite's and the
+// data files' descriptors, and room for what other processes of the same
+// user hold.
+inline constexpr size_t kReservedTasks = 64;
+inline constexpr size_t kReservedDescriptors = 64;
+// The fewest connections answered at once, however tight the limits (a
+// thread that cannot start then refuses its connection alone).
+inline constexpr size_t kFewestConnections = 16;
+
+// The limits this process runs under now.
+ProcessLimits read_process_limits();
+
+// min(kMostConnections, tasks − kReservedTasks, descriptors −
+// kReservedDescriptors), at least kFewestConnections; tasks is the lower of
+// the user's and the cgroup's limit.
+size_t connection_cap(const ProcessLimits& limits);
+
+}  // namespace tidewell::service
