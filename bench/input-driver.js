@@ -106,7 +106,7 @@ async function calibrate(request) {
  * event) to the first paint after the last change, once `done` holds and the
  * page has been still for QUIET_MS. A paint is taken as the end of the
  * animation frame that follows a change (a task posted from that frame's
- * callback runs once it is drawn). Also notes the planning passes the page
+ * callback, once the frame's own work is done). Also notes the planning passes the page
  * measured meanwhile and whether each began before that paint.
  */
 async function timeInput(request) {
@@ -114,12 +114,9 @@ async function timeInput(request) {
   let inputAt = 0;
   let lastChange = 0;
   let lastPaint = -1;
-  const afterNextPaint = () =>
-    requestAnimationFrame(() => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => (lastPaint = epoch());
-      channel.port2.postMessage(null);
-    });
+  // A timer, not a message port: the engine carries port messages through
+  // another process, so one comes back behind any task queued meanwhile.
+  const afterNextPaint = () => requestAnimationFrame(() => setTimeout(() => (lastPaint = epoch()), 0));
   const onInput = (event) => {
     if (inputAt !== 0 || !event.isTrusted) return;
     inputAt = epoch();
@@ -128,13 +125,17 @@ async function timeInput(request) {
   };
   const kinds = ["mousedown", "keydown"];
   for (const kind of kinds) addEventListener(kind, onInput, { capture: true });
-  const observer = new MutationObserver(() => {
+  // What changed when, for a profile of the interaction (INPUT_BENCH_TRACE).
+  const changes = [];
+  const observer = new MutationObserver((records) => {
     if (inputAt === 0) return;
     lastChange = epoch();
+    const target = records[0].target;
+    changes.push({ at: Math.round(lastChange - inputAt), what: `${records[0].type} ${target.nodeName}.${target.className ?? ""}`.slice(0, 80) });
     afterNextPaint();
   });
   observer.observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
-  performance.clearMeasures("notification planning");
+  performance.clearMeasures();
   await post({ kind: "input-armed", id: request.id });
   try {
     await until(
@@ -146,11 +147,13 @@ async function timeInput(request) {
     observer.disconnect();
     for (const kind of kinds) removeEventListener(kind, onInput, { capture: true });
   }
+  const measures = performance.getEntriesByType("measure").map((entry) => `${entry.name} @${Math.round(performance.timeOrigin + entry.startTime - inputAt)} ${Math.round(entry.duration)}ms`);
   const planning = performance.getEntriesByName("notification planning").map((entry) => ({
     ms: entry.duration,
+    at: Math.round(performance.timeOrigin + entry.startTime - inputAt),
     beforePaint: performance.timeOrigin + entry.startTime < lastPaint && performance.timeOrigin + entry.startTime >= inputAt,
   }));
-  await post({ kind: "input-timed", id: request.id, inputAt, paintAt: lastPaint, planning });
+  await post({ kind: "input-timed", id: request.id, inputAt, paintAt: lastPaint, planning, changes: changes.slice(-8), measures });
 }
 
 const ACTIONS = { load, ready, where, calibrate, time: timeInput };

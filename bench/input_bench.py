@@ -6,7 +6,8 @@ input event to the first paint after the page has settled (the page's side is
 bench/input-driver.js): the Events tab's first open and the first save of a new
 event (Enter to the sheet closed and painted) in one page life; the search
 sheet's first open, its first keystroke and day selections in another. Every
-page life starts with a reload, so each open is the first of its page.
+page life is a new run of the host on a copy of a profile that holds the
+records, so each open is the first since the program started.
 Planning: each pass the page measured ("notification planning") after a save,
 and how much of it ran before that save's paint.
 One BENCH line per figure with its goal and ratio_to_goal (median over goal; 1
@@ -20,6 +21,7 @@ import itertools
 import json
 import os
 import shlex
+import shutil
 import signal
 import statistics
 import subprocess
@@ -119,14 +121,18 @@ class Page:
                 if r.get("id") == request and r["kind"] == kind:
                     return r
             time.sleep(0.05)
-        raise Failed(f"no {kind} from the page")
+        raise Failed(f"no {kind} from the page; it reported {[r['kind'] for r in reports(self.url)]}")
 
-    def load(self, records_file):
-        """A new page life with these records stored (None: no records)."""
+    def seed(self, records_file):
+        """Stores these records (None: none) in the running host's profile and waits for the page to settle."""
         self.ask("load", records=records_file)
+        self.ready()
+
+    def ready(self):
+        """Waits until the page has shown its calendar and settled."""
         ready = self.ask("ready", "input-ready", timeout=120)
         self.clear()
-        return ready
+        return ready["events"]
 
     def calibrate(self, window_x, window_y):
         """The page's offset on the screen, from where a real pointer move lands in it."""
@@ -153,6 +159,8 @@ class Page:
         time.sleep(0.2)
         sent = send()
         timed = self.answer(request, "input-timed", timeout=60)
+        if os.environ.get("INPUT_BENCH_TRACE"):
+            print(done, round(timed["paintAt"] - sent, 1), timed["changes"], timed["measures"], file=sys.stderr)
         self.clear()
         return {"ms": timed["paintAt"] - sent, "dispatch_ms": timed["inputAt"] - sent, "planning": timed["planning"]}
 
@@ -178,21 +186,72 @@ def window_origin(wid):
     return int(values["X"]), int(values["Y"])
 
 
-def events_life(page, records_file, figures, count):
+class HostLife:
+    """One run of the host on a copy of a seeded profile: a new process and page,
+    so every open in it is the first since the program started."""
+
+    def __init__(self, args, url, profile, events, input_):
+        self.home = tempfile.mkdtemp()
+        shutil.rmtree(self.home)
+        # The runtime folder holds the last run's sockets and pipes: a run makes its own.
+        shutil.copytree(profile, self.home, symlinks=True, ignore=lambda folder, _: ["runtime"] if folder == profile else [])
+        self.host = start_host(args, url, self.home)
+        self.page = Page(url, input_)
+        wid = find_window(self.host.pid)
+        subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True)
+        stored = self.page.ready()
+        if stored != events:
+            raise Failed(f"the profile holds {stored} events, not {events}")
+        self.page.calibrate(*window_origin(wid))
+
+    def __enter__(self):
+        return self.page
+
+    def __exit__(self, *_):
+        stop_host(self.host)
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+def start_host(args, url, home):
+    clear_reports(url)
+    post(url, {"kind": "input-session"})
+    quiet = None if os.environ.get("INPUT_BENCH_TRACE") else subprocess.DEVNULL
+    return subprocess.Popen([args.host], env=profile_env(home), stdout=quiet, stderr=quiet)
+
+
+def stop_host(host):
+    host.send_signal(signal.SIGTERM)
+    host.wait(timeout=20)
+
+
+def seeded_profile(args, url, records_file, input_):
+    """A profile whose page has stored these records and settings."""
+    home = tempfile.mkdtemp()
+    host = start_host(args, url, home)
+    try:
+        find_window(host.pid)
+        page = Page(url, input_)
+        page.ready()
+        page.seed(records_file)
+        # Local storage reaches the disk a moment after the page writes it.
+        time.sleep(3)
+    finally:
+        stop_host(host)
+    return home
+
+
+def events_life(page, figures, count):
     """The Events tab's first open, then the first save of a new event."""
-    page.load(records_file)
     figures[("events-tab", count)].append(page.click("eventsTab", "eventsShown"))
     page.click("newEvent", "sheetOpen")
     page.click("titleField", "anything")
     subprocess.run(["xdotool", "type", "--delay", "30", "Bench event"], check=True)
     time.sleep(0.5)
-    saved = page.timed(lambda: page.input.key("Return"), "sheetClosed")
-    figures[("save", count)].append(saved)
+    figures[("save", count)].append(page.timed(lambda: page.input.key("Return"), "sheetClosed"))
 
 
-def search_life(page, records_file, figures, count, life):
+def search_life(page, figures, count, life):
     """The search sheet's first open and first keystroke, then two day selections."""
-    page.load(records_file)
     figures[("search-open", count)].append(page.click("search", "searchShown"))
     figures[("first-keystroke", count)].append(page.timed(lambda: page.input.key("e"), "searchTyped", "e"))
     page.timed(lambda: page.input.key("Escape"), "searchClosed")
@@ -232,17 +291,17 @@ def main():
     for option in ("--service", "--data", "--host", "--records-writer"):
         parser.add_argument(option, required=True)
     parser.add_argument("--port", type=int, required=True)
-    parser.add_argument("--lives", type=int, default=7, help="page lives of each kind for each record count")
+    parser.add_argument("--lives", type=int, default=9, help="runs of the host of each kind for each record count")
     args = parser.parse_args()
     url = f"http://127.0.0.1:{args.port}/"
-    with tempfile.TemporaryDirectory() as web, tempfile.TemporaryDirectory() as home:
+    with tempfile.TemporaryDirectory() as web:
         subprocess.run([*shlex.split(args.records_writer), os.path.join(web, "records.json"),
                         str(RECORDS["events"]), str(RECORDS["reminders"])], check=True)
         service = subprocess.Popen([args.service, "--port", str(args.port), "--data", args.data, "--web", web,
                                     "--test-hooks"], stdout=subprocess.DEVNULL)
         watcher = subprocess.Popen([sys.executable, os.path.join(HERE, "..", "tests", "host-e2e", "tray_watcher.py")],
                                    stdout=subprocess.PIPE, text=True)
-        host = None
+        profiles = []
         try:
             watcher.stdout.readline()
             for _ in range(100):
@@ -251,22 +310,18 @@ def main():
                     break
                 except OSError:
                     time.sleep(0.1)
-            clear_reports(url)
-            post(url, {"kind": "input-session"})
-            host = subprocess.Popen([args.host], env=profile_env(home), stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
-            wid = find_window(host.pid)
-            subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True)
-            page = Page(url, Input())
-            page.load(None)
-            page.calibrate(*window_origin(wid))
+            input_ = Input()
+            profiles = [("full", seeded_profile(args, url, "records.json", input_), RECORDS["events"]),
+                        ("empty", seeded_profile(args, url, None, input_), 0)]
             figures = {(what, count): [] for what in ("events-tab", "save", "search-open", "first-keystroke", "day")
                        for count in ("full", "empty")}
             for life in range(args.lives):
                 # Alternating, so a slow spell of the shared machine falls on both counts alike.
-                for count, records in (("full", "records.json"), ("empty", None)):
-                    events_life(page, records, figures, count)
-                    search_life(page, records, figures, count, life)
+                for count, profile, events in profiles:
+                    with HostLife(args, url, profile, events, input_) as page:
+                        events_life(page, figures, count)
+                    with HostLife(args, url, profile, events, input_) as page:
+                        search_life(page, figures, count, life)
             full = lambda what: figures[(what, "full")]  # noqa: E731
             empty = lambda what: figures[(what, "empty")]  # noqa: E731
             print_row(f"webkit: Events tab, first open ({WITH_RECORDS}) → paint", full("events-tab"), 2,
@@ -283,9 +338,8 @@ def main():
             print(f"FAILED input bench: {error}", flush=True)
             sys.exit(1)
         finally:
-            if host:
-                host.send_signal(signal.SIGTERM)
-                host.wait(timeout=20)
+            for _, profile, _ in profiles:
+                shutil.rmtree(profile, ignore_errors=True)
             for process in (service, watcher):
                 process.terminate()
                 process.wait(timeout=10)
