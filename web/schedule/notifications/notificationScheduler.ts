@@ -41,6 +41,9 @@ export function createNotificationScheduler(platform: NotificationPlatform): Sch
     const planning = ++generation;
     const granted = (await readNotificationPermission(platform, false)) === "granted";
     if (planning !== generation) return;
+    // The edit that changed the inputs is drawn before planning takes the main thread.
+    if (granted) await platform.afterInputPaint?.();
+    if (planning !== generation) return;
     if (!granted) {
       clearInterval(checkTimer);
       return;
