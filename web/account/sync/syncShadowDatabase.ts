@@ -46,7 +46,8 @@ interface StoredRecordEntry {
 /** What a shadow object held when it was last loaded or stored: records by key, by reference. */
 type SavedRecords = Map<string, StoredRecordEntry>;
 
-const newShadow = (email: string): SyncShadow => ({ cursor: 0, records: {}, accountEmail: email });
+/** A new shadow, in the shape a stored one reads back in. */
+const newShadow = (email: string): SyncShadow => readSyncShadow({ cursor: 0, records: {}, accountEmail: email }, email)!;
 
 function openDatabase(factory: IDBFactory | undefined): Promise<IDBDatabase | null> {
   return new Promise((resolve) => {
@@ -90,6 +91,15 @@ function inTransaction<T>(db: IDBDatabase, mode: IDBTransactionMode, act: (meta:
 function metaOf(shadow: SyncShadow): Record<string, unknown> {
   const { records: _records, seqs: _seqs, ...meta } = shadow;
   return meta;
+}
+
+/**
+ * A copy that shares nothing the run changes in place: the records' fields are
+ * shared, since a run replaces a record's fields whole and never edits them.
+ */
+function copyOf(shadow: SyncShadow): SyncShadow {
+  const meta = structuredClone(metaOf(shadow)) as Omit<SyncShadow, "records" | "seqs">;
+  return { ...meta, records: { ...shadow.records }, ...(shadow.seqs ? { seqs: { ...shadow.seqs } } : {}) };
 }
 
 function entriesOf(shadow: SyncShadow): SavedRecords {
@@ -190,6 +200,14 @@ export function createSyncShadowStore(factory: () => IDBFactory | undefined): Sy
     }));
   // Per shadow object: its records as last loaded or stored, so a save writes only what changed.
   const saved = new WeakMap<SyncShadow, SavedRecords>();
+  // What the database holds as of this page's last load or store of it: later
+  // runs start from a copy instead of reading every record back.
+  let held: SyncShadow | null = null;
+  const handOut = (shadow: SyncShadow) => {
+    const copy = copyOf(shadow);
+    saved.set(copy, entriesOf(copy));
+    return copy;
+  };
 
   // Without a database the shadow of an older build is still read, and nothing can be stored.
   return {
@@ -200,10 +218,11 @@ export function createSyncShadowStore(factory: () => IDBFactory | undefined): Sy
     },
     async load(email) {
       const db = await database();
+      if (held?.accountEmail === email) return handOut(held);
       const shadow = db ? readSyncShadow(await readStored(db), email) : readSyncShadow(readLegacyShadow(), email);
       if (!shadow) return newShadow(email);
-      saved.set(shadow, entriesOf(shadow));
-      return shadow;
+      if (db) held = copyOf(shadow);
+      return handOut(shadow);
     },
     async save(shadow) {
       const db = await database();
@@ -211,6 +230,7 @@ export function createSyncShadowStore(factory: () => IDBFactory | undefined): Sy
       const written = await writeShadow(db, shadow, saved.get(shadow));
       if (written === null) return false;
       saved.set(shadow, written);
+      held = copyOf(shadow);
       return true;
     },
   };
