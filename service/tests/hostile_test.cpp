@@ -209,7 +209,8 @@ TEST_F(HostileTest, RecordsAreSealedAtRestAndOpenOnlyWithTheirKey) {
     EXPECT_NE(std::string(e.what()).find("is missing"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(std::filesystem::exists(key));  // no new key in its place
-  dir.write("accounts.db.key", std::string(32, 'k'));
+  std::filesystem::permissions(dir.write("accounts.db.key", std::string(32, 'k')),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   try {
     Service wrong(options());
     ADD_FAILURE() << "started with a key that does not open the records";

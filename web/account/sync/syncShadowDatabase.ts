@@ -134,14 +134,29 @@ function readStored(db: IDBDatabase): Promise<Record<string, unknown> | null> {
         if (!isJsonObject(meta.result)) return null;
         const records: Record<string, unknown> = {};
         const seqs: Record<string, unknown> = {};
+        // Read once: WebKitGTK converts a getAll result again on every read (a second per 7,000 records read in a loop).
+        const entries: unknown[] = values.result;
         keys.result.forEach((key, at) => {
-          const entry: unknown = values.result[at];
+          const entry = entries[at];
           if (typeof key !== "string" || !isJsonObject(entry)) return;
           records[key] = entry.fields;
           if (entry.seq !== undefined) seqs[key] = entry.seq;
         });
         return { ...meta.result, records, seqs };
       };
+    },
+    null,
+  );
+}
+
+/** The stored meta entry alone; null when none is stored or the database cannot be read. */
+function readMeta(db: IDBDatabase): Promise<Record<string, unknown> | null> {
+  return inTransaction(
+    db,
+    "readonly",
+    (metaStore) => {
+      const meta = metaStore.get(META_KEY);
+      return () => (isJsonObject(meta.result) ? meta.result : null);
     },
     null,
   );
@@ -176,19 +191,16 @@ export function createSyncShadowStore(factory: () => IDBFactory | undefined): Sy
   // Per shadow object: its records as last loaded or stored, so a save writes only what changed.
   const saved = new WeakMap<SyncShadow, SavedRecords>();
 
-  /** Without a database the shadow of an older build is still read, and nothing can be stored. */
-  const readAny = async () => {
-    const db = await database();
-    return db ? readStored(db) : readLegacyShadow();
-  };
-
+  // Without a database the shadow of an older build is still read, and nothing can be stored.
   return {
     async owner() {
-      const stored = await readAny();
+      const db = await database();
+      const stored = db ? await readMeta(db) : readLegacyShadow();
       return stored && typeof stored.accountEmail === "string" ? stored.accountEmail : null;
     },
     async load(email) {
-      const shadow = readSyncShadow(await readAny(), email);
+      const db = await database();
+      const shadow = db ? readSyncShadow(await readStored(db), email) : readSyncShadow(readLegacyShadow(), email);
       if (!shadow) return newShadow(email);
       saved.set(shadow, entriesOf(shadow));
       return shadow;
