@@ -309,6 +309,21 @@ bool GuardedServer::widen_backlog() {
   return sock != INVALID_SOCKET && ::listen(sock, limits_.listen_backlog) == 0;
 }
 
+void GuardedServer::adopt_listening_socket(int fd) {
+  svr_sock_ = fd;
+  adopted_ = true;
+  // A close does not wake an accept() waiting on the socket (a shutdown
+  // would, for systemd's copy too): the accept loop waits at most this long
+  // before it looks whether stop() was called.
+  set_idle_interval(std::chrono::milliseconds(200));
+}
+
+void GuardedServer::stop() {
+  if (!adopted_) return httplib::Server::stop();
+  const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
+  if (sock != INVALID_SOCKET) ::close(sock);
+}
+
 Breach GuardedServer::current_breach() { return t_stream ? t_stream->breach() : Breach::none; }
 
 void GuardedServer::close_after_answer() { t_close_after_answer = true; }

@@ -66,6 +66,13 @@ class GuardedServer : public httplib::Server {
   // changes its queue). Call after a successful bind.
   bool widen_backlog();
 
+  // Serves on a listening socket handed over by systemd instead of binding
+  // one. systemd keeps its own copy to hold the address while the service is
+  // down, so stop() closes only this process's descriptor: cpp-httplib's
+  // stop() would shut the shared socket down and free the address.
+  void adopt_listening_socket(int fd);
+  void stop();
+
   // For handlers running on a connection of this server (on their thread):
   // the breach of the request being answered, and a way to close the
   // connection after the answer (used when a body is left unread).
@@ -90,6 +97,7 @@ class GuardedServer : public httplib::Server {
   RequestLimits limits_;
   BodyBudget budget_;
   std::function<void(httplib::Request&)> setup_;
+  bool adopted_ = false;
 };
 
 // Options every accepted connection gets: no Nagle delay, so a small answer

@@ -1,6 +1,9 @@
 #include "service/server/service.hpp"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <csignal>
 #include <algorithm>
@@ -370,6 +373,16 @@ int Service::bind() {
                                                                           : -1;
   if (port >= 0) server_->widen_backlog();
   return port;
+}
+
+int Service::adopt(int listening_socket) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (::getsockname(listening_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return -1;
+  server_->adopt_listening_socket(listening_socket);
+  server_->widen_backlog();
+  return ntohs(address.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(address).sin6_port
+                                             : reinterpret_cast<const sockaddr_in&>(address).sin_port);
 }
 
 // The methods that serve `path` ("GET, HEAD, ..., OPTIONS"), or "" when no

@@ -38,6 +38,9 @@ class Service {
   // Binds options.host:options.port (any free port for port 0). Returns the
   // bound port, or -1 when the address cannot be bound.
   int bind();
+  // Serves on a listening socket handed over by systemd instead; returns its
+  // port.
+  int adopt(int listening_socket);
   // Serves until stop(); call after a successful bind().
   bool listen();
   // Stops listening and returns from listen(); safe from any thread.

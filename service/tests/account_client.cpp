@@ -47,6 +47,18 @@ std::string AccountClient::register_account(const std::string& email, const std:
   return reply.status == 200 ? reply.body["token"].get<std::string>() : std::string();
 }
 
+std::string AccountClient::sign_in(const std::string& email, const std::string& device_key,
+                                   const std::string& password) const {
+  nlohmann::json body = {{"email", email}, {"password", password}, {"code", ""}, {"locale", "en"},
+                         {"device_key", device_key}, {"device_name", "test box"}, {"platform", "linux"}};
+  Reply reply = post("/api/v1/account/login", body);
+  if (reply.detail() == "code_required") {
+    body["code"] = last_code(email);
+    reply = post("/api/v1/account/login", body);
+  }
+  return reply.status == 200 ? reply.body["token"].get<std::string>() : std::string();
+}
+
 nlohmann::json AccountClient::sync_push(const std::string& token, const std::vector<nlohmann::json>& items) const {
   return post("/api/v1/account/sync", {{"items", nlohmann::json(items)}}, token).body;
 }

@@ -34,6 +34,9 @@ class AccountClient {
   // Asks for a code, then registers with it; returns the token.
   std::string register_account(const std::string& email, const std::string& password = "a fine password",
                                const std::string& device_key = "DEVICE-1") const;
+  // Signs in from a device key, answering the new device's mailed code; returns the token.
+  std::string sign_in(const std::string& email, const std::string& device_key,
+                      const std::string& password = "a fine password") const;
   nlohmann::json sync_push(const std::string& token, const std::vector<nlohmann::json>& items) const;
 
  private:

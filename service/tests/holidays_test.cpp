@@ -35,7 +35,7 @@ TEST(HolidayDataset, DefaultIsAccepted) {
   EXPECT_TRUE(holiday_dataset_problems(d).empty());
   EXPECT_TRUE(accept_holiday_dataset(d));
   EXPECT_EQ(d["schema"], 1);
-  EXPECT_EQ(d["version"], 5);  // above the front end's built-in snapshot's 4
+  EXPECT_EQ(d["version"], 6);  // above the front end's built-in snapshot's 5
   EXPECT_EQ(d["regions"].size(), 15u);
   for (const auto& [region, r] : d["regions"].items()) {
     for (const auto& [year, y] : r["years"].items()) {
@@ -51,7 +51,7 @@ TEST(HolidayDataset, AcceptanceRules) {
   d["schema"] = "1";
   EXPECT_FALSE(accept_holiday_dataset(d));
   d = default_dataset();
-  d["version"] = "5";
+  d["version"] = "6";
   EXPECT_FALSE(accept_holiday_dataset(d));
   d = default_dataset();
   d.erase("coverage");

@@ -214,7 +214,8 @@ TEST_F(HostileTest, RecordsAreSealedAtRestAndOpenOnlyWithTheirKey) {
     EXPECT_NE(std::string(e.what()).find("is missing"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(std::filesystem::exists(key));  // no new key in its place
-  dir.write("accounts.db.key", std::string(32, 'k'));
+  std::filesystem::permissions(dir.write("accounts.db.key", std::string(32, 'k')),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   try {
     Service wrong(options());
     ADD_FAILURE() << "started with a key that does not open the records";
@@ -247,6 +248,43 @@ TEST_F(HostileTest, RecordsWrittenInTheClearAreSealedOnOpenAndNoneIsLost) {
   EXPECT_EQ(pulled["items"][1]["fields"]["title"], entry("Plain old reminder", 1));
   const std::string stored = stored_bytes();
   EXPECT_EQ(stored.find("Plain old"), std::string::npos);
+}
+
+TEST_F(HostileTest, ADamagedSealedRecordIsLeftOutOfPullsUntilAPushReplacesIt) {
+  std::string token;
+  {
+    RunningService service(options());
+    AccountClient api(service);
+    token = api.register_account("damage@example.com", kPassword);
+    for (const char* id : {"E1", "E2", "E3"})
+      api.sync_push(token, {{{"kind", "event"}, {"id", id}, {"fields", {{"title", entry(id, 1)}}}}});
+  }
+  // E2 now holds E3's sealed value: it opens for no row but E3's.
+  sql::Database(db().string()).exec("UPDATE records SET fields = (SELECT fields FROM records WHERE id = 'E3') WHERE id = 'E2'");
+
+  RunningService service(options());  // the start check reads the first sealed row, which is sound
+  AccountClient api(service);
+  auto ids = [&](int64_t since) {
+    const Reply reply = api.get("/api/v1/account/sync?since=" + std::to_string(since), token);
+    EXPECT_EQ(reply.status, 200);
+    std::vector<std::string> seen;
+    for (const json& it : reply.body["items"]) seen.push_back(it["id"]);
+    return seen;
+  };
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(ids(0), (std::vector<std::string>{"E1", "E3"}));
+  EXPECT_EQ(ids(1), (std::vector<std::string>{"E3"}));
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("event E2 of account 1 does not open"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("does not open"), logged.rfind("does not open")) << "logged once: " << logged;
+  api.post("/_test/account", {{"email", "damage@example.com"}, {"pullPageSize", 1}});
+  const Reply page = api.get("/api/v1/account/sync?since=1", token);
+  EXPECT_EQ(page.body["items"][0]["id"], "E3");  // a page is filled past the record left out
+
+  // A device's push replaces it.
+  const json pushed = api.sync_push(token, {{{"kind", "event"}, {"id", "E2"}, {"fields", {{"title", entry("E2 again", 2)}}}}});
+  EXPECT_EQ(pushed["items"][0]["fields"], (json{{"title", entry("E2 again", 2)}}));
+  EXPECT_EQ(ids(3), std::vector<std::string>{"E2"});
 }
 
 // In a child process (death test): starts on the database as nobody, so

@@ -49,7 +49,7 @@ void expect_cors(const httplib::Result& res) {
 TEST_F(ServiceTest, ListensOnLoopbackOnly) {
   ServiceOptions o;
   EXPECT_EQ(o.host, "127.0.0.1");
-  EXPECT_EQ(o.port, 18790);
+  EXPECT_EQ(o.port, TIDEWELL_SERVICE_DEFAULT_PORT);
 }
 
 TEST_F(ServiceTest, ServesGzipFilesAsPlainBytes) {
@@ -493,12 +493,12 @@ TEST_F(HooksTest, SwapsTheHolidayDataset) {
   auto client = service.client();
   const std::string before = client.Get("/api/v1/holidays?schema=1")->get_header_value("ETag");
   nlohmann::ordered_json newer = nlohmann::ordered_json::parse(default_holiday_dataset());
-  newer["version"] = 6;
+  newer["version"] = 7;
   ASSERT_EQ(client.Put("/_test/holidays", newer.dump(), "application/json")->status, 204);
   auto res = client.Get("/api/v1/holidays?schema=1", {{"If-None-Match", before}});
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);  // a new dataset, a new tag
-  EXPECT_EQ(nlohmann::json::parse(res->body)["version"], 6);
+  EXPECT_EQ(nlohmann::json::parse(res->body)["version"], 7);
   const std::string after = res->get_header_value("ETag");
   EXPECT_NE(after, before);
   EXPECT_EQ(client.Get("/api/v1/holidays?schema=1", {{"If-None-Match", after}})->status, 304);

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 
+#include "service/server/account/sqlite.hpp"
 #include "service/server/account/sync_merge.hpp"
 #include "service/tests/account_client.hpp"
 
@@ -75,18 +78,36 @@ TEST(SyncMerge, APushBreakingTheContractIsRefusedWhole) {
 class SyncTest : public ::testing::Test {
  protected:
   SyncTest() {
-    ServiceOptions o;
-    o.data_dir = dir.path();
-    o.db_file = dir.path() / "accounts.sqlite";
-    o.test_hooks = true;
-    service = std::make_unique<RunningService>(o);
+    options.data_dir = dir.path();
+    options.db_file = dir.path() / "accounts.sqlite";
+    options.test_hooks = true;
+    service = std::make_unique<RunningService>(options);
     api = std::make_unique<AccountClient>(*service);
     token = api->register_account("sync@example.com");
   }
-  json pull(int64_t since) { return api->get("/api/v1/account/sync?since=" + std::to_string(since), token).body; }
+  json pull(int64_t since, const std::string& as = "") {
+    return api->get("/api/v1/account/sync?since=" + std::to_string(since), as.empty() ? token : as).body;
+  }
   json records() { return api->get("/_test/account?email=sync@example.com").body["records"]; }
+  // Stops the service, does what an operator would to its files meanwhile, and starts it again.
+  void restart(const std::function<void(const std::filesystem::path& db)>& while_stopped) {
+    api.reset();
+    service.reset();
+    while_stopped(*options.db_file);
+    service = std::make_unique<RunningService>(options);
+    api = std::make_unique<AccountClient>(*service);
+  }
+  // The database file with its logs, as a backup copies it and a restore puts it back.
+  static void copy_database(const std::filesystem::path& from, const std::filesystem::path& to) {
+    for (const char* side : {"", "-wal", "-shm"}) {
+      const std::filesystem::path source = from.string() + side, target = to.string() + side;
+      std::filesystem::remove(target);
+      if (std::filesystem::exists(source)) std::filesystem::copy_file(source, target);
+    }
+  }
 
   TempDir dir;
+  ServiceOptions options;
   std::unique_ptr<RunningService> service;
   std::unique_ptr<AccountClient> api;
   std::string token;
@@ -199,6 +220,7 @@ TEST_F(SyncTest, PagesFollowSeqAndMissNothingChangedBetweenThem) {
   int64_t cursor = page["cursor"];
   for (int guard = 0; guard < 10; ++guard) {
     page = pull(cursor);
+    EXPECT_EQ(page["resync"], false);
     for (const json& it : page["items"]) seen.push_back(it["id"]);
     cursor = page["cursor"];
     if (!page["more"].get<bool>()) break;
@@ -207,7 +229,7 @@ TEST_F(SyncTest, PagesFollowSeqAndMissNothingChangedBetweenThem) {
   EXPECT_EQ(seen, (std::vector<std::string>{"C", "D", "E", "A"}));
   EXPECT_EQ(cursor, 6);
   page = pull(6);
-  EXPECT_EQ(page, (json{{"items", json::array()}, {"cursor", 6}, {"more", false}}));
+  EXPECT_EQ(page, (json{{"items", json::array()}, {"cursor", 6}, {"more", false}, {"resync", false}}));
   // The page that ends exactly at the last record says no more.
   page = pull(4);
   EXPECT_EQ(page["items"].size(), 2u);
@@ -215,6 +237,58 @@ TEST_F(SyncTest, PagesFollowSeqAndMissNothingChangedBetweenThem) {
 
   for (const char* since : {"-1", "x", "1.5", "99999999999999999999"})
     EXPECT_EQ(api->get(std::string("/api/v1/account/sync?since=") + since, token).detail(), "invalid_request") << since;
+}
+
+TEST_F(SyncTest, APullFromAboveWhatItsDeviceWasAnsweredSaysResyncWhicheverDeviceSyncedFirst) {
+  const std::string a = token;
+  const std::string b = api->sign_in("sync@example.com", "DEVICE-2");
+  auto titles = [](const json& answer) {
+    std::vector<std::string> seen;
+    for (const json& it : answer["items"]) seen.push_back(it["fields"]["title"]["v"]);
+    return seen;
+  };
+  api->sync_push(a, {item("event", "P1", {{"title", entry("P1", 1)}}), item("event", "P2", {{"title", entry("P2", 1)}})});
+  EXPECT_EQ(pull(0, a)["resync"], false);
+  EXPECT_EQ(pull(0, b)["resync"], false);
+
+  const std::filesystem::path older = dir.path() / "older.sqlite";
+  restart([&](const std::filesystem::path& db) { copy_database(db, older); });
+  api->sync_push(a, {item("event", "LOST1", {{"title", entry("LOST1", 2)}}),
+                     item("event", "LOST2", {{"title", entry("LOST2", 2)}})});
+  EXPECT_EQ(pull(2, a), pull(2, b));
+  EXPECT_EQ(pull(2, a)["cursor"], 4);
+
+  restart([&](const std::filesystem::path& db) { copy_database(older, db); });
+  const std::string d = api->sign_in("sync@example.com", "DEVICE-3");
+  api->sync_push(d, {item("event", "N1", {{"title", entry("N1", 3)}}), item("event", "N2", {{"title", entry("N2", 3)}}),
+                     item("event", "N3", {{"title", entry("N3", 3)}})});
+  EXPECT_EQ(pull(0, d)["resync"], false);
+
+  // The counter is past A's and B's cursor again; each of them is told, and
+  // is told again until it pulls from within what it was answered.
+  for (const std::string& device : {a, b, a}) {
+    const json answer = pull(4, device);
+    EXPECT_EQ(answer["resync"], true);
+    EXPECT_EQ(titles(answer), std::vector<std::string>{"N3"});  // the rest of the answer as before
+  }
+  EXPECT_EQ(pull(2, b)["resync"], false);
+  const json again = pull(0, a);
+  EXPECT_EQ(again["resync"], false);
+  EXPECT_EQ(titles(again), (std::vector<std::string>{"P1", "P2", "N1", "N2", "N3"}));
+  EXPECT_EQ(pull(5, a)["resync"], false);
+  EXPECT_EQ(pull(5, d)["resync"], false);
+}
+
+TEST_F(SyncTest, AFileFromBeforeCheckpointsTellsOnlyADeviceAboveItsAccountsCounter) {
+  api->sync_push(token, {item("event", "E1", {{"title", entry("E1", 1)}}), item("event", "E2", {{"title", entry("E2", 1)}})});
+  pull(0);
+  restart([](const std::filesystem::path& db) { sql::Database(db.string()).exec("DROP TABLE sync_checkpoints"); });
+  EXPECT_EQ(pull(2)["resync"], false);
+  EXPECT_EQ(pull(3)["resync"], true);
+  // A device key never answered counts from 0.
+  const std::string other = api->sign_in("sync@example.com", "DEVICE-2");
+  EXPECT_EQ(pull(1, other)["resync"], true);
+  EXPECT_EQ(pull(0, other)["resync"], false);
 }
 
 }  // namespace

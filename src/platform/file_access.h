@@ -1,6 +1,10 @@
 #pragma once
 // File access for the paths the user picked in a dialog during this run:
 // "stat", "read_text_file", "write_text_file" and "write_file".
+#include <cstddef>
+#include <functional>
+#include <variant>
+
 #include "src/bridge/file_scope.h"
 #include "src/platform/app.h"
 
@@ -12,12 +16,21 @@ class FileAccessService final : public Service {
   void initialise(App&) override {}
   std::string_view command_family() const override { return "fs"; }
   void handle_command(App& app, std::string_view command, BridgeCall call, CallReply reply) override;
-  CallOutcome answer(std::string_view command, const BridgeCall& call);
+  // The whole call at once, on the calling thread.
+  CallOutcome answer(std::string_view command, BridgeCall call);
+
+  // The most a read hands back: the import's limit (8 MiB) and one byte, so
+  // a file over the limit is known to be one without reading all of it.
+  static constexpr std::size_t kMaxReadBytes = 8 * 1024 * 1024 + 1;
 
   // The dialogs add what the user picks.
   bridge::FileScope& scope() { return scope_; }
 
  private:
+  // The file work of an admitted call; it touches nothing of the service.
+  using FileWork = std::function<CallOutcome()>;
+  std::variant<FileWork, CallError> prepare(std::string_view command, BridgeCall call) const;
+
   bridge::FileScope scope_;
 };
 

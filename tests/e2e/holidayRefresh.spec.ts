@@ -32,7 +32,7 @@ test("a day after downloading the service's dataset, the refresh asks with its t
   const pageOrigin = E2E_SERVICE_URL.replace("127.0.0.1", "localhost");
   expect(pageOrigin).not.toBe(E2E_SERVICE_URL);
 
-  // First start: the snapshot (version 4) is in use, so the request carries no tag.
+  // First start: the snapshot (version 5) is in use, so the request carries no tag.
   await page.goto(`${pageOrigin}/`);
   await expect.poll(() => exchanges.length).toBe(1);
   const [first] = exchanges;
@@ -43,7 +43,7 @@ test("a day after downloading the service's dataset, the refresh asks with its t
       HOLIDAYS_KEY,
       HOLIDAYS_ETAG_KEY,
     ] as const);
-  await expect.poll(stored).toEqual([5, first!.etag]);
+  await expect.poll(stored).toEqual([6, first!.etag]);
 
   // The 6-hourly ticks within the day stay off the network.
   await page.clock.runFor("18:00:00");
@@ -53,5 +53,5 @@ test("a day after downloading the service's dataset, the refresh asks with its t
   await page.clock.runFor("12:00:00");
   await expect.poll(() => exchanges.length).toBe(2);
   expect(exchanges[1]).toEqual({ ifNoneMatch: first!.etag, status: 304, etag: first!.etag });
-  expect(await stored()).toEqual([5, first!.etag]);
+  expect(await stored()).toEqual([6, first!.etag]);
 });

@@ -52,7 +52,8 @@ test.describe("signed in and synced", () => {
     await page.addInitScript(
       ([account, shadow]) => {
         localStorage.setItem(account!, JSON.stringify({ email: "a@example.com" }));
-        localStorage.setItem(shadow!, "{}");
+        // As an older build kept it: the page moves it into its database and lists it from there.
+        localStorage.setItem(shadow!, JSON.stringify({ cursor: 3, records: {}, accountEmail: "a@example.com" }));
       },
       [ACCOUNT_KEY, SYNC_SHADOW_KEY],
     );

@@ -171,6 +171,15 @@ export async function openDevice(
   };
 }
 
+/** Converged: one more run on each device sends nothing. */
+export async function expectSendsNothing(devices: readonly Device[]): Promise<void> {
+  for (const device of devices) {
+    const posts = device.posts();
+    await device.syncNow();
+    expect(device.posts()).toBe(posts);
+  }
+}
+
 /** The fields of a service record as flat values. */
 export const flat = (record: ServiceRecord | undefined) =>
   Object.fromEntries(Object.entries(record?.fields ?? {}).map(([name, entry]) => [name, entry.v]));

@@ -1,18 +1,37 @@
 /**
- * A service that loses what it held: a stand-in of this journey's own,
+ * A service that loses what it held: a stand-in of these journeys' own,
  * started without --db (records in memory only) and restarted between two
- * runs. The page's account requests are carried to it; everything else goes
- * to the journeys' shared service.
+ * runs, or restored from an older copy of its database. The page's account
+ * requests are carried to it; everything else goes to the journeys' shared
+ * service.
  */
 import { spawn, type ChildProcess } from "node:child_process";
+import { copyFileSync, existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
 import type { Page } from "@playwright/test";
 import { E2E_SERVICE_URL, e2ePaths } from "./e2e-env.mjs";
 import { test, expect } from "./fixtures";
-import { API, createAccount, event, eventId, flat, newEmail, openDevice, openMore, serviceRecords, signInToken, statusLine, type Device } from "./syncJourney";
+import type { ScheduleEvent } from "../../web/schedule/scheduleEvent";
+import {
+  API,
+  createAccount,
+  event,
+  eventId,
+  expectSendsNothing,
+  flat,
+  newEmail,
+  openDevice,
+  openMore,
+  serviceRecords,
+  signInToken,
+  statusLine,
+  type Device,
+} from "./syncJourney";
 
 /** Starts the stand-in on `port` (0: any free one) and answers it with its address once it listens. */
-function startService(port: number): Promise<{ process: ChildProcess; url: string }> {
-  const child = spawn(e2ePaths.service, ["--port", String(port), "--data", e2ePaths.data, "--test-hooks"], {
+function startService(port: number, extra: string[] = []): Promise<{ process: ChildProcess; url: string }> {
+  const child = spawn(e2ePaths.service, ["--port", String(port), "--data", e2ePaths.data, "--test-hooks", ...extra], {
     stdio: ["ignore", "pipe", "inherit"],
   });
   return new Promise((resolve, reject) => {
@@ -90,14 +109,69 @@ test("a restarted in-memory service: both devices converge with every record, an
     }
     const records = await serviceRecords(own, email);
     expect(Object.fromEntries(records.filter((r) => !r.deleted).map((r) => [r.id, flat(r).title]))).toEqual(every);
-    // Converged: one more run on each sends nothing.
-    for (const device of [a, b]) {
-      const posts = device.posts();
-      await device.syncNow();
-      expect(device.posts()).toBe(posts);
-    }
+    await expectSendsNothing([a, b]);
   } finally {
     await own.dispose();
     await stopService(service.process);
+  }
+});
+
+/** The database file with its logs, as a backup copies it and a restore puts it back. */
+function copyDatabase(from: string, to: string): void {
+  for (const side of ["", "-wal", "-shm"]) {
+    rmSync(to + side, { force: true });
+    if (existsSync(from + side)) copyFileSync(from + side, to + side);
+  }
+}
+
+test("restored from an older copy and synced first by a new device: every device and the service end with every record", async ({ browser, playwright }) => {
+  const folder = mkdtempSync(path.join(tmpdir(), "tidewell-restore-"));
+  const db = path.join(folder, "accounts.db");
+  const older = path.join(folder, "older.db");
+  let service = await startService(0, ["--db", db]);
+  const port = Number(new URL(service.url).port);
+  const restart = async (whileStopped: () => void) => {
+    await stopService(service.process);
+    whileStopped();
+    service = await startService(port, ["--db", db]);
+  };
+  const own = await playwright.request.newContext({ baseURL: service.url });
+  try {
+    const email = newEmail("restore");
+    await createAccount(own, email);
+    const open = (name: string) => openDevice(browser, own, email, name, { beforeOpen: routeAccountTo(service.url) });
+    const titled = (n: number, title: string) => event(eventId(n), { title });
+    const add = async (device: Device, events: ScheduleEvent[]) => device.setEvents([...(await device.events()), ...events]);
+    const a = await open("A");
+    const b = await open("B");
+    await add(a, [titled(1, "P1"), titled(2, "P2")]);
+    await a.syncNow();
+    await b.syncNow();
+
+    await restart(() => copyDatabase(db, older));
+    await add(a, [titled(3, "LOST1"), titled(4, "LOST2")]);
+    await a.syncNow();
+    await b.syncNow();
+    expect((await b.events()).map((e) => e.title)).toEqual(["P1", "P2", "LOST1", "LOST2"]);
+
+    // The service's counter is back at 2; a new installation's records take 3, 4 and 5.
+    await restart(() => copyDatabase(older, db));
+    const d = await open("D");
+    await add(d, [titled(5, "N1"), titled(6, "N2"), titled(7, "N3")]);
+    await d.syncNow();
+    for (const device of [a, b, d, a, b, d]) await device.syncNow();
+
+    const every = ["LOST1", "LOST2", "N1", "N2", "N3", "P1", "P2"];
+    for (const device of [a, b, d]) {
+      expect((await device.events()).map((e) => e.title).sort()).toEqual(every);
+      await expect(statusLine(device.page)).toHaveText(/^Last sync · /);
+    }
+    const records = await serviceRecords(own, email);
+    expect(records.filter((r) => !r.deleted).map((r) => flat(r).title).sort()).toEqual(every);
+    await expectSendsNothing([a, b, d]);
+  } finally {
+    await own.dispose();
+    await stopService(service.process);
+    rmSync(folder, { recursive: true, force: true });
   }
 });

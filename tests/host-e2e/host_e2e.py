@@ -6,6 +6,7 @@ it received, and the window is checked from outside with xdotool and xprop. A
 small StatusNotifierWatcher stands in for the desktop's tray host.
 """
 import argparse
+import contextlib
 import datetime
 import fcntl
 import json
@@ -159,6 +160,16 @@ def notification_icons():
     """Each notification's title, app_icon and image-path hint (None when not sent)."""
     return [(str(args[3]), str(args[2]), str(args[6]["image-path"]) if "image-path" in args[6] else None)
             for args in notify_calls()]
+
+
+def host_memory_below(host, limit):
+    """True while the host's resident memory stays below `limit` bytes; else the host is killed and the test fails."""
+    with open(f"/proc/{host.pid}/status") as f:
+        resident = int(re.search(r"^VmRSS:\s+(\d+) kB", f.read(), re.MULTILINE).group(1)) * 1024
+    if resident >= limit:
+        host.process.kill()
+        raise AssertionError(f"the host grew to {resident >> 20} MiB")
+    return True
 
 
 class Host:
@@ -341,6 +352,24 @@ class HostEndToEnd(unittest.TestCase):
             with self.subTest("SIGTERM ends the program as Quit does"):
                 host.process.send_signal(signal.SIGTERM)
                 self.assertEqual(host.process.wait(timeout=10), 0)
+        finally:
+            host.stop()
+
+    def test_a_window_back_from_the_tray_tells_the_page(self):
+        # Screens that show today read the date again when the page is shown or the window gains focus.
+        home = tempfile.mkdtemp(dir=self.tmp.name)
+        host = Host(home)
+        try:
+            probe_report()
+            tray = host.tray_item()
+            close_window(host.visible_window())
+            host.wait_hidden()
+            wait_for(lambda: {"kind": "visibility", "state": "hidden"} in reports(), "the page hidden with the window")
+            seen = len(reports())
+            tray.click("Open Tidewell")
+            host.visible_window()
+            wait_for(lambda: {"kind": "visibility", "state": "visible"} in reports()[seen:], "the page shown again")
+            wait_for(lambda: {"kind": "window-focus"} in reports()[seen:], "the window's focus")
         finally:
             host.stop()
 
@@ -604,6 +633,45 @@ class HostEndToEnd(unittest.TestCase):
                 self.assertEqual(f.read(), text.encode("utf-8"))
             self.assertEqual((result["size"], result["written"], result["sameText"]), (len(text.encode("utf-8")),) * 2 + (True,))
         finally:
+            host.stop()
+
+    def test_a_picked_pipe_device_or_growing_file_neither_stops_the_window_nor_fills_memory(self):
+        home = tempfile.mkdtemp(dir=self.tmp.name)
+        pipe = os.path.join(home, "pipe.json")
+        os.mkfifo(pipe)
+        growing = os.path.join(home, "growing.json")
+        with open(growing, "w") as f:
+            f.write("{}")
+        host = Host(home)
+        try:
+            main = host.visible_window()
+            report_of("bridge")
+
+            def pick(step, path):
+                http_post_report({"kind": "driver", "action": "picked-file", "step": step})
+                pick_in_dialog(host, main, path, select_all=False)
+                return report_of(f"stat-{step}")
+
+            def read(step):
+                http_post_report({"kind": "driver", "action": "go", "step": step})
+                # A read that ran away would take the machine's memory with it: the host is stopped first.
+                return wait_for(lambda: host_memory_below(host, 2 << 30) and
+                                next((r for r in reports() if r["kind"] == f"read-{step}"), None),
+                                f"the read of {step}")
+
+            for step, path in (("pipe", pipe), ("device", "/dev/zero")):
+                with self.subTest("refused at once, with no writer and no end", step=step):
+                    self.assertEqual(pick(step, path)["isFile"], False)
+                    self.assertEqual(read(step)["error"], f"failed to open {path}: not a regular file")
+                    self.assertEqual(len(window_ids(host, only_visible=True)), 1)
+            with self.subTest("a file that grew after its size was taken arrives one byte over the import limit"):
+                self.assertEqual(pick("growing", growing)["size"], 2)
+                with open(growing, "a") as f:
+                    f.write(" " * (16 << 20))
+                self.assertEqual(read("growing")["length"], (8 << 20) + 1)
+        finally:
+            with contextlib.suppress(OSError):  # a host stuck opening the pipe is let go
+                os.close(os.open(pipe, os.O_WRONLY | os.O_NONBLOCK))
             host.stop()
 
     def test_second_start_hands_over_and_ends(self):

@@ -1,6 +1,8 @@
 // The four services' commands, against fakes of the desktop behind them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -137,6 +139,28 @@ TEST_F(FileAccessTest, PathsOutsideTheScopeAreRefusedBeforeAnythingIsTouched) {
             "forbidden path: " + other.string());
   std::ifstream in(other);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+}
+
+// Pipes and devices could hold a read open for ever or never end; a file
+// that grew past the import limit is handed back only to one byte over it.
+TEST_F(FileAccessTest, OnlyRegularFilesAreReadOrWrittenAndAReadStopsOneByteOverTheLimit) {
+  const fs::path pipe = root_ / "pipe.json";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path zero = "/dev/zero";
+  for (const auto& picked : {pipe, zero}) {
+    SCOPED_TRACE(picked.string());
+    files_.scope().admit(picked);
+    const std::string refused = "failed to open " + picked.string() + ": not a regular file";
+    EXPECT_EQ(error_of(files_.answer("read_text_file", with_path(picked))), refused);
+    EXPECT_EQ(error_of(files_.answer("write_text_file", with_body({'x'}, picked.string()))), refused);
+    EXPECT_EQ(std::get<json>(files_.answer("stat", with_path(picked))).at("isFile"), false);
+  }
+
+  const fs::path large = root_ / "large.json";
+  files_.scope().admit(large);
+  std::ofstream(large) << std::string(FileAccessService::kMaxReadBytes + 4096, '{');
+  const auto read = files_.answer("read_text_file", with_path(large));
+  EXPECT_EQ(std::get<json>(read).size(), FileAccessService::kMaxReadBytes);
 }
 
 }  // namespace

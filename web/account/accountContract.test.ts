@@ -93,7 +93,7 @@ test("register, a second device, refresh, sync, sign-out and a garbled answer", 
   expect(pushed.items).toEqual([
     { kind: "event", id: "E-1", fields: { title: { v: "Tea", t: 5 } }, seq: 1, deleted: false },
   ]);
-  expect(await accountRequest("/sync?since=0", { auth: true })).toEqual({ items: pushed.items, cursor: 1, more: false });
+  expect(await accountRequest("/sync?since=0", { auth: true })).toEqual({ items: pushed.items, cursor: 1, more: false, resync: false });
   const badPush = await accountRequest("/sync", { auth: true, body: { items: [{ kind: "note", id: "x", fields: {} }] } })
     .catch(failureKeyOf);
   expect(badPush).toBe("AccountStrings.failure.other");

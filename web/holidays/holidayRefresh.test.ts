@@ -14,9 +14,9 @@ import {
 const NOW = Date.UTC(2026, 11, 12, 19, 0);
 const HOUR = 3_600_000;
 const v = (version: number): HolidayDataset => ({ ...HOLIDAY_SNAPSHOT, version });
-const V5 = v(5);
+const V6 = v(6);
 const BUILT_IN_INDEX = buildHolidayIndex(builtInHolidays);
-const V5_INDEX = buildHolidayIndex(V5);
+const V6_INDEX = buildHolidayIndex(V6);
 
 /** Local storage in memory; either direction can be made to fail as a full or locked store does. */
 class MemoryStorage {
@@ -79,23 +79,23 @@ afterEach(() => {
 describe("newerHolidayDataset", () => {
   it.each<[string, unknown, HolidayDataset]>([
     ["null", null, builtInHolidays],
-    ["an equal version", v(4), builtInHolidays],
+    ["an equal version", v(5), builtInHolidays],
     ["an older version", v(2), builtInHolidays],
     ["a newer dataset that fails acceptance", { ...v(9), schema: "1" }, builtInHolidays],
-    ["a newer accepted dataset", V5, V5],
+    ["a newer accepted dataset", V6, V6],
   ])("given %s", (_, candidate, expected) => {
     expect(newerHolidayDataset(builtInHolidays, candidate)).toBe(expected);
   });
 });
 
 describe("loadStoredHolidays", () => {
-  const invalid = json({ ...V5, regions: { CN: { years: { "2026": { items: [] } } } } });
+  const invalid = json({ ...V6, regions: { CN: { years: { "2026": { items: [] } } } } });
   it.each<[string, Record<string, string>, number, Record<string, string>]>([
-    ["nothing stored", {}, 4, {}],
-    ["a stored version 5", { [DATA]: json(V5), [ETAG]: '"t4"' }, 5, { [DATA]: json(V5), [ETAG]: '"t4"' }],
-    ["a stored version 4: removed, tag and last check kept", { [DATA]: json(v(4)), [ETAG]: '"t3"', [LAST]: "1" }, 4, { [ETAG]: '"t3"', [LAST]: "1" }],
-    ["a stored dataset that fails acceptance: removed", { [DATA]: invalid, [ETAG]: '"t"' }, 4, { [ETAG]: '"t"' }],
-    ["stored text that is not JSON: left untouched", { [DATA]: "{oops" }, 4, { [DATA]: "{oops" }],
+    ["nothing stored", {}, 5, {}],
+    ["a stored version 6", { [DATA]: json(V6), [ETAG]: '"t4"' }, 6, { [DATA]: json(V6), [ETAG]: '"t4"' }],
+    ["a stored version 5: removed, tag and last check kept", { [DATA]: json(v(5)), [ETAG]: '"t3"', [LAST]: "1" }, 5, { [ETAG]: '"t3"', [LAST]: "1" }],
+    ["a stored dataset that fails acceptance: removed", { [DATA]: invalid, [ETAG]: '"t"' }, 5, { [ETAG]: '"t"' }],
+    ["stored text that is not JSON: left untouched", { [DATA]: "{oops" }, 5, { [DATA]: "{oops" }],
   ])("%s", (_, stored, version, after) => {
     const storage = setUp(stored);
     expect(loadStoredHolidays().version).toBe(version);
@@ -103,7 +103,7 @@ describe("loadStoredHolidays", () => {
   });
 
   it("falls back to the snapshot when storage cannot be read", () => {
-    setUp({ [DATA]: json(V5) }).failReads = true;
+    setUp({ [DATA]: json(V6) }).failReads = true;
     expect(loadStoredHolidays()).toBe(builtInHolidays);
   });
 });
@@ -111,8 +111,8 @@ describe("loadStoredHolidays", () => {
 describe("refreshHolidays", () => {
   interface Scenario {
     stored?: Record<string, string>;
-    /** The index in use when the refresh starts: the snapshot's (4) unless given. */
-    inUse?: 5;
+    /** The index in use when the refresh starts: the snapshot's (5) unless given. */
+    inUse?: 6;
     answer: Answer;
     /** null: no request at all; otherwise the If-None-Match sent (null for none). */
     sent: string | null | "no request";
@@ -121,40 +121,40 @@ describe("refreshHolidays", () => {
   }
   const lastCheck = (hoursAgo: number) => String(NOW - hoursAgo * HOUR);
   const checked = { [LAST]: String(NOW) };
-  const withV5 = { [DATA]: json(V5), [ETAG]: '"t4"' };
+  const withV6 = { [DATA]: json(V6), [ETAG]: '"t4"' };
 
   it.each<[string, Scenario]>([
-    ["first run, a version 4 answer: checked, nothing stored", {
-      answer: { status: 200, body: json(v(4)), etag: '"t3"' }, sent: null, after: checked, version: 4 }],
-    ["a version 5 answer with a tag: stored with the tag and installed", {
-      answer: { status: 200, body: json(V5), etag: '"t4"' }, sent: null, after: { ...withV5, ...checked }, version: 5 }],
+    ["first run, a version 5 answer: checked, nothing stored", {
+      answer: { status: 200, body: json(v(5)), etag: '"t3"' }, sent: null, after: checked, version: 5 }],
+    ["a version 6 answer with a tag: stored with the tag and installed", {
+      answer: { status: 200, body: json(V6), etag: '"t4"' }, sent: null, after: { ...withV6, ...checked }, version: 6 }],
     ["downloaded data in use a day later: If-None-Match, and a 304 only updates the check", {
-      stored: { ...withV5, [LAST]: lastCheck(24) }, inUse: 5, answer: { status: 304, etag: '"t4"' },
-      sent: '"t4"', after: { ...withV5, ...checked }, version: 5 }],
+      stored: { ...withV6, [LAST]: lastCheck(24) }, inUse: 6, answer: { status: 304, etag: '"t4"' },
+      sent: '"t4"', after: { ...withV6, ...checked }, version: 6 }],
     ["a stored tag while the snapshot is in use is not sent", {
-      stored: { [ETAG]: '"old"' }, answer: { status: 304 }, sent: null, after: { [ETAG]: '"old"', ...checked }, version: 4 }],
+      stored: { [ETAG]: '"old"' }, answer: { status: 304 }, sent: null, after: { [ETAG]: '"old"', ...checked }, version: 5 }],
     ["within 24 hours of the last check: no request", {
-      stored: { [LAST]: lastCheck(23.9) }, answer: { status: 200, body: json(V5) }, sent: "no request",
-      after: { [LAST]: lastCheck(23.9) }, version: 4 }],
+      stored: { [LAST]: lastCheck(23.9) }, answer: { status: 200, body: json(V6) }, sent: "no request",
+      after: { [LAST]: lastCheck(23.9) }, version: 5 }],
     ["a last check in the future counts as due", {
-      stored: { [LAST]: String(NOW + 365 * 24 * HOUR) }, answer: { status: 304 }, sent: null, after: checked, version: 4 }],
+      stored: { [LAST]: String(NOW + 365 * 24 * HOUR) }, answer: { status: 304 }, sent: null, after: checked, version: 5 }],
     ["a last check that is no number never holds the refresh back", {
-      stored: { [LAST]: "soon" }, answer: { status: 304 }, sent: null, after: checked, version: 4 }],
-    ["a 500: nothing written", { answer: { status: 500, body: json(V5) }, sent: null, after: {}, version: 4 }],
-    ["a network error: nothing written", { answer: "network error", sent: null, after: {}, version: 4 }],
+      stored: { [LAST]: "soon" }, answer: { status: 304 }, sent: null, after: checked, version: 5 }],
+    ["a 500: nothing written", { answer: { status: 500, body: json(V6) }, sent: null, after: {}, version: 5 }],
+    ["a network error: nothing written", { answer: "network error", sent: null, after: {}, version: 5 }],
     ["a 2xx body that is not JSON: only checked", {
-      answer: { status: 200, body: "<html>" }, sent: null, after: checked, version: 4 }],
+      answer: { status: 200, body: "<html>" }, sent: null, after: checked, version: 5 }],
     ["a 2xx dataset with problems: only checked", {
-      answer: { status: 200, body: json({ ...V5, regions: { HK: { years: { "2026": { items: [{ k: "work" }] } } } } }) },
-      sent: null, after: checked, version: 4 }],
+      answer: { status: 200, body: json({ ...V6, regions: { HK: { years: { "2026": { items: [{ k: "work" }] } } } } }) },
+      sent: null, after: checked, version: 5 }],
     ["a 2xx dataset no newer than the one in use: only checked", {
-      stored: { ...withV5, [LAST]: lastCheck(25) }, inUse: 5, answer: { status: 200, body: json(V5), etag: '"t4b"' },
-      sent: '"t4"', after: { ...withV5, ...checked }, version: 5 }],
-    ["a version 5 without a tag keeps the stored tag", {
-      stored: { ...withV5, [LAST]: lastCheck(30) }, inUse: 5, answer: { status: 200, body: json(v(6)) },
-      sent: '"t4"', after: { [DATA]: json(v(6)), [ETAG]: '"t4"', ...checked }, version: 6 }],
+      stored: { ...withV6, [LAST]: lastCheck(25) }, inUse: 6, answer: { status: 200, body: json(V6), etag: '"t4b"' },
+      sent: '"t4"', after: { ...withV6, ...checked }, version: 6 }],
+    ["a version 6 without a tag keeps the stored tag", {
+      stored: { ...withV6, [LAST]: lastCheck(30) }, inUse: 6, answer: { status: 200, body: json(v(7)) },
+      sent: '"t4"', after: { [DATA]: json(v(7)), [ETAG]: '"t4"', ...checked }, version: 7 }],
   ])("%s", async (_, s) => {
-    const storage = setUp(s.stored, s.inUse === 5 ? V5_INDEX : BUILT_IN_INDEX);
+    const storage = setUp(s.stored, s.inUse === 6 ? V6_INDEX : BUILT_IN_INDEX);
     const { sent } = scriptedFetch(s.answer);
     await refreshHolidays();
     if (s.sent === "no request") expect(sent).toEqual([]);
@@ -169,21 +169,21 @@ describe("refreshHolidays", () => {
 
   it("tells the screens at once when it installs a newer dataset", async () => {
     setUp();
-    scriptedFetch({ status: 200, body: json(V5), etag: '"t4"' });
+    scriptedFetch({ status: 200, body: json(V6), etag: '"t4"' });
     const told = vi.fn(() => holidayIndex.get().mark("2026-02-17", "CN")?.key);
     const stop = holidayIndex.subscribe(told);
     await refreshHolidays();
     stop();
     expect(told).toHaveReturnedWith("spring_festival");
-    expect(loadStoredHolidays().version).toBe(5);
+    expect(loadStoredHolidays().version).toBe(6);
   });
 
   it("installs a newer dataset for this run even when storage refuses to keep it", async () => {
     const storage = setUp({ [ETAG]: '"old"' });
     storage.failWrites = true;
-    scriptedFetch({ status: 200, body: json(V5), etag: '"t4"' });
+    scriptedFetch({ status: 200, body: json(V6), etag: '"t4"' });
     await refreshHolidays();
-    expect(holidayIndex.get().version).toBe(5);
+    expect(holidayIndex.get().version).toBe(6);
     expect(storage.snapshot()).toEqual({ [ETAG]: '"old"' });
   });
 
@@ -196,7 +196,7 @@ describe("refreshHolidays", () => {
 
   it("sends one request for two calls in quick succession", async () => {
     setUp();
-    const { fetch } = scriptedFetch({ status: 200, body: json(V5), etag: '"t4"' });
+    const { fetch } = scriptedFetch({ status: 200, body: json(V6), etag: '"t4"' });
     await Promise.all([refreshHolidays(), refreshHolidays()]);
     expect(fetch).toHaveBeenCalledTimes(1);
   });

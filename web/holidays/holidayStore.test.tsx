@@ -14,16 +14,16 @@ describe("the holiday index in use", () => {
   afterEach(() => vi.unstubAllGlobals());
 
   it("starts as the index of the built-in snapshot", () => {
-    expect(holidayIndex.get().version).toBe(4);
+    expect(holidayIndex.get().version).toBe(5);
     expect(holidayIndex.get().mark("2026-02-17", "CN")).toMatchObject({ key: "spring_festival" });
   });
 
   it("starts from a newer accepted dataset found in storage", async () => {
-    localStorage.setItem(HOLIDAYS_KEY, JSON.stringify({ ...HOLIDAY_SNAPSHOT, version: 5 }));
+    localStorage.setItem(HOLIDAYS_KEY, JSON.stringify({ ...HOLIDAY_SNAPSHOT, version: 6 }));
     vi.resetModules();
     const { holidayIndex: atNextStart } = await import("./holidayStore");
     localStorage.clear();
-    expect(atNextStart.get().version).toBe(5);
+    expect(atNextStart.get().version).toBe(6);
   });
 
   it("tells every listener of a replacement even when one of them throws", () => {

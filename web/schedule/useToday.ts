@@ -9,9 +9,10 @@ function untilNextMidnight(now: Date): number {
 }
 
 /**
- * Read again at local midnight and whenever the window gains focus (a
- * suspended machine misses its timer); the screen draws again only when the
- * day actually changed.
+ * Read again at local midnight, and whenever the window is shown or gains
+ * focus (a suspended machine misses its timer, and a window brought back from
+ * the tray need not take focus); the screen draws again only when the day
+ * actually changed.
  */
 export function useToday(): DayKey {
   const [today, setToday] = useState(todayString);
@@ -22,11 +23,16 @@ export function useToday(): DayKey {
       clearTimeout(timer);
       timer = setTimeout(refresh, untilNextMidnight(new Date()));
     };
+    const refreshWhenShown = () => {
+      if (document.visibilityState === "visible") refresh();
+    };
     refresh();
     window.addEventListener("focus", refresh);
+    document.addEventListener("visibilitychange", refreshWhenShown);
     return () => {
       clearTimeout(timer);
       window.removeEventListener("focus", refresh);
+      document.removeEventListener("visibilitychange", refreshWhenShown);
     };
   }, []);
   return today;

@@ -8,10 +8,19 @@ import { useLunarLookup } from "../calendar-core/useLunarLookup";
 import { holidayRegionFor } from "../holidays/holidayRegionNames";
 import { useHolidays } from "../holidays/holidayStore";
 import { eventStore, reminderStore } from "../schedule/stores";
+import { useToday } from "../schedule/useToday";
 import { useSettings } from "../settings/settingsStore";
 import { translate } from "../settings/translate";
 import { CalendarBar } from "./calendar/CalendarBar";
-import { calendarDateKey, inSupportedRange, splitDateText, todayCalendarDate, toDayKey, type CalendarDate } from "./calendar/calendarDate";
+import {
+  calendarDateKey,
+  fromDayKey,
+  inSupportedRange,
+  splitDateText,
+  todayCalendarDate,
+  toDayKey,
+  type CalendarDate,
+} from "./calendar/calendarDate";
 import {
   applyFocus,
   canMoveMonth,
@@ -69,7 +78,9 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
   }
   const { view, selected, shown } = place;
   useEffect(() => setViewedDay(formatDayKey(selected.year, selected.month, selected.day)), [selected]);
-  const today = todayCalendarDate();
+  // Follows midnight and the window's return; the selection stays where the user put it.
+  const todayKey = useToday();
+  const today = useMemo(() => fromDayKey(todayKey), [todayKey]);
 
   const firstWeekday = useMemo(
     () => calendarFirstWeekday({ firstWeekday: settings.firstWeekday, language }),

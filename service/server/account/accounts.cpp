@@ -3,7 +3,9 @@
 #include <charconv>
 #include <ctime>
 #include <filesystem>
+#include <iostream>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -66,6 +68,21 @@ CREATE TABLE IF NOT EXISTS records(
   size INTEGER NOT NULL,
   PRIMARY KEY(account_id, kind, id));
 CREATE INDEX IF NOT EXISTS records_by_seq ON records(account_id, seq);
+-- per device key, the highest cursor a pull has answered it (see pull)
+CREATE TABLE IF NOT EXISTS sync_checkpoints(
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  device_key TEXT NOT NULL,
+  cursor INTEGER NOT NULL,
+  PRIMARY KEY(account_id, device_key));
+)sql";
+
+// A file written before checkpoints were kept: every signed-in device is
+// taken to be at most at its account's counter, so none is told to resync
+// for a loss this file cannot know of, and a later restore of it still tells
+// the devices that went further.
+constexpr const char* kSeedCheckpoints = R"sql(
+INSERT OR IGNORE INTO sync_checkpoints(account_id, device_key, cursor)
+  SELECT DISTINCT t.account_id, t.device_key, a.counter FROM tokens t JOIN accounts a ON a.id = t.account_id;
 )sql";
 
 constexpr std::string_view kAuthScheme = "Account ";
@@ -127,12 +144,28 @@ struct Accounts::AccountRow {
   int64_t counter = 0;
   int64_t stored_bytes = 0;
   std::optional<int64_t> pull_page_size;
+  // The device key the token was issued to (found by token only).
+  std::string device_key;
 };
 
 namespace {
 constexpr const char* kAccountColumns =
     "SELECT a.id, a.email, a.password_hash, a.created_at, a.disabled, a.counter, a.stored_bytes, a.pull_page_size ";
 }  // namespace
+
+// The row of a query that starts with kAccountColumns.
+Accounts::AccountRow Accounts::account_row(const sql::Statement& q) {
+  AccountRow row;
+  row.id = q.column_int(0);
+  row.email = q.column_text(1);
+  row.password_hash = q.column_text(2);
+  row.created_at = q.column_int(3);
+  row.disabled = q.column_int(4) != 0;
+  row.counter = q.column_int(5);
+  row.stored_bytes = q.column_int(6);
+  if (!q.column_is_null(7)) row.pull_page_size = q.column_int(7);
+  return row;
+}
 
 Accounts::Accounts(const Storage& storage, bool keep_mail, HashingLimits hashing)
     : outbox_(keep_mail), hashing_(hashing), db_(std::make_unique<sql::Database>(storage.db_path)) {
@@ -144,7 +177,14 @@ Accounts::Accounts(const Storage& storage, bool keep_mail, HashingLimits hashing
   // WAL: readers never wait for the writer, and a crash loses no committed
   // request. A restart keeps every account's counter, so no cursor is stranded.
   db_->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
-  db_->exec(kSchema);
+  {
+    sql::Transaction tx(*db_);
+    const bool had_checkpoints = !db_->query_text(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'sync_checkpoints'").empty();
+    db_->exec(kSchema);
+    if (!had_checkpoints) db_->exec(kSeedCheckpoints);
+    tx.commit();
+  }
   seal_records_at_rest(storage.key_file);
 }
 
@@ -197,11 +237,16 @@ std::string Accounts::seal_fields(int64_t account_id, const std::string& kind, c
   return cipher_->seal(fields.dump(), row_of(account_id, kind, id));
 }
 
-nlohmann::json Accounts::open_fields(int64_t account_id, const std::string& kind, const std::string& id,
-                                     const std::string& sealed) const {
+std::optional<nlohmann::json> Accounts::open_fields(int64_t account_id, const std::string& kind, const std::string& id,
+                                                    const std::string& sealed) {
   const auto plain = cipher_->open(sealed, row_of(account_id, kind, id));
-  if (!plain) throw sql::Error("database: a record does not open with the service's key");
-  return nlohmann::json::parse(*plain);
+  auto fields = plain ? nlohmann::json::parse(*plain, nullptr, false) : nlohmann::json();
+  if (fields.is_object()) return fields;
+  if (damaged_rows_.emplace(account_id, kind, id).second)
+    std::cerr << "tidewell-service: the sync record " << kind << " " << id << " of account " << account_id
+              << " does not open with the service's key (damaged, or sealed under another key); it is left out of "
+                 "pull answers until a device pushes it again\n";
+  return std::nullopt;
 }
 
 std::optional<std::string> Accounts::hash_in_turn(const std::string& password) {
@@ -227,9 +272,7 @@ std::optional<Accounts::AccountRow> Accounts::account_by_email(const std::string
   sql::Statement q(*db_, std::string(kAccountColumns) + "FROM accounts a WHERE a.email = ?1");
   q.bind(1, email);
   if (!q.step()) return std::nullopt;
-  AccountRow row{q.column_int(0), q.column_text(1), q.column_text(2), q.column_int(3), q.column_int(4) != 0,
-                 q.column_int(5), q.column_int(6), std::nullopt};
-  if (!q.column_is_null(7)) row.pull_page_size = q.column_int(7);
+  AccountRow row = account_row(q);
   return row;
 }
 
@@ -238,13 +281,18 @@ std::optional<Accounts::AccountRow> Accounts::account_by_token(const std::string
   const std::string token = authorization.substr(kAuthScheme.size());
   if (token.empty()) return std::nullopt;
   sql::Statement q(*db_, std::string(kAccountColumns) +
-                             "FROM tokens t JOIN accounts a ON a.id = t.account_id WHERE t.token_hash = ?1");
+                             ", t.device_key FROM tokens t JOIN accounts a ON a.id = t.account_id WHERE t.token_hash = ?1");
   q.bind(1, sha256_hex(token));
   if (!q.step()) return std::nullopt;
-  AccountRow row{q.column_int(0), q.column_text(1), q.column_text(2), q.column_int(3), q.column_int(4) != 0,
-                 q.column_int(5), q.column_int(6), std::nullopt};
-  if (!q.column_is_null(7)) row.pull_page_size = q.column_int(7);
+  AccountRow row = account_row(q);
+  row.device_key = q.column_text(8);
   return row;
+}
+
+int64_t Accounts::checkpoint_of(const AccountRow& account) {
+  sql::Statement q(*db_, "SELECT cursor FROM sync_checkpoints WHERE account_id = ?1 AND device_key = ?2");
+  q.bind(1, account.id).bind(2, account.device_key);
+  return q.step() ? q.column_int(0) : 0;
 }
 
 bool Accounts::under_hourly_code_limit(const std::string& email) {
@@ -562,8 +610,9 @@ Answer Accounts::push(const std::string& authorization, const nlohmann::json& bo
       sql::Statement q(*db_, "SELECT fields, seq, size FROM records WHERE account_id = ?1 AND kind = ?2 AND id = ?3");
       q.bind(1, account->id).bind(2, item.kind).bind(3, item.id);
       if (q.step()) {
-        stored = {open_fields(account->id, item.kind, item.id, q.column_bytes(0)), q.column_int(1),
-                  static_cast<size_t>(q.column_int(2)), true};
+        // A stored value that does not open is replaced by what this push sends.
+        stored = {open_fields(account->id, item.kind, item.id, q.column_bytes(0)).value_or(nlohmann::json::object()),
+                  q.column_int(1), static_cast<size_t>(q.column_int(2)), true};
       }
       found = records.emplace(key, std::move(stored)).first;
     }
@@ -599,7 +648,14 @@ Answer Accounts::push(const std::string& authorization, const nlohmann::json& bo
 
 // GET /sync?since=N: the records changed after N in seq order, a page at a
 // time. "cursor" is the last item's seq while more wait, else the account's
-// counter; "more" never comes with an empty page.
+// counter; "more" never comes with an empty page. A record whose stored value
+// does not open is left out (the devices keep their copies).
+//
+// "resync" is true when N lies above the device key's checkpoint, the highest
+// cursor a pull has answered that key: the device then holds records this
+// service no longer has (it was restored from an older copy), whichever device
+// has synced since. Such an answer moves no checkpoint, so the device is told
+// again until it pulls from within what it was answered.
 Answer Accounts::pull(const std::string& authorization, const std::string& since_text) {
   std::lock_guard lock(mutex_);
   const auto account = account_by_token(authorization);
@@ -607,26 +663,37 @@ Answer Accounts::pull(const std::string& authorization, const std::string& since
   if (account->disabled) return error_answer(403, "disabled");
   const auto since = parse_since(since_text);
   if (!since) return error_answer(400, "invalid_request");
+  const int64_t checkpoint = checkpoint_of(*account);
+  const bool resync = *since > checkpoint;
   const int64_t page = account->pull_page_size.value_or(Limits::kPullPageSize);
-  sql::Statement q(*db_,
-                   "SELECT kind, id, fields, seq FROM records WHERE account_id = ?1 AND seq > ?2 "
-                   "ORDER BY seq LIMIT ?3");
-  q.bind(1, account->id).bind(2, *since).bind(3, page + 1);
   nlohmann::json items = nlohmann::json::array();
   bool more = false;
   int64_t last_seq = 0;
-  while (q.step()) {
-    if (static_cast<int64_t>(items.size()) == page) {
-      more = true;
-      break;
+  {
+    // A row at a time: a record left out makes room for the next one.
+    sql::Statement q(*db_, "SELECT kind, id, fields, seq FROM records WHERE account_id = ?1 AND seq > ?2 ORDER BY seq");
+    q.bind(1, account->id).bind(2, *since);
+    while (q.step()) {
+      if (static_cast<int64_t>(items.size()) == page) {
+        more = true;
+        break;
+      }
+      const std::string kind = q.column_text(0);
+      const std::string id = q.column_text(1);
+      auto fields = open_fields(account->id, kind, id, q.column_bytes(2));
+      if (!fields) continue;
+      last_seq = q.column_int(3);
+      items.push_back(item_json(kind, id, {std::move(*fields), last_seq, 0, true}));
     }
-    const std::string kind = q.column_text(0);
-    const std::string id = q.column_text(1);
-    StoredRecord record{open_fields(account->id, kind, id, q.column_bytes(2)), q.column_int(3), 0, true};
-    last_seq = record.seq;
-    items.push_back(item_json(kind, id, record));
   }
-  return {200, {{"items", std::move(items)}, {"cursor", more ? last_seq : account->counter}, {"more", more}}};
+  const int64_t cursor = more ? last_seq : account->counter;
+  if (!resync && cursor > checkpoint) {
+    sql::Statement mark(*db_,
+                        "INSERT INTO sync_checkpoints(account_id, device_key, cursor) VALUES(?1, ?2, ?3) "
+                        "ON CONFLICT(account_id, device_key) DO UPDATE SET cursor = max(cursor, excluded.cursor)");
+    mark.bind(1, account->id).bind(2, account->device_key).bind(3, cursor).run();
+  }
+  return {200, {{"items", std::move(items)}, {"cursor", cursor}, {"more", more}, {"resync", resync}}};
 }
 
 std::optional<std::string> Accounts::email_of_request(const std::string& authorization, const nlohmann::json& body) {
@@ -659,7 +726,8 @@ std::optional<nlohmann::json> Accounts::inspect(const std::string& email_text) {
   while (r.step()) {
     const std::string kind = r.column_text(0);
     const std::string id = r.column_text(1);
-    records.push_back(item_json(kind, id, {open_fields(account->id, kind, id, r.column_bytes(2)), r.column_int(3), 0, true}));
+    auto fields = open_fields(account->id, kind, id, r.column_bytes(2));
+    if (fields) records.push_back(item_json(kind, id, {std::move(*fields), r.column_int(3), 0, true}));
   }
   sql::Statement t(*db_, "SELECT COUNT(*) FROM tokens WHERE account_id = ?1");
   t.bind(1, account->id);

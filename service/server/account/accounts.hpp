@@ -8,7 +8,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -91,6 +93,7 @@ class Accounts {
  private:
   struct AccountRow;
   enum class CodeUse { check, spend };
+  static AccountRow account_row(const sql::Statement& q);
   std::optional<AccountRow> account_by_email(const std::string& email);
   std::optional<AccountRow> account_by_token(const std::string& authorization);
   // The code check of register, login and reset: one try less when wrong;
@@ -106,8 +109,12 @@ class Accounts {
   void seal_records_at_rest(const std::optional<std::filesystem::path>& key_file);
   std::string seal_fields(int64_t account_id, const std::string& kind, const std::string& id,
                           const nlohmann::json& fields) const;
-  nlohmann::json open_fields(int64_t account_id, const std::string& kind, const std::string& id,
-                             const std::string& sealed) const;
+  // The fields of a stored record; nothing when its sealed value does not
+  // open (damaged, or sealed under another key), which is logged once a row.
+  std::optional<nlohmann::json> open_fields(int64_t account_id, const std::string& kind, const std::string& id,
+                                            const std::string& sealed);
+  // The highest cursor a pull has answered the token's device key (0: none).
+  int64_t checkpoint_of(const AccountRow& account);
   // Mails a fresh code, or nothing with "too_many_codes".
   std::optional<std::string> mail_code(const std::string& email, const std::string& purpose);
   bool under_hourly_code_limit(const std::string& email);
@@ -123,6 +130,8 @@ class Accounts {
   std::mutex mutex_;
   std::unique_ptr<sql::Database> db_;
   std::optional<RecordCipher> cipher_;
+  // Rows already logged as not opening (account, kind, id); under mutex_.
+  std::set<std::tuple<int64_t, std::string, std::string>> damaged_rows_;
 };
 
 }  // namespace tidewell::service::account

@@ -33,3 +33,8 @@ window.listening = bridge
       });
     })()
   : Promise.resolve();
+
+// What a screen that follows the date listens for: the page hidden and shown
+// again with the window, and the window's focus.
+document.addEventListener("visibilitychange", () => window.report({ kind: "visibility", state: document.visibilityState }));
+window.addEventListener("focus", () => window.report({ kind: "window-focus" }));

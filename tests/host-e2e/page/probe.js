@@ -174,6 +174,22 @@ const journeys = {
     const back = read.ok ? new TextDecoder("utf-8", { fatal: true }).decode(new Uint8Array(read.ok)) : null;
     window.report({ kind: "archive", saved, wrote, picked, size, written: bytes.length, sameText: back === text });
   },
+  // A file picked for import that is no plain file, or that grows once its size is known: the
+  // stat is reported, and the read waits for the driver's go.
+  "picked-file": async ({ step }) => {
+    const JSON_FILTER = [{ name: "JSON", extensions: ["json"] }];
+    const picked = await invoke("plugin:dialog|open", { options: { multiple: false, directory: false, filters: JSON_FILTER } });
+    const stat = await invoke("plugin:fs|stat", { path: picked.ok });
+    window.report({ kind: `stat-${step}`, picked, isFile: stat.ok?.isFile, size: stat.ok?.size });
+    for (;;) {
+      const all = (await (await fetch(SERVICE + "/_test/reports")).json()).map((text) => JSON.parse(text));
+      if (all.some((r) => r.kind === "driver" && r.action === "go" && r.step === step)) break;
+      await new Promise((wait) => setTimeout(wait, 100));
+    }
+    const read = await invoke("plugin:fs|read_text_file", { path: picked.ok });
+    window.report({ kind: `read-${step}`, length: read.ok?.length, error: read.error });
+  },
+  go: async () => {}, // read by the journey it lets go on
 };
 const handled = new Set();
 for (;;) {

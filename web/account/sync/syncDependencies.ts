@@ -4,6 +4,7 @@ import type { RecordStore } from "../../schedule/recordStore";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
 import type { SyncKind } from "./syncRecords";
+import type { SyncShadowStore } from "./syncShadowDatabase";
 
 export interface SyncAccount {
   signedIn(): boolean;
@@ -15,6 +16,8 @@ export interface SyncAccount {
 export interface SyncDependencies {
   readonly events: RecordStore<ScheduleEvent>;
   readonly reminders: RecordStore<ReminderRule>;
+  /** Where the shadow is kept between runs. */
+  readonly shadow: SyncShadowStore;
   readonly account: SyncAccount;
   /** One authenticated JSON request; fails with an error whose `key` names the failure. */
   request(path: string, options: { body?: unknown; method?: string }): Promise<unknown>;

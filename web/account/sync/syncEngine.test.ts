@@ -1,30 +1,44 @@
+import { IDBFactory } from "fake-indexeddb";
 import { createRecordStore } from "../../schedule/recordStore";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
 import { createSyncEngine, NOT_APPLIED, NOT_SENT, SAVE_FAILED, type SyncDependencies } from "./syncEngine";
 import { syncState, updateSyncState } from "./syncState";
-import type { FieldEntry, StampedFields, SyncItem } from "./syncRecords";
-import { SYNC_SHADOW_KEY, loadSyncShadow } from "./syncStorage";
+import { eventToSyncFields, type FieldEntry, type StampedFields, type SyncItem } from "./syncRecords";
+import { SYNC_SHADOW_KEY } from "./syncStorage";
+import { ENGINE_STORAGE_QUOTA, quotaStorage } from "../../shared/testSupport/quotaStorage";
+import { sampleEvent, sampleRule } from "../../schedule/testSupport/sampleRecords";
+import { createSyncShadowStore, type SyncShadowStore } from "./syncShadowDatabase";
 
-const EMPTY = { records: new Map(), counter: 0 };
+const EMPTY = { records: new Map(), counter: 0, checkpoints: new Map() };
 
-/** A small stand-in for the service's sync contract: per-field last writer wins, a sequence per change. */
+/**
+ * A small stand-in for the service's sync contract: per-field last writer
+ * wins, a sequence per change, and per device the highest cursor answered it
+ * (a pull from above it says "resync").
+ */
 function fakeService(pageSize = 500) {
   const records = new Map<string, { kind: string; id: string; fields: StampedFields; seq: number }>();
+  const checkpoints = new Map<string, number>();
   let counter = 0;
+  let resyncs = 0;
   const requests: { path: string; items?: SyncItem[] }[] = [];
   const out = (r: { kind: string; id: string; fields: StampedFields; seq: number }) =>
     ({ kind: r.kind, id: r.id, fields: r.fields, seq: r.seq, deleted: r.fields._deleted?.v === true });
   const hooks = { refuse: (_item: SyncItem) => false, fail: (_path: string) => false as false | Error };
   return {
     records, requests, hooks,
+    /** How many pull answers said "resync". */
+    resyncs: () => resyncs,
     /** A copy of what it holds now, to be put back later (a restore from an older copy). */
-    snapshot: () => ({ records: new Map([...records].map(([key, r]) => [key, { ...r }])), counter }),
+    snapshot: () => ({ records: new Map([...records].map(([key, r]) => [key, { ...r }])), counter, checkpoints: new Map(checkpoints) }),
     /** Holds exactly the snapshot again; a restart of a service without storage restores an empty one. */
-    restore(copy: { records: Map<string, { kind: string; id: string; fields: StampedFields; seq: number }>; counter: number }) {
+    restore(copy: { records: Map<string, { kind: string; id: string; fields: StampedFields; seq: number }>; counter: number; checkpoints: Map<string, number> }) {
       records.clear();
       for (const [key, r] of copy.records) records.set(key, { ...r });
       counter = copy.counter;
+      checkpoints.clear();
+      for (const [device, cursor] of copy.checkpoints) checkpoints.set(device, cursor);
     },
     push(item: SyncItem) {
       const key = `${item.kind}:${item.id}`;
@@ -41,7 +55,7 @@ function fakeService(pageSize = 500) {
       records.set(key, stored);
       return out(stored);
     },
-    async request(path: string, options: { body?: unknown }) {
+    async request(path: string, options: { body?: unknown }, device = "device") {
       const items = (options.body as { items?: SyncItem[] } | undefined)?.items;
       requests.push({ path, items });
       const failure = hooks.fail(path);
@@ -54,21 +68,28 @@ function fakeService(pageSize = 500) {
       const newer = [...records.values()].filter((r) => r.seq > since).sort((a, b) => a.seq - b.seq);
       const page = newer.slice(0, pageSize);
       const more = newer.length > pageSize;
-      return { items: page.map(out), cursor: more ? page.at(-1)!.seq : counter, more };
+      const cursor = more ? page.at(-1)!.seq : counter;
+      const known = checkpoints.get(device) ?? 0;
+      const resync = since > known;
+      if (resync) resyncs += 1;
+      else checkpoints.set(device, Math.max(known, cursor));
+      return { items: page.map(out), cursor, more, resync };
     },
   };
 }
 
 let n = 0;
-function setup(service = fakeService(), email = "a@example.com") {
+/** One device: its stores, its own shadow database (or `shadow`, to share one), and its engine. */
+function setup(service = fakeService(), email = "a@example.com", shadow: SyncShadowStore = newShadowStore()) {
   n += 1;
   const events = createRecordStore<ScheduleEvent>(`test.events.${n}`);
   const reminders = createRecordStore<ReminderRule>(`test.reminders.${n}`);
   let clock = 1_000_000;
+  const device = `device ${n}`;
   const deps: SyncDependencies = {
-    events, reminders,
+    events, reminders, shadow,
     account: { signedIn: () => true, current: () => ({ email }), refresh: async () => {} },
-    request: (path, options) => service.request(path, options),
+    request: (path, options) => service.request(path, options, device),
     failureKeyOf: () => "AccountStrings.failure.other",
     isRefusedItem: (error) => (error as { detail?: string }).detail === "invalid_request",
     isDegraded: () => false,
@@ -76,16 +97,13 @@ function setup(service = fakeService(), email = "a@example.com") {
     now: () => (clock += 1000),
   };
   const engine = createSyncEngine(deps);
-  // Each device keeps its own shadow; the test's devices share one local storage.
-  let shadow: string | null = null;
-  const run = async () => {
-    if (shadow === null) localStorage.removeItem(SYNC_SHADOW_KEY);
-    else localStorage.setItem(SYNC_SHADOW_KEY, shadow);
-    await engine.runSync();
-    shadow = localStorage.getItem(SYNC_SHADOW_KEY);
-  };
-  return { events, reminders, deps, engine, service, run };
+  return { events, reminders, deps, engine, service, shadow, run: () => engine.runSync(), stored: () => shadow.load(email) };
 }
+
+const newShadowStore = () => {
+  const factory = new IDBFactory();
+  return createSyncShadowStore(() => factory);
+};
 
 const event = (id: string, title = id, extra: Partial<ScheduleEvent> = {}): ScheduleEvent => ({
   id, source: "local", title, start: "2025-03-01", end: "2025-03-01", recurrence: "none", excludedDates: [],
@@ -107,7 +125,7 @@ beforeEach(() => {
 
 describe("a sync run", () => {
   it("pushes 450 records in slices of 200, 200 and 50 without moving the cursor, then pulls", async () => {
-    const { events, engine, service } = setup();
+    const { events, engine, service, stored } = setup();
     events.set(Array.from({ length: 450 }, (_, i) => event(`E${String(i).padStart(3, "0")}`)));
     await engine.runSync();
     const posts = service.requests.filter((r) => r.path === "/sync");
@@ -115,7 +133,7 @@ describe("a sync run", () => {
     expect(posts[0]!.items![0]!.id).toBe("E000");
     expect(service.requests.at(-1)!.path).toBe("/sync?since=0");
     expect(syncState.get()).toMatchObject({ syncing: false, error: null });
-    expect(loadSyncShadow("a@example.com").cursor).toBe(450);
+    expect((await stored()).cursor).toBe(450);
     // Converged: another run sends nothing.
     service.requests.length = 0;
     await engine.runSync();
@@ -144,7 +162,7 @@ describe("a sync run", () => {
 
 describe("nothing the user did not do", () => {
   it("quarantines a record the device refuses: no deletion or revert goes out, and a clean version lifts it", async () => {
-    const { events, engine, service } = setup();
+    const { events, engine, service, stored } = setup();
     events.set([event("KEEP", "Mine")]);
     await engine.runSync();
     // Another device writes a version this device cannot take (minute 1440).
@@ -167,7 +185,7 @@ describe("nothing the user did not do", () => {
     await engine.runSync();
     expect(syncState.get().error).toBeNull();
     expect(events.get()[0]!.startMinutes).toBe(600);
-    expect(loadSyncShadow("a@example.com").quarantine).toEqual({});
+    expect((await stored()).quarantine).toEqual({});
   });
 
   it("holds deletions while a list could not be read whole", async () => {
@@ -195,7 +213,7 @@ describe("nothing the user did not do", () => {
   });
 
   it("keeps the last shadow and applies again after a refused store write", async () => {
-    const { events, engine, service } = setup();
+    const { events, engine, service, stored } = setup();
     service.push({ kind: "event", id: "NEW", fields: {
       title: entry("From cloud"), isAllDay: entry(true), start: entry("2025-03-02"), startMinutes: entry(540), end: entry("2025-03-02"),
       endMinutes: entry(600), timeZoneID: entry("UTC"), recurrence: entry("none"),
@@ -208,7 +226,7 @@ describe("nothing the user did not do", () => {
     await engine.runSync();
     spy.mockRestore();
     expect(syncState.get().error).toBe(SAVE_FAILED);
-    expect(loadSyncShadow("a@example.com").cursor).toBe(0);
+    expect((await stored()).cursor).toBe(0);
     expect(events.get()).toEqual([]);
     await engine.runSync();
     expect(events.get().map((e) => e.title)).toEqual(["From cloud"]);
@@ -217,15 +235,10 @@ describe("nothing the user did not do", () => {
   });
 
   it("says so when the shadow itself cannot be stored", async () => {
-    const { events, engine } = setup();
+    // No database to keep it in.
+    const { events, engine } = setup(fakeService(), "a@example.com", createSyncShadowStore(() => undefined));
     events.set([event("A")]);
-    const original = Storage.prototype.setItem;
-    const spy = vi.spyOn(Storage.prototype, "setItem").mockImplementation(function (this: Storage, key: string, value: string) {
-      if (key === SYNC_SHADOW_KEY) throw new Error("full");
-      original.call(this, key, value);
-    });
     await engine.runSync();
-    spy.mockRestore();
     expect(syncState.get().error).toBe(SAVE_FAILED);
   });
 
@@ -266,21 +279,21 @@ describe("nothing the user did not do", () => {
   });
 
   it("forgets a refused record the user deleted", async () => {
-    const { events, engine, service } = setup();
+    const { events, engine, service, stored } = setup();
     service.hooks.refuse = (item) => item.id === "BAD";
     events.set([event("BAD")]);
     await engine.runSync();
     events.set([]);
     await engine.runSync();
     expect(syncState.get().error).toBeNull();
-    expect(loadSyncShadow("a@example.com").quarantine).toEqual({});
+    expect((await stored()).quarantine).toEqual({});
   });
 
   it("asks again before syncing to another account", async () => {
     const first = setup();
     first.events.set([event("A")]);
     await first.engine.runSync();
-    const second = setup(fakeService(), "b@example.com");
+    const second = setup(fakeService(), "b@example.com", first.shadow);
     second.events.set([event("A")]);
     await second.engine.runSync();
     expect(syncState.get()).toMatchObject({ enabled: false, accountChanged: true });
@@ -288,13 +301,13 @@ describe("nothing the user did not do", () => {
     second.engine.setSyncEnabled(true);
     await vi.waitFor(() => expect(syncState.get().syncing).toBe(false));
     expect(second.service.records.has("event:A")).toBe(true);
-    expect(JSON.parse(localStorage.getItem(SYNC_SHADOW_KEY)!).accountEmail).toBe("b@example.com");
+    expect(await first.shadow.owner()).toBe("b@example.com");
   });
 
   it("does not ask again when the first run for the agreed account fails", async () => {
     const first = setup();
     await first.engine.runSync();
-    const second = setup(fakeService(), "b@example.com");
+    const second = setup(fakeService(), "b@example.com", first.shadow);
     second.events.set([event("A")]);
     const request = second.deps.request;
     second.deps.request = () => Promise.reject(new Error("offline"));
@@ -339,7 +352,7 @@ describe("what the service holds", () => {
     expect(titles(a.events)).toEqual(every);
     expect(titles(b.events)).toEqual(every);
     expect(syncState.get().error).toBeNull();
-    expect(loadSyncShadow("a@example.com").resync).toBeUndefined();
+    expect((await a.stored()).resync).toBeUndefined();
     // Converged: one more run sends nothing.
     service.requests.length = 0;
     await b.run();
@@ -363,16 +376,55 @@ describe("what the service holds", () => {
     expect(titles(b.events)).toEqual(["kept by B"]);
   });
 
+  it("restored from an older copy, then synced first by a new device: A, B and D end with every record", async () => {
+    const { service, a, b } = await twoDevices([event("P1"), event("P2")]);
+    const older = service.snapshot();
+    a.events.set([...a.events.get(), event("LOST1"), event("LOST2")]);
+    await a.run();
+    await b.run();
+    service.restore(older);
+    // D's records take the numbers that A and B already passed.
+    const d = setup(service);
+    d.events.set([event("N1"), event("N2"), event("N3")]);
+    for (const device of [d, a, b, d, a, b, d]) await device.run();
+    const every = ["LOST1", "LOST2", "N1", "N2", "N3", "P1", "P2"];
+    expect(liveTitles(service)).toEqual(every);
+    for (const device of [a, b, d]) expect(titles(device.events)).toEqual(every);
+    expect(syncState.get().error).toBeNull();
+    service.requests.length = 0;
+    for (const device of [a, b, d]) await device.run();
+    expect(service.requests.filter((r) => r.path === "/sync")).toEqual([]);
+  });
+
+  it("no resync while the service lost nothing: edits, deletions, revivals, pages and three devices", async () => {
+    const service = fakeService(2);
+    const [a, b, c] = [setup(service), setup(service), setup(service)];
+    a.events.set([event("E1"), event("E2"), event("E3")]);
+    for (const device of [a, b, c]) await device.run();
+    service.requests.length = 0;
+    b.events.set(b.events.get().filter((e) => e.id !== "E2"));
+    c.events.set(c.events.get().map((e) => (e.id === "E1" ? { ...e, title: "edited" } : e)));
+    for (const device of [b, c, a]) await device.run();
+    a.events.set([...a.events.get(), event("E4"), event("E5"), event("E6"), event("E2", "back")]);
+    c.events.set(c.events.get().filter((e) => e.id !== "E3"));
+    for (const device of [a, c, b, a, c]) await device.run();
+    const every = ["E4", "E5", "E6", "back", "edited"];
+    expect(liveTitles(service)).toEqual(every);
+    for (const device of [a, b, c]) expect(titles(device.events)).toEqual(every);
+    expect(service.resyncs()).toBe(0);
+    expect(service.requests.filter((r) => r.path === "/sync?since=0")).toEqual([]);
+  });
+
   it("a recovery cut short goes on in the next run", async () => {
     const { service, a } = await twoDevices([event("A1", "one"), event("A2", "two")]);
     service.restore(EMPTY);
     service.hooks.fail = (path) => (path === "/sync" ? new Error("offline") : false);
     await a.run();
-    expect(loadSyncShadow("a@example.com").resync).toBe(true);
+    expect((await a.stored()).resync).toBe(true);
     service.hooks.fail = () => false;
     await a.run();
     expect(liveTitles(service)).toEqual(["one", "two"]);
-    expect(loadSyncShadow("a@example.com").resync).toBeUndefined();
+    expect((await a.stored()).resync).toBeUndefined();
   });
 
   it("an edit of a record the service spells in lower case goes back as that one record", async () => {
@@ -397,7 +449,7 @@ describe("what the service holds", () => {
     await b.run();
     expect([...service.records.keys()]).toEqual(["event:good3"]);
     expect(service.records.get("event:good3")!.fields._deleted!.v).toBe(true);
-    expect(JSON.parse(localStorage.getItem(SYNC_SHADOW_KEY)!).serviceIds).toEqual({ "event:GOOD3": "good3" });
+    expect((await b.stored()).serviceIds).toEqual({ "event:GOOD3": "good3" });
   });
 
   it("a change time ahead of the clock goes out as now, so a later edit elsewhere wins", async () => {
@@ -429,4 +481,75 @@ describe("what the service holds", () => {
     await a.run();
     expect(a.events.get()[0]!.notes).toBe("x\uFFFD");
   });
+});
+
+describe("a heavy user, under the engines' local-storage quota", () => {
+  let storage: ReturnType<typeof quotaStorage>;
+  beforeEach(() => {
+    storage = quotaStorage();
+    vi.stubGlobal("localStorage", storage);
+  });
+  afterEach(() => vi.unstubAllGlobals());
+
+  const events = (count: number, from = 0) =>
+    Array.from({ length: count }, (_, i) => sampleEvent({ id: `E${from + i}`, title: `Event ${from + i}`, notes: "Bring the papers" }));
+  const reminders = (count: number) => Array.from({ length: count }, (_, i) => sampleRule({ id: `R${i}`, title: `Reminder ${i}` }));
+  const storedEventsText = () => storage.getItem([...Array(storage.length).keys()].map((i) => storage.key(i)!).find((key) => key.startsWith("test.events"))!);
+
+  it.each([
+    [5000, 2000],
+    // As many as local storage holds beside the reminders.
+    [13_000, 2000],
+  ])("%i events and %i reminders sync to the end; the next run sends nothing and pulls one page; the shadow reads back after a restart", async (eventCount, reminderCount) => {
+    const service = fakeService();
+    const factory = new IDBFactory();
+    const device = setup(service, "a@example.com", createSyncShadowStore(() => factory));
+    expect(device.events.set(events(eventCount))).toBe(true);
+    expect(device.reminders.set(reminders(reminderCount))).toBe(true);
+    await device.run();
+    expect(syncState.get()).toMatchObject({ error: null, syncing: false });
+    const shadow = await device.stored();
+    expect(shadow.cursor).toBe(eventCount + reminderCount);
+    expect(Object.keys(shadow.records)).toHaveLength(eventCount + reminderCount);
+    expect(storage.getItem(SYNC_SHADOW_KEY)).toBeNull();
+
+    service.requests.length = 0;
+    await device.run();
+    expect(service.requests.map((r) => r.path)).toEqual([`/sync?since=${shadow.cursor}`]);
+
+    // The program starts again: a new page opens the same database.
+    const reopened = createSyncShadowStore(() => factory);
+    expect(await reopened.load("a@example.com")).toEqual(shadow);
+    service.requests.length = 0;
+    await createSyncEngine({ ...device.deps, shadow: reopened }).runSync();
+    expect(service.requests.map((r) => r.path)).toEqual([`/sync?since=${shadow.cursor}`]);
+    expect(syncState.get().error).toBeNull();
+  }, 120_000);
+
+  it("a page the stores cannot hold is said, loses nothing stored, sends nothing back, and comes in once there is room", async () => {
+    const service = fakeService();
+    const device = setup(service);
+    device.events.set(events(5000));
+    await device.run();
+    const before = storedEventsText();
+    // Something else takes the rest of the room, then another device adds fifty events.
+    storage.setItem("elsewhere", "x".repeat(ENGINE_STORAGE_QUOTA - storage.used() - "elsewhere".length - 1000));
+    for (const added of events(50, 5000)) {
+      const fields = Object.fromEntries(Object.entries(eventToSyncFields(added, "Asia/Taipei")).map(([name, v]) => [name, entry(v)]));
+      service.push({ kind: "event", id: added.id, fields });
+    }
+    await device.run();
+    expect(syncState.get().error).toBe(SAVE_FAILED);
+    expect(storedEventsText()).toBe(before);
+    expect(device.events.get()).toHaveLength(5000);
+    expect([...service.records.values()].filter((r) => r.fields._deleted?.v === true)).toEqual([]);
+
+    storage.removeItem("elsewhere");
+    await device.run();
+    expect(syncState.get().error).toBeNull();
+    expect(device.events.get()).toHaveLength(5050);
+    service.requests.length = 0;
+    await device.run();
+    expect(service.requests.filter((r) => r.path === "/sync")).toEqual([]);
+  }, 60_000);
 });

@@ -8,19 +8,22 @@
  *
  * A service that lost records (restored from an older copy, or a stand-in
  * that kept them in memory and restarted) must not leave the device believing
- * it holds them. It is found out when it answers what it could not answer had
- * it kept everything this device has seen up to its cursor: a pull whose
- * cursor is below the one asked with; a record numbered at or below the
- * device's cursor that differs from the shadow's copy of it; or a record equal
- * to the shadow's copy under another number than the one it came with (the
- * service renumbers a record only when it changes, and a record's stamps never
- * return to an earlier state, so only a record put back anew looks like that).
- * The device then sends every record of the
- * shadow again as the service last sent it, with its own changes laid over,
- * and pulls from 0 (SyncShadow.resync keeps it doing so until one run has
- * finished it). Stamps are unchanged, so nothing newer on the service is
- * overwritten. What the rule cannot see: a service whose counter has passed
- * the device's cursor again with records none of which this device knew.
+ * it holds them. The cursor is a checkpoint kept on both sides: the device
+ * keeps the highest cursor it took in, the service the highest it answered
+ * this device's key, and a pull asking from above that is answered with
+ * "resync" true, whichever device has synced since. Besides, the device
+ * notices on its own what the service could not answer had it kept everything
+ * this device has seen up to its cursor: a pull whose cursor is below the one
+ * asked with; a record numbered at or below the device's cursor that differs
+ * from the shadow's copy of it; or a record equal to the shadow's copy under
+ * another number than the one it came with (the service renumbers a record
+ * only when it changes, and a record's stamps never return to an earlier
+ * state, so only a record put back anew looks like that).
+ * Either way the device takes nothing of that answer in, sends every record of
+ * the shadow again as the service last sent it, with its own changes laid
+ * over, and pulls from 0 (SyncShadow.resync keeps it doing so until one run
+ * has finished it). Stamps are unchanged, so nothing newer on the service is
+ * overwritten.
  */
 import type { CatalogKey } from "../../settings/catalog";
 import type { SyncDependencies } from "./syncDependencies";
@@ -29,7 +32,7 @@ import { withShadowRecords } from "./syncMerge";
 import type { FieldEntry, FlatFields, LocalSyncItem } from "./syncRecords";
 import { beginRun, collect, liftHoldsOfDeleted, pullPages, pushItems, pushSlices, saveShadow, type SyncRun } from "./syncRun";
 import { syncState, updateSyncState } from "./syncState";
-import { storedShadowOwner, SYNC_ENABLED_KEY, writeStoredString } from "./syncStorage";
+import { SYNC_ENABLED_KEY, writeStoredString } from "./syncStorage";
 
 export { SYNC_PUSH_BATCH_SIZE } from "./syncRun";
 export type { SyncAccount, SyncDependencies } from "./syncDependencies";
@@ -73,7 +76,7 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
     }
     const email = profile && typeof profile.email === "string" ? profile.email : null;
     if (email === null) return null;
-    const owner = storedShadowOwner();
+    const owner = await deps.shadow.owner();
     if (agreedAccount === ANY_ACCOUNT) agreedAccount = email;
     if (owner !== null && owner !== email && agreedAccount !== email) {
       // Another account than the one synced so far: nothing goes to it unasked.
@@ -100,7 +103,7 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
     try {
       const email = await consentedAccount();
       if (email === null) return;
-      run = beginRun(deps, email);
+      run = await beginRun(deps, email);
       updateSyncState({ deletionsHeld: deps.isDegraded("event") || deps.isDegraded("reminder") });
       collect(run);
       const { shadow } = run;
@@ -116,7 +119,7 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
         delete shadow.resync;
       }
       liftHoldsOfDeleted(run);
-      saveShadow(run);
+      await saveShadow(run);
       updateSyncState({ lastDone: deps.now() });
       void deps.account.refresh().catch(() => {});
       error = outcome(run);

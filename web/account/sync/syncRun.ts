@@ -19,7 +19,6 @@ import {
   type SyncKind,
   type SyncShadow,
 } from "./syncRecords";
-import { loadSyncShadow, readStoredString, storeSyncShadow, SYNC_SHADOW_KEY } from "./syncStorage";
 
 export const SYNC_PUSH_BATCH_SIZE = 200;
 
@@ -34,16 +33,14 @@ export interface SyncRun {
   readonly unsent: Set<string>;
   /** The device's records as of the last step: what the next request's answer is laid over. */
   local: LocalSyncItem[];
-  /** The shadow text last stored: what a batch whose store write fails falls back to. */
-  savedText: string | null;
   /** Storage refused the shadow at least once during the run. */
   shadowRefused: boolean;
   /** True while the run writes the stores itself: those writes are no edits of the user. */
   applying: boolean;
 }
 
-export function beginRun(deps: SyncDependencies, email: string): SyncRun {
-  const shadow = loadSyncShadow(email);
+export async function beginRun(deps: SyncDependencies, email: string): Promise<SyncRun> {
+  const shadow = await deps.shadow.load(email);
   shadow.quarantine ??= {};
   return {
     deps,
@@ -51,7 +48,6 @@ export function beginRun(deps: SyncDependencies, email: string): SyncRun {
     shadow: shadow as SyncRun["shadow"],
     unsent: new Set(shadow.unsent ?? []),
     local: [],
-    savedText: readStoredString(SYNC_SHADOW_KEY),
     shadowRefused: false,
     applying: false,
   };
@@ -61,10 +57,9 @@ export function collect(run: SyncRun): void {
   run.local = collectLocalSyncItems(run.deps);
 }
 
-export function saveShadow(run: SyncRun): void {
+export async function saveShadow(run: SyncRun): Promise<void> {
   run.shadow.unsent = [...run.unsent];
-  if (storeSyncShadow(run.shadow)) run.savedText = JSON.stringify(run.shadow);
-  else run.shadowRefused = true;
+  if (!(await run.deps.shadow.save(run.shadow))) run.shadowRefused = true;
 }
 
 function hold(run: SyncRun, key: string, fields: FlatFields | null, refusedByService: boolean): void {
@@ -118,7 +113,7 @@ export function pushItems(run: SyncRun): SyncItem[] {
 }
 
 /** Takes one answer's items in; a failed write quarantines the batch and ends the run. */
-function applyAnswer(run: SyncRun, items: SyncItem[], before: Map<string, FlatFields>): void {
+async function applyAnswer(run: SyncRun, items: SyncItem[], before: Map<string, FlatFields>): Promise<void> {
   const changes = applySyncServerItems(items, run.shadow, before);
   const keys = items.map(syncItemKey);
   let refused: Set<string>;
@@ -127,12 +122,13 @@ function applyAnswer(run: SyncRun, items: SyncItem[], before: Map<string, FlatFi
     refused = applyLocalChanges(run.deps, changes, before);
   } catch (failure) {
     if (!(failure instanceof StoreWriteFailed)) throw failure;
-    const kept = run.savedText !== null ? loadFromText(run.savedText, run.email) : null;
-    const restored = kept ?? { cursor: 0, records: {}, accountEmail: run.email, quarantine: {} };
+    run.applying = false;
+    // The shadow as last stored, holding the batch: the next run takes it in again.
+    const restored = await run.deps.shadow.load(run.email);
     restored.quarantine ??= {};
     for (const key of keys) restored.quarantine[key] = before.get(key) ?? null;
     restored.unsent = (restored.unsent ?? []).filter((key) => !keys.includes(key));
-    storeSyncShadow(restored);
+    await run.deps.shadow.save(restored);
     throw failure;
   } finally {
     run.applying = false;
@@ -157,9 +153,9 @@ function lostByService(shadow: SyncShadow, item: SyncItem): boolean {
 }
 
 /** Stored at once, so that a recovery cut short starts again in the next run. */
-function serviceLostRecords(run: SyncRun): void {
+async function serviceLostRecords(run: SyncRun): Promise<void> {
   run.shadow.resync = true;
-  saveShadow(run);
+  await saveShadow(run);
 }
 
 /** Sends the items in slices; ends early when an answer shows that the service lost records. */
@@ -186,9 +182,9 @@ export async function pushSlices(run: SyncRun, items: readonly SyncItem[]): Prom
     }
     const lost = !shadow.resync && answered.some((item) => lostByService(shadow, item));
     const cursor = shadow.cursor;
-    applyAnswer(run, answered, before);
+    await applyAnswer(run, answered, before);
     shadow.cursor = cursor; // a push answer never moves the cursor
-    saveShadow(run);
+    await saveShadow(run);
     collect(run);
     if (lost) return serviceLostRecords(run);
   }
@@ -203,12 +199,11 @@ export async function pullPages(run: SyncRun): Promise<void> {
     const answer = await deps.request(`/sync?since=${since}`, { method: "GET" });
     if (!isJsonObject(answer) || !Number.isSafeInteger(answer.cursor)) throw new Error("the pull answer is not readable");
     const pulled = readItems(answer);
-    if (!shadow.resync && since > 0 && ((answer.cursor as number) < since || pulled.some((item) => lostByService(shadow, item)))) {
-      return serviceLostRecords(run);
-    }
-    applyAnswer(run, pulled, before);
+    const lost = answer.resync === true || (answer.cursor as number) < since || pulled.some((item) => lostByService(shadow, item));
+    if (!shadow.resync && since > 0 && lost) return serviceLostRecords(run);
+    await applyAnswer(run, pulled, before);
     shadow.cursor = Math.max(since, shadow.cursor, answer.cursor as number);
-    saveShadow(run);
+    await saveShadow(run);
     collect(run);
     // A service that repeats a page never keeps the device looping.
     if (answer.more !== true || pulled.length === 0 || shadow.cursor <= since) break;
@@ -220,16 +215,6 @@ export function liftHoldsOfDeleted(run: SyncRun): void {
   const localKeys = localFieldsByKey(run.local);
   for (const key of Object.keys(run.shadow.quarantine)) {
     if (!Object.hasOwn(run.shadow.records, key) && !localKeys.has(key)) lift(run, key);
-  }
-}
-
-function loadFromText(text: string, email: string): SyncShadow | null {
-  try {
-    const parsed: unknown = JSON.parse(text);
-    if (!isJsonObject(parsed) || parsed.accountEmail !== email) return null;
-    return parsed as unknown as SyncShadow;
-  } catch {
-    return null;
   }
 }
 

@@ -7,6 +7,7 @@ import { AccountError, failureKeyOf } from "../accountError";
 import type { CatalogKey } from "../../settings/catalog";
 import { accountRequest } from "../accountRequest";
 import { createSyncEngine } from "./syncEngine";
+import { syncShadowStore } from "./syncShadowDatabase";
 import { readStoredString } from "./syncStorage";
 
 // Read once: events without a zone are sent in the zone the program started in.
@@ -18,6 +19,7 @@ const REFUSED_ITEM_DETAILS = new Set(["invalid_request", "item_too_large"]);
 export const syncEngine = createSyncEngine({
   events: eventStore,
   reminders: reminderStore,
+  shadow: syncShadowStore,
   account: accountApi,
   request: (path, options) => accountRequest(path, { ...options, auth: true }),
   // The account client's keys are all catalog keys (the catalog's tests hold every failure name).

@@ -1,6 +1,10 @@
-/** Where sync keeps its switch and its shadow; storage failures never reach the run. */
+/**
+ * Sync's local-storage keys and the reading of a stored shadow. The shadow
+ * itself lives in the indexed database (syncShadowDatabase.ts); the key below
+ * is where older builds kept it, read once to move it over.
+ */
 import { isJsonObject } from "../../shared/isJsonObject";
-import { emptySyncShadow, readStampedFields, type FlatFields, type StampedFields, type SyncShadow } from "./syncRecords";
+import { readStampedFields, type FlatFields, type StampedFields, type SyncShadow } from "./syncRecords";
 
 export const SYNC_ENABLED_KEY = "tidewell.sync.enabled.v1";
 export const SYNC_SHADOW_KEY = "tidewell.sync.shadow.v1";
@@ -26,28 +30,10 @@ export function writeStoredString(key: string, text: string | null): boolean {
   }
 }
 
-function readStoredShadow(): Readonly<Record<string, unknown>> | null {
-  const text = readStoredString(SYNC_SHADOW_KEY);
-  if (text === null) return null;
-  try {
-    const parsed: unknown = JSON.parse(text);
-    return isJsonObject(parsed) ? parsed : null;
-  } catch {
+/** A stored shadow read whole for `email`, mending what it can; null when it is not one of that account. */
+export function readSyncShadow(stored: unknown, email: string): SyncShadow | null {
+  if (!isJsonObject(stored) || stored.accountEmail !== email || !Number.isSafeInteger(stored.cursor) || !isJsonObject(stored.records)) {
     return null;
-  }
-}
-
-/** The e-mail of the account the stored shadow belongs to, or null when none is stored. */
-export function storedShadowOwner(): string | null {
-  const stored = readStoredShadow();
-  return stored && typeof stored.accountEmail === "string" ? stored.accountEmail : null;
-}
-
-/** The stored shadow when it belongs to `email` and reads whole; else a new one. */
-export function loadSyncShadow(email: string): SyncShadow {
-  const stored = readStoredShadow();
-  if (!stored || stored.accountEmail !== email || !Number.isSafeInteger(stored.cursor) || !isJsonObject(stored.records)) {
-    return emptySyncShadow(email);
   }
   const records: Record<string, StampedFields> = {};
   for (const [key, fields] of Object.entries(stored.records)) records[key] = readStampedFields(fields);
@@ -71,5 +57,14 @@ export function loadSyncShadow(email: string): SyncShadow {
   return shadow;
 }
 
-/** False when storage refused the shadow (full): the next run starts from the last one stored. */
-export const storeSyncShadow = (shadow: SyncShadow): boolean => writeStoredString(SYNC_SHADOW_KEY, JSON.stringify(shadow));
+/** The shadow an older build kept in local storage, as parsed JSON; null when there is none or it is not JSON. */
+export function readLegacyShadow(): Readonly<Record<string, unknown>> | null {
+  const text = readStoredString(SYNC_SHADOW_KEY);
+  if (text === null) return null;
+  try {
+    const parsed: unknown = JSON.parse(text);
+    return isJsonObject(parsed) ? parsed : null;
+  } catch {
+    return null;
+  }
+}

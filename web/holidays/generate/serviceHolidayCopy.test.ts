@@ -11,7 +11,7 @@ describe("the service's default holiday dataset", () => {
   it("is the snapshot but for a higher version", () => {
     const copy = JSON.parse(committed);
     expect({ ...copy, version: HOLIDAY_SNAPSHOT.version }).toEqual(HOLIDAY_SNAPSHOT);
-    expect(copy.version).toBe(5);
+    expect(copy.version).toBe(6);
   });
 
   it("is what the export writes (run generate/exportServiceHolidays.ts after changing the snapshot)", () => {
@@ -19,6 +19,6 @@ describe("the service's default holiday dataset", () => {
   });
 
   it("replaces the snapshot in a program that downloads it", () => {
-    expect(newerHolidayDataset(builtInHolidays, JSON.parse(committed)).version).toBe(5);
+    expect(newerHolidayDataset(builtInHolidays, JSON.parse(committed)).version).toBe(6);
   });
 });

@@ -7,8 +7,8 @@
 import { HOLIDAY_SNAPSHOT } from "../builtInHolidays";
 import type { HolidayDataset } from "../holidayDataset";
 
-/** One above the snapshot's 4. */
-export const SERVICE_HOLIDAY_VERSION = 5;
+/** One above the snapshot's 5. */
+export const SERVICE_HOLIDAY_VERSION = 6;
 
 export const SERVICE_HOLIDAYS_PATH = "service/data/holidays.json";
 

@@ -7,7 +7,7 @@ const { day } = rowsFor({
   new_years_day: westernNames.new_years_day,
   good_friday: westernNames.good_friday,
   easter_monday: westernNames.easter_monday,
-  labour_day: westernNames.labour_day,
+  labour_day: westernNames.may_day,
   ascension_day: westernNames.ascension_day,
   whit_monday: westernNames.whit_monday,
   german_unity_day: ["Day of German Unity", "德國統一日", "德国统一日", "ドイツ統一の日", "독일 통일의 날"],

@@ -7,11 +7,11 @@ const { day } = rowsFor({
   new_years_day: westernNames.new_years_day,
   epiphany: ["Epiphany", "主顯節", "主显节", "公現祭", "주님 공현 대축일"],
   good_friday: westernNames.good_friday,
-  labour_day: westernNames.labour_day,
+  labour_day: westernNames.may_day,
   assumption_day: westernNames.assumption_day,
   national_day: ["National Day of Spain", "西班牙國慶日", "西班牙国庆日", "スペイン建国記念日", "스페인 국경일"],
   all_saints_day: westernNames.all_saints_day,
-  constitution_day: ["Constitution Day", "行憲紀念日", "宪法日", "憲法記念日", "제헌절"],
+  constitution_day: ["Constitution Day", "憲法日", "宪法日", "憲法の日", "헌법의 날"],
   immaculate_conception: westernNames.immaculate_conception,
   christmas_day: westernNames.christmas_day,
 });
@@ -29,7 +29,7 @@ const source: RegionSource = {
 
 export const ES: HolidayRegionData = {
   years: {
-    "2026": year(source, 2026, 1, "2025-10-15", [
+    "2026": year(source, 2026, 2, "2025-10-15", [
       day("2026-01-01", "new_years_day"),
       day("2026-01-06", "epiphany"),
       day("2026-04-03", "good_friday"),
@@ -41,7 +41,7 @@ export const ES: HolidayRegionData = {
       day("2026-12-08", "immaculate_conception"),
       day("2026-12-25", "christmas_day"),
     ]),
-    "2027": year(source, 2027, 1, "2026-10-15", [
+    "2027": year(source, 2027, 2, "2026-10-15", [
       day("2027-01-01", "new_years_day"),
       day("2027-01-06", "epiphany"),
       day("2027-03-26", "good_friday"),

@@ -6,7 +6,7 @@ import { westernNames } from "./westernNames";
 const { day } = rowsFor({
   new_years_day: westernNames.new_years_day,
   easter_monday: westernNames.easter_monday,
-  labour_day: westernNames.labour_day,
+  labour_day: westernNames.may_day,
   victory_day: ["Victory in Europe Day", "歐戰勝利紀念日", "欧战胜利纪念日", "ヨーロッパ戦勝記念日", "유럽 전승 기념일"],
   ascension_day: westernNames.ascension_day,
   whit_monday: westernNames.whit_monday,

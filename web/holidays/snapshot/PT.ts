@@ -8,7 +8,7 @@ const { day } = rowsFor({
   good_friday: westernNames.good_friday,
   easter_sunday: westernNames.easter_sunday,
   freedom_day: ["Freedom Day", "自由日", "自由日", "自由の日", "자유의 날"],
-  labour_day: westernNames.labour_day,
+  labour_day: westernNames.may_day,
   corpus_christi: westernNames.corpus_christi,
   portugal_day: ["Portugal Day", "葡萄牙日", "葡萄牙日", "ポルトガルの日", "포르투갈의 날"],
   assumption_day: westernNames.assumption_day,

@@ -11,7 +11,7 @@ const { day, sub } = rowsFor({
   juneteenth: ["Juneteenth National Independence Day", "六月節", "六月节", "ジューンティーンス", "준틴스"],
   substitute_holiday: ["Holiday observed", "補假", "补假", "振替休日", "대체 공휴일"],
   independence_day: ["Independence Day", "獨立紀念日", "独立纪念日", "独立記念日", "독립기념일"],
-  labor_day: ["Labor Day", "勞動節", "劳动节", "レイバー・デー", "노동절"],
+  labor_day: ["Labor Day", "勞工節", "劳工节", "レイバー・デー", "노동절(레이버 데이)"],
   columbus_day: ["Columbus Day", "哥倫布日", "哥伦布日", "コロンブス・デー", "콜럼버스의 날"],
   veterans_day: ["Veterans Day", "退伍軍人節", "退伍军人节", "退役軍人の日", "재향군인의 날"],
   thanksgiving: ["Thanksgiving Day", "感恩節", "感恩节", "感謝祭", "추수감사절"],
@@ -31,7 +31,7 @@ const source: RegionSource = {
 
 export const US: HolidayRegionData = {
   years: {
-    "2026": year(source, 2026, 1, "2025-01-01", [
+    "2026": year(source, 2026, 2, "2025-01-01", [
       day("2026-01-01", "new_years_day"),
       day("2026-01-19", "mlk_day"),
       day("2026-02-16", "presidents_day"),
@@ -45,7 +45,7 @@ export const US: HolidayRegionData = {
       day("2026-11-26", "thanksgiving"),
       day("2026-12-25", "christmas_day"),
     ]),
-    "2027": year(source, 2027, 1, "2026-01-01", [
+    "2027": year(source, 2027, 2, "2026-01-01", [
       day("2027-01-01", "new_years_day"),
       day("2027-01-18", "mlk_day"),
       day("2027-02-15", "presidents_day"),
@@ -60,6 +60,8 @@ export const US: HolidayRegionData = {
       day("2027-11-25", "thanksgiving"),
       sub("2027-12-24", "substitute_holiday", "christmas_day"),
       day("2027-12-25", "christmas_day"),
+      // New Year's Day 2028 falls on a Saturday; its federal holiday is this Friday.
+      sub("2027-12-31", "substitute_holiday", "new_years_day"),
     ]),
   },
 };

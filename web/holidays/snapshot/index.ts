@@ -18,7 +18,7 @@ import { US } from "./US";
 
 export const HOLIDAY_SNAPSHOT: HolidayDataset = {
   schema: 1,
-  version: 4,
+  version: 5,
   generated_at: "2026-12-03T00:00:00Z",
   coverage: { from: 2026 },
   // In alphabetical order of the codes, like the service's datasets.

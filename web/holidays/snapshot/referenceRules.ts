@@ -193,6 +193,7 @@ export function referenceDays(code: string, y: number, given: Given): Set<DayKey
         if (weekdayOf(day) === SAT && day !== key(y, 1, 1)) add(addDays(-1, day));
         if (weekdayOf(day) === SUN) add(addDays(1, day));
       }
+      if (weekdayOf(key(y + 1, 1, 1)) === SAT) add(key(y, 12, 31));
       break;
     }
     case "CA": {

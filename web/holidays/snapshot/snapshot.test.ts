@@ -17,7 +17,7 @@ describe("the built-in snapshot", () => {
   it("is accepted as it stands and is what the program starts from", () => {
     expect(holidayDatasetProblems(HOLIDAY_SNAPSHOT)).toEqual([]);
     expect(builtInHolidays).toBe(HOLIDAY_SNAPSHOT);
-    expect(HOLIDAY_SNAPSHOT).toMatchObject({ schema: 1, version: 4, generated_at: "2026-12-03T00:00:00Z", coverage: { from: 2026 } });
+    expect(HOLIDAY_SNAPSHOT).toMatchObject({ schema: 1, version: 5, generated_at: "2026-12-03T00:00:00Z", coverage: { from: 2026 } });
   });
 
   it("holds the fifteen regions in alphabetical order, each with 2026 and 2027", () => {
@@ -25,7 +25,7 @@ describe("the built-in snapshot", () => {
     for (const region of Object.values(regions)) expect(Object.keys(region.years)).toEqual(["2026", "2027"]);
   });
 
-  it("has 419 items with each region-year's count, make-up days, rev and publication day", () => {
+  it("has 420 items with each region-year's count, make-up days, rev and publication day", () => {
     // region: [items 2026, work 2026, items 2027, work 2027, rev, published 2026, published 2027]
     const table: Record<string, [number, number, number, number, number, string | null, string | null]> = {
       CN: [13, 6, 12, 5, 1, "2025-11-04", "2026-11-04"],
@@ -36,12 +36,12 @@ describe("the built-in snapshot", () => {
       KR: [18, 0, 20, 0, 2, "2026-04-30", "2026-04-30"],
       SG: [14, 0, 12, 0, 1, "2025-06-16", "2026-07-03"],
       MY: [12, 0, 12, 0, 1, "2025-08-01", "2026-08-01"],
-      US: [12, 0, 14, 0, 1, "2025-01-01", "2026-01-01"],
-      CA: [10, 0, 10, 0, 1, "2025-01-01", "2026-01-01"],
+      US: [12, 0, 15, 0, 2, "2025-01-01", "2026-01-01"],
+      CA: [10, 0, 10, 0, 2, "2025-01-01", "2026-01-01"],
       GB: [9, 0, 10, 0, 1, "2025-01-01", "2026-01-01"],
       DE: [9, 0, 9, 0, 1, "2025-01-01", "2026-01-01"],
       FR: [11, 0, 11, 0, 1, "2025-01-01", "2026-01-01"],
-      ES: [10, 0, 10, 0, 1, "2025-10-15", "2026-10-15"],
+      ES: [10, 0, 10, 0, 2, "2025-10-15", "2026-10-15"],
       PT: [13, 0, 13, 0, 1, "2025-01-01", "2026-01-01"],
     };
     const actual = Object.fromEntries(
@@ -53,7 +53,7 @@ describe("the built-in snapshot", () => {
       }),
     );
     expect(actual).toEqual(table);
-    expect(allItems).toHaveLength(419);
+    expect(allItems).toHaveLength(420);
   });
 
   it("introduces each region's keys in the stated order", () => {
@@ -142,7 +142,7 @@ describe("the built-in snapshot", () => {
     }
   });
 
-  it("spells out CN's 2026 new year and spring festival and GB's 2027 substitute days", () => {
+  it("spells out CN's 2026 new year and spring festival, GB's 2027 substitute days and the US observance of 1 January 2028", () => {
     const rows = (code: string, year: string) =>
       regions[code]!.years[year]!.items.map(({ k, from, to, key, for: forKey, substitute }) => ({ k, from, to, key, for: forKey, substitute }));
     expect(rows("CN", "2026").slice(0, 5)).toEqual([
@@ -157,6 +157,32 @@ describe("the built-in snapshot", () => {
       { k: "off", from: "2027-12-27", to: "2027-12-27", key: "substitute_holiday", for: "christmas_day", substitute: true },
       { k: "off", from: "2027-12-28", to: "2027-12-28", key: "substitute_holiday", for: "boxing_day", substitute: true },
     ]);
+    // New Year's Day 2028 is a Saturday: the federal holiday is Friday 31 December, a day of 2027's list.
+    expect(rows("US", "2027").slice(-1)).toEqual([
+      { k: "off", from: "2027-12-31", to: "2027-12-31", key: "substitute_holiday", for: "new_years_day", substitute: true },
+    ]);
+  });
+
+  // A name shared by two holidays on different days reads as the wrong day (Canada's September Labour Day shown as May Day).
+  it.each<[string, string, string, string, string]>([
+    ["Canada's Labour Day (September) and May Day", "CA", "labour_day", "DE", "labour_day"],
+    ["the US Labor Day and May Day", "US", "labor_day", "FR", "labour_day"],
+    ["Canada's Labour Day and Hong Kong's Labour Day (1 May)", "CA", "labour_day", "HK", "labour_day"],
+    ["Canada's Labour Day and Korea's Labour Day (1 May)", "CA", "labour_day", "KR", "labour_day"],
+    ["Spain's Constitution Day and Taiwan's Constitution Day", "ES", "constitution_day", "TW", "constitution_day"],
+    ["Spain's Constitution Day and Japan's Constitution Memorial Day", "ES", "constitution_day", "JP", "constitution_day"],
+    ["Spain's Constitution Day and Korea's Constitution Day", "ES", "constitution_day", "KR", "constitution_day"],
+    ["the US Memorial Day and Korea's Memorial Day", "US", "memorial_day", "KR", "memorial_day"],
+    ["Canada's Remembrance Day and Korea's Memorial Day", "CA", "remembrance_day", "KR", "memorial_day"],
+    ["the US Independence Day and Korea's Independence Movement Day", "US", "independence_day", "KR", "independence_movement_day"],
+    ["the US Thanksgiving and Japan's Labour Thanksgiving Day", "US", "thanksgiving", "JP", "labour_thanksgiving_day"],
+    ["Spain's National Day and Japan's National Foundation Day", "ES", "national_day", "JP", "national_foundation_day"],
+    ["Portugal's Freedom Day and Portugal's Restoration of Independence", "PT", "freedom_day", "PT", "restoration_day"],
+  ])("names %s differently in ja, ko, zh-Hans and zh-Hant", (_, codeA, keyA, codeB, keyB) => {
+    const nameOf = (code: string, key: string) => allItems.find((row) => row.code === code && row.item.key === key)!.item.name;
+    const [a, b] = [nameOf(codeA, keyA), nameOf(codeB, keyB)];
+    const same = (["ja", "ko", "zh-Hans", "zh-Hant"] as const).filter((language) => a[language] === b[language]);
+    expect(same.map((language) => `${language}: ${a[language]}`)).toEqual([]);
   });
 });
 

@@ -68,6 +68,13 @@ describe("the snapshot against the holidays' own rules", () => {
     expect(earlyApril(2032)).toEqual(["2032-04-02", "2032-04-03", "2032-04-04", "2032-04-05"]);
   });
 
+  it("observes a US holiday on a Saturday on the Friday before, in the year before for 1 January", () => {
+    const endsAndStarts = (y: number) => [...referenceDays("US", y, () => [])].filter((day) => day < `${y}-01-03` || day > `${y}-12-30`).sort();
+    // 1 January 2028 is a Saturday: its Friday is the last day of 2027, and no Monday in 2028 stands in for it.
+    expect(endsAndStarts(2027)).toEqual(["2027-01-01", "2027-12-31"]);
+    expect(endsAndStarts(2028)).toEqual(["2028-01-01"]);
+  });
+
   it("counts CN's make-up working days as weekend days only (their dates are announced, not ruled)", () => {
     for (const year of ["2026", "2027"]) {
       expect([...snapshotDays("CN", year, "work").keys()].every((day) => ["0", "6"].includes(String(new Date(`${day}T00:00:00Z`).getUTCDay())))).toBe(true);

@@ -6,7 +6,8 @@ export const westernNames = {
   good_friday: ["Good Friday", "耶穌受難日", "耶稣受难日", "聖金曜日", "성금요일"],
   easter_sunday: ["Easter Sunday", "復活節", "复活节", "復活祭", "부활절"],
   easter_monday: ["Easter Monday", "復活節星期一", "复活节星期一", "イースターマンデー", "부활절 월요일"],
-  labour_day: ["Labour Day", "勞動節", "劳动节", "メーデー", "노동절"],
+  // 1 May; North America's Labour Day in September has names of its own.
+  may_day: ["Labour Day", "勞動節", "劳动节", "メーデー", "노동절"],
   ascension_day: ["Ascension Day", "耶穌升天節", "耶稣升天节", "キリスト昇天祭", "예수 승천일"],
   whit_monday: ["Whit Monday", "聖靈降臨節星期一", "圣灵降临节星期一", "聖霊降臨祭の月曜日", "성령 강림 대축일 다음 월요일"],
   corpus_christi: ["Corpus Christi", "基督聖體節", "基督圣体节", "聖体祭", "성체 성혈 대축일"],

@@ -132,8 +132,9 @@ describe("double-hours and distance", () => {
     vi.setSystemTime(new Date(2026, 5, 1, 1, 0));
     show(record(1, 1));
     expect(texts(".hours > .now")).toEqual(["丑Now"]);
+    // The page learns of another date the way it would in the program: the window's return.
     vi.setSystemTime(new Date(2026, 4, 31, 12, 0));
-    show(record(1, 1));
+    act(() => window.dispatchEvent(new Event("focus")));
     expect(container.querySelector(".hours > .now")).toBeNull();
     expect(texts(".distance")).toEqual(["In 1 day"]);
   });

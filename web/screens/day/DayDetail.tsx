@@ -2,9 +2,10 @@
 import { Fragment } from "react";
 import type { AlmanacDay } from "../../calendar-core/almanacDay";
 import { dayDistanceText } from "../../calendar-core/dayDistanceText";
-import { dayDistance, todayString } from "../../calendar-core/dayKey";
+import { dayDistance } from "../../calendar-core/dayKey";
 import { dayHeaderFor, visibleAstronomicalItems } from "../../calendar-core/displayPrefs";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
+import { useToday } from "../../schedule/useToday";
 import { useSettings } from "../../settings/settingsStore";
 import type { CatalogKey } from "../../settings/catalog";
 import { translate } from "../../settings/translate";
@@ -36,9 +37,10 @@ export function DayDetail({ record, date, lunar }: DayDetailProps) {
   const [expanded, setExpanded] = useDayState(day, false);
   const t = (key: CatalogKey) => translate(language, key);
 
-  // Taken at each drawing; the page keeps no clock of its own.
-  const distance = dayDistanceText(language, dayDistance(todayString(), day));
-  const currentHour = day === todayString() ? doubleHourIndex(new Date().getHours()) : null;
+  // The distance follows the date's change; the current double hour is taken at each drawing.
+  const today = useToday();
+  const distance = dayDistanceText(language, dayDistance(today, day));
+  const currentHour = day === today ? doubleHourIndex(new Date().getHours()) : null;
   const collapsible = Math.max(record.yi.length, record.ji.length) > YIJI_COLLAPSED_LIMIT;
   const limit = collapsible && !expanded ? YIJI_COLLAPSED_LIMIT : undefined;
 

@@ -1,6 +1,8 @@
 /** What is stored where, with counts that follow the stores. */
-import { useState } from "react";
+import { useEffect, useState } from "react";
 import { itemCountText } from "../../account/archive/archiveFormat";
+import { syncShadowStore } from "../../account/sync/syncShadowDatabase";
+import { useSyncState } from "../../account/sync/syncState";
 import { isDesktopHost } from "../../desktop/isDesktopHost";
 import { eventStore, reminderStore } from "../../schedule/stores";
 import type { CatalogKey } from "../../settings/catalog";
@@ -20,13 +22,30 @@ const DETAIL: Record<Exclude<StoredKind, "signIn">, CatalogKey> = {
   unreadable: "PrivacyStrings.detail.unreadable",
 };
 
+/** The account of the stored sync shadow, read again after each sync run; null until read or when none is stored. */
+function useShadowOwner(): string | null {
+  const { lastDone } = useSyncState();
+  const [owner, setOwner] = useState<string | null>(null);
+  useEffect(() => {
+    let shown = true;
+    void syncShadowStore.owner().then((read) => {
+      if (shown) setOwner(read);
+    });
+    return () => {
+      shown = false;
+    };
+  }, [lastDone]);
+  return owner;
+}
+
 export function DataInventoryScreen({ language, onBack }: { readonly language: UiLanguage; readonly onBack: () => void }) {
   const events = eventStore.use();
   const reminders = reminderStore.use();
   const [confirming, setConfirming] = useState(false);
   const [, redraw] = useState(0);
   const t = (key: CatalogKey) => translate(language, key);
-  const kinds = storedKinds();
+  const shadowOwner = useShadowOwner();
+  const kinds = storedKinds(shadowOwner);
 
   const valueOf = (kind: StoredKind) =>
     kind === "signIn" ? t(isDesktopHost ? "PrivacyStrings.where.keyring" : "PrivacyStrings.where.browserStorage") : t(DETAIL[kind]);

@@ -7,18 +7,20 @@ import type { TransferFiles } from "./hostFiles";
 /** Files in memory; the dialogs answer the given paths. */
 function memoryFiles(choose: { save?: string | null; open?: string | null } = {}) {
   const files = new Map<string, Uint8Array>();
-  const api: TransferFiles & { files: typeof files; failing: Set<string> } = {
+  const api: TransferFiles & { files: typeof files; failing: Set<string>; notFiles: Set<string>; grown: Map<string, Uint8Array> } = {
     files,
     failing: new Set(),
+    notFiles: new Set(),
+    grown: new Map(),
     showSaveDialog: async () => choose.save ?? null,
     showOpenDialog: async () => choose.open ?? null,
-    statSize: async (path) => {
+    statFile: async (path) => {
       if (api.failing.has("stat")) throw "not allowed";
-      return files.get(path)?.length ?? 0;
+      return { size: files.get(path)?.length ?? 0, isFile: !api.notFiles.has(path) };
     },
     readBytes: async (path) => {
       if (api.failing.has("read")) throw "not allowed";
-      return files.get(path)!;
+      return api.grown.get(path) ?? files.get(path)!;
     },
     writeText: async (path, text) => {
       if (api.failing.has("write")) throw "read-only";
@@ -94,6 +96,23 @@ describe("export and import", () => {
     files.files.set("/f.json", new Uint8Array(8_388_609));
     files.failing.add("read");
     expect(await pickArchive(stores, files)).toMatchObject({ kind: "refused", failure: { kind: "tooLarge" } });
+  });
+
+  it("reads no pipe or device, and refuses a file that grew past the limit after its size was taken", async () => {
+    const stores = freshStores();
+    const files = memoryFiles({ open: "/f.json" });
+    files.files.set("/f.json", new TextEncoder().encode("{}"));
+    files.notFiles.add("/f.json");
+    files.failing.add("read");
+    expect(await pickArchive(stores, files)).toMatchObject({ kind: "refused", failure: { kind: "notReadable" } });
+
+    files.notFiles.clear();
+    files.failing.clear();
+    // One byte over the limit, cut inside a three-byte character, as the host hands it back.
+    const grown = new Uint8Array(8_388_609).fill(0x20);
+    grown.set([0xe5, 0x86], 8_388_607);
+    files.grown.set("/f.json", grown);
+    expect(await pickArchive(stores, files)).toMatchObject({ kind: "refused", failure: { kind: "tooLarge", bytes: 8_388_609 } });
   });
 
   it("tells cancel, a refused host call and a failed write apart", async () => {

@@ -59,9 +59,14 @@ export async function pickArchive(stores: TransferStores, files: TransferFiles):
   try {
     const path = await files.showOpenDialog();
     if (path === null) return { kind: "cancelled" };
-    const size = await files.statSize(path);
-    if (size > MAX_IMPORT_BYTES) return { kind: "refused", failure: { kind: "tooLarge", bytes: size, limit: MAX_IMPORT_BYTES } };
+    const tooLarge = (bytes: number): PickOutcome => ({ kind: "refused", failure: { kind: "tooLarge", bytes, limit: MAX_IMPORT_BYTES } });
+    // A pipe or a device has no size to check and may never end: only a plain file is read.
+    const facts = await files.statFile(path);
+    if (!facts.isFile) return { kind: "refused", failure: { kind: "notReadable" } };
+    if (facts.size > MAX_IMPORT_BYTES) return tooLarge(facts.size);
     const bytes = await files.readBytes(path);
+    // The file may have grown since its size was taken; the host stops one byte past the limit.
+    if (bytes.length > MAX_IMPORT_BYTES) return tooLarge(bytes.length);
     let text: string;
     try {
       // Strict: a file with bytes that are not UTF-8 is not one this program wrote. A leading BOM is dropped.

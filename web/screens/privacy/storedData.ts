@@ -5,7 +5,7 @@
 // The account key exists only while signed in (the token itself may live in the system keyring).
 import { ACCOUNT_KEY } from "../../account/accountState";
 import { DEVICE_KEY } from "../../account/deviceInfo";
-import { SYNC_ENABLED_KEY, SYNC_SHADOW_KEY, readStoredString, storedShadowOwner, writeStoredString } from "../../account/sync/syncStorage";
+import { SYNC_ENABLED_KEY, readStoredString, writeStoredString } from "../../account/sync/syncStorage";
 import { HOLIDAYS_KEY } from "../../holidays/storedHolidays";
 import { unreadableKey } from "../../schedule/recordStore";
 import { EVENTS_KEY, REMINDERS_KEY } from "../../schedule/stores";
@@ -16,14 +16,18 @@ export type StoredKind = "signIn" | "syncCopy" | "cloudBackup" | "notificationLo
 
 const has = (key: string) => readStoredString(key) !== null;
 
-/** The kinds present now, in the order the inventory lists them. */
-export function storedKinds(): StoredKind[] {
+/**
+ * The kinds present now, in the order the inventory lists them; `shadowOwner`
+ * is the account of the stored sync shadow (null when none is stored), read
+ * from the indexed database by the caller.
+ */
+export function storedKinds(shadowOwner: string | null): StoredKind[] {
   const present: [StoredKind, boolean][] = [
     ["signIn", has(ACCOUNT_KEY)],
-    ["syncCopy", has(SYNC_SHADOW_KEY)],
+    ["syncCopy", shadowOwner !== null],
     // Turning sync off or signing out removes nothing from the service: the
     // copies stay listed while this device knows an account it synced with.
-    ["cloudBackup", storedShadowOwner() !== null || (readStoredString(SYNC_ENABLED_KEY) === "1" && has(ACCOUNT_KEY))],
+    ["cloudBackup", shadowOwner !== null || (readStoredString(SYNC_ENABLED_KEY) === "1" && has(ACCOUNT_KEY))],
     ["notificationLog", has(FIRED_NOTIFICATIONS_KEY)],
     ["calendarData", has(HOLIDAYS_KEY)],
     ["deviceKey", has(DEVICE_KEY)],

@@ -1,0 +1,220 @@
+/**
+ * The sync shadow in the web view's indexed database. It grows with the
+ * records (per-field stamps of every record ever synced, about twice the size
+ * of the records themselves) and would not fit beside them in local storage's
+ * quota, which the engines fix at about 5.24 M characters per origin.
+ *
+ * Two object stores of a database of its own (the data-pack cache's keeps its
+ * format and version): "records", one entry per `syncRecordKey` holding the
+ * record's stamped fields and the seq it came with, and "meta", one entry
+ * holding the rest of the shadow (account, cursor, quarantine, …). A save
+ * writes, in one transaction, the meta and only the records that changed
+ * since this shadow was loaded or last saved: the run replaces a record's
+ * fields as a whole whenever the service sends it, so a changed record is a
+ * new object. A shadow of another account, or a new one, replaces everything.
+ *
+ * A shadow that an older build kept in local storage moves over once, the
+ * first time the database is used; its key is removed once the move is stored.
+ */
+import { isJsonObject } from "../../shared/isJsonObject";
+import type { StampedFields, SyncShadow } from "./syncRecords";
+import { readLegacyShadow, readSyncShadow, SYNC_SHADOW_KEY, writeStoredString } from "./syncStorage";
+
+export const SYNC_DB_NAME = "tidewell-sync";
+export const SYNC_DB_VERSION = 1;
+export const SHADOW_META_STORE = "meta";
+export const SHADOW_RECORDS_STORE = "records";
+/** The key of the one entry of the meta store. */
+const META_KEY = "shadow";
+
+/** Where the shadow is kept: read, owner and write; none of these ever fails. */
+export interface SyncShadowStore {
+  /** The e-mail of the account the stored shadow belongs to; null when none is stored. */
+  owner(): Promise<string | null>;
+  /** The stored shadow when it belongs to `email` and reads whole; else a new one. */
+  load(email: string): Promise<SyncShadow>;
+  /** Stores the shadow; false when the database refused it (what was stored before stays). */
+  save(shadow: SyncShadow): Promise<boolean>;
+}
+
+/** One record's entry in the records store. */
+interface StoredRecordEntry {
+  readonly fields: StampedFields;
+  readonly seq?: number;
+}
+
+/** What a shadow object held when it was last loaded or stored: records by key, by reference. */
+type SavedRecords = Map<string, StoredRecordEntry>;
+
+const newShadow = (email: string): SyncShadow => ({ cursor: 0, records: {}, accountEmail: email });
+
+function openDatabase(factory: IDBFactory | undefined): Promise<IDBDatabase | null> {
+  return new Promise((resolve) => {
+    try {
+      if (!factory) return resolve(null);
+      const request = factory.open(SYNC_DB_NAME, SYNC_DB_VERSION);
+      request.onupgradeneeded = () => {
+        const db = request.result;
+        if (!db.objectStoreNames.contains(SHADOW_META_STORE)) db.createObjectStore(SHADOW_META_STORE);
+        if (!db.objectStoreNames.contains(SHADOW_RECORDS_STORE)) db.createObjectStore(SHADOW_RECORDS_STORE);
+      };
+      request.onsuccess = () => {
+        // A later version opened elsewhere must not wait on this page.
+        request.result.onversionchange = () => request.result.close();
+        resolve(request.result);
+      };
+      request.onerror = () => resolve(null);
+      request.onblocked = () => resolve(null);
+    } catch {
+      resolve(null);
+    }
+  });
+}
+
+/** Runs `act` in one transaction over both stores; answers its result once committed, `fallback` however else it ends. */
+function inTransaction<T>(db: IDBDatabase, mode: IDBTransactionMode, act: (meta: IDBObjectStore, records: IDBObjectStore) => () => T, fallback: T): Promise<T> {
+  return new Promise((resolve) => {
+    try {
+      const tx = db.transaction([SHADOW_META_STORE, SHADOW_RECORDS_STORE], mode);
+      const result = act(tx.objectStore(SHADOW_META_STORE), tx.objectStore(SHADOW_RECORDS_STORE));
+      tx.oncomplete = () => resolve(result());
+      tx.onerror = () => resolve(fallback);
+      tx.onabort = () => resolve(fallback);
+    } catch {
+      resolve(fallback);
+    }
+  });
+}
+
+/** The shadow without its per-record parts, as the meta entry holds it. */
+function metaOf(shadow: SyncShadow): Record<string, unknown> {
+  const { records: _records, seqs: _seqs, ...meta } = shadow;
+  return meta;
+}
+
+function entriesOf(shadow: SyncShadow): SavedRecords {
+  const entries: SavedRecords = new Map();
+  for (const [key, fields] of Object.entries(shadow.records)) {
+    const seq = shadow.seqs && Object.hasOwn(shadow.seqs, key) ? shadow.seqs[key] : undefined;
+    entries.set(key, seq === undefined ? { fields } : { fields, seq });
+  }
+  return entries;
+}
+
+/** Writes the shadow; with `saved`, only what differs from it, else everything in place of what was stored. */
+function writeShadow(db: IDBDatabase, shadow: SyncShadow, saved: SavedRecords | undefined): Promise<SavedRecords | null> {
+  const entries = entriesOf(shadow);
+  return inTransaction<SavedRecords | null>(
+    db,
+    "readwrite",
+    (meta, records) => {
+      if (!saved) records.clear();
+      for (const [key, entry] of entries) {
+        const before = saved?.get(key);
+        if (!before || before.fields !== entry.fields || before.seq !== entry.seq) records.put(entry, key);
+      }
+      if (saved) for (const key of saved.keys()) if (!entries.has(key)) records.delete(key);
+      meta.put(metaOf(shadow), META_KEY);
+      return () => entries;
+    },
+    null,
+  );
+}
+
+/** The stored meta entry and records, assembled as one shadow-shaped object; null when no meta is stored. */
+function readStored(db: IDBDatabase): Promise<Record<string, unknown> | null> {
+  return inTransaction(
+    db,
+    "readonly",
+    (metaStore, recordStore) => {
+      const meta = metaStore.get(META_KEY);
+      const keys = recordStore.getAllKeys();
+      const values = recordStore.getAll();
+      return () => {
+        if (!isJsonObject(meta.result)) return null;
+        const records: Record<string, unknown> = {};
+        const seqs: Record<string, unknown> = {};
+        // Read once: WebKitGTK converts a getAll result again on every read (a second per 7,000 records read in a loop).
+        const entries: unknown[] = values.result;
+        keys.result.forEach((key, at) => {
+          const entry = entries[at];
+          if (typeof key !== "string" || !isJsonObject(entry)) return;
+          records[key] = entry.fields;
+          if (entry.seq !== undefined) seqs[key] = entry.seq;
+        });
+        return { ...meta.result, records, seqs };
+      };
+    },
+    null,
+  );
+}
+
+/** The stored meta entry alone; null when none is stored or the database cannot be read. */
+function readMeta(db: IDBDatabase): Promise<Record<string, unknown> | null> {
+  return inTransaction(
+    db,
+    "readonly",
+    (metaStore) => {
+      const meta = metaStore.get(META_KEY);
+      return () => (isJsonObject(meta.result) ? meta.result : null);
+    },
+    null,
+  );
+}
+
+/** Moves a shadow kept in local storage into the database once; the key goes only after the move is stored. */
+async function moveLegacyShadow(db: IDBDatabase): Promise<void> {
+  const legacy = readLegacyShadow();
+  if (legacy === null) return;
+  const stored = await inTransaction(db, "readonly", (meta) => {
+    const request = meta.getKey(META_KEY);
+    return () => request.result !== undefined;
+  }, null);
+  if (stored === null) return;
+  if (!stored) {
+    const shadow = typeof legacy.accountEmail === "string" ? readSyncShadow(legacy, legacy.accountEmail) : null;
+    // Not a shadow (never readable by any run): left where it is.
+    if (shadow === null) return;
+    if ((await writeShadow(db, shadow, undefined)) === null) return;
+  }
+  writeStoredString(SYNC_SHADOW_KEY, null);
+}
+
+/** The shadow store over the given database factory; the database opens on first use. */
+export function createSyncShadowStore(factory: () => IDBFactory | undefined): SyncShadowStore {
+  let ready: Promise<IDBDatabase | null> | null = null;
+  const database = () =>
+    (ready ??= openDatabase(factory()).then(async (db) => {
+      if (db) await moveLegacyShadow(db);
+      return db;
+    }));
+  // Per shadow object: its records as last loaded or stored, so a save writes only what changed.
+  const saved = new WeakMap<SyncShadow, SavedRecords>();
+
+  // Without a database the shadow of an older build is still read, and nothing can be stored.
+  return {
+    async owner() {
+      const db = await database();
+      const stored = db ? await readMeta(db) : readLegacyShadow();
+      return stored && typeof stored.accountEmail === "string" ? stored.accountEmail : null;
+    },
+    async load(email) {
+      const db = await database();
+      const shadow = db ? readSyncShadow(await readStored(db), email) : readSyncShadow(readLegacyShadow(), email);
+      if (!shadow) return newShadow(email);
+      saved.set(shadow, entriesOf(shadow));
+      return shadow;
+    },
+    async save(shadow) {
+      const db = await database();
+      if (!db) return false;
+      const written = await writeShadow(db, shadow, saved.get(shadow));
+      if (written === null) return false;
+      saved.set(shadow, written);
+      return true;
+    },
+  };
+}
+
+/** The page's shadow store, in the web view's indexed database. */
+export const syncShadowStore = createSyncShadowStore(() => globalThis.indexedDB);
