@@ -272,8 +272,7 @@ std::optional<Accounts::AccountRow> Accounts::account_by_email(const std::string
   sql::Statement q(*db_, std::string(kAccountColumns) + "FROM accounts a WHERE a.email = ?1");
   q.bind(1, email);
   if (!q.step()) return std::nullopt;
-  AccountRow row = account_row(q);
-  return row;
+  return account_row(q);
 }
 
 std::optional<Accounts::AccountRow> Accounts::account_by_token(const std::string& authorization) {
