@@ -107,9 +107,14 @@ TEST_F(HostileTest, DeeplyNestedBodiesAreRefusedOnEveryRouteAndTheServiceLivesOn
       const auto res = client.Post(path, auth, *body, "application/json");
       ASSERT_TRUE(res) << path;
       if (std::string(path) == "/_test/report") continue;  // kept as text, never parsed
-      EXPECT_EQ(res->status, 400) << path;
+      // The sign-in routes take a few KiB: a longer body is refused unread.
+      const bool over_limit = std::string(path) != "/api/v1/account/sync" &&
+                              std::string(path).starts_with("/api/") && body->size() > (8u << 10);
+      EXPECT_EQ(res->status, over_limit ? 413 : 400) << path;
       if (std::string(path).starts_with("/api/")) {
-        EXPECT_EQ(json::parse(res->body, nullptr, false), (json{{"detail", "invalid_request"}})) << path;
+        EXPECT_EQ(json::parse(res->body, nullptr, false),
+                  (json{{"detail", over_limit ? "request_too_large" : "invalid_request"}}))
+            << path;
       }
     }
   }

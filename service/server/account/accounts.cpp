@@ -572,6 +572,14 @@ Answer Accounts::logout(const std::string& authorization) {
   return {};
 }
 
+std::optional<Answer> Accounts::refuse_token(const std::string& authorization) {
+  std::lock_guard lock(mutex_);
+  const auto account = account_by_token(authorization);
+  if (!account) return unauthorized();
+  if (account->disabled) return error_answer(403, "disabled");
+  return std::nullopt;
+}
+
 // GET /me: the account, with the devices that signed in to it.
 Answer Accounts::me(const std::string& authorization) {
   std::lock_guard lock(mutex_);

@@ -74,6 +74,9 @@ class Accounts {
   Answer push(const std::string& authorization, const nlohmann::json& body);
   // `since` as the query gave it (empty when absent).
   Answer pull(const std::string& authorization, const std::string& since);
+  // The answer that turns the token away (401 unauthorized, 403 disabled),
+  // or nothing when it signs in: asked before a large body is read.
+  std::optional<Answer> refuse_token(const std::string& authorization);
 
   // The e-mail that a request is about: its body's address, or the owner of
   // its token. Test hooks limit faults to one address with it.
