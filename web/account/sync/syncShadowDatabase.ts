@@ -12,6 +12,8 @@
  * since this shadow was loaded or last saved: the run replaces a record's
  * fields as a whole whenever the service sends it, so a changed record is a
  * new object. A shadow of another account, or a new one, replaces everything.
+ * The page keeps a copy of what it last loaded or stored, so only its first
+ * run reads the records back.
  *
  * A shadow that an older build kept in local storage moves over once, the
  * first time the database is used; its key is removed once the move is stored.
@@ -20,10 +22,10 @@ import { isJsonObject } from "../../shared/isJsonObject";
 import type { StampedFields, SyncShadow } from "./syncRecords";
 import { readLegacyShadow, readSyncShadow, SYNC_SHADOW_KEY, writeStoredString } from "./syncStorage";
 
-export const SYNC_DB_NAME = "tidewell-sync";
-export const SYNC_DB_VERSION = 1;
-export const SHADOW_META_STORE = "meta";
-export const SHADOW_RECORDS_STORE = "records";
+const SYNC_DB_NAME = "tidewell-sync";
+const SYNC_DB_VERSION = 1;
+const SHADOW_META_STORE = "meta";
+const SHADOW_RECORDS_STORE = "records";
 /** The key of the one entry of the meta store. */
 const META_KEY = "shadow";
 
