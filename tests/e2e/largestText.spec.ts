@@ -24,6 +24,12 @@ function textFaults(root: Locator): Promise<string[]> {
       // A box that scrolls vertically shows the rest when scrolled; sideways it should never need to.
       return axis === "x" ? overflow !== "visible" : overflow === "hidden" || overflow === "clip";
     };
+    // The root's content box: what holds text past it runs into the margins
+    // (and, with another engine's wider glyphs, past the edge).
+    const topStyle = getComputedStyle(top);
+    const topBox = top.getBoundingClientRect();
+    const scale = topBox.width / Number.parseFloat(topStyle.width);
+    const inner = { left: topBox.left + Number.parseFloat(topStyle.paddingLeft) * scale, right: topBox.right - Number.parseFloat(topStyle.paddingRight) * scale };
     const walker = document.createTreeWalker(top, NodeFilter.SHOW_TEXT);
     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
       const text = node.textContent!.trim();
@@ -34,6 +40,7 @@ function textFaults(root: Locator): Promise<string[]> {
       const rects = [...range.getClientRects()].filter((rect) => rect.width > 0 && rect.height > 0);
       const style = getComputedStyle(owner);
       const own = owner.getBoundingClientRect();
+      if (own.left < inner.left - 1 || own.right > inner.right + 1) faults.push(`past the margin: ${text}`);
       // Measured on the glyphs: an ellipsis shows at the first fraction of a pixel too many.
       const slack = style.textOverflow === "ellipsis" ? 0.01 : 1;
       if (clips(style, "x") && rects.some((rect) => rect.left < own.left - slack || rect.right > own.right + slack)) {
