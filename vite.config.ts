@@ -2,7 +2,7 @@ import { defineConfig } from "vite";
 
 // The service origin is fixed at build time, the same value the host puts into
 // its content security policy (CMake passes it down as TIDEWELL_SERVICE_URL).
-const serviceUrl = process.env.TIDEWELL_SERVICE_URL ?? "http://127.0.0.1:18790";
+const serviceUrl = process.env.TIDEWELL_SERVICE_URL ?? "http://127.0.0.1:187";
 
 export default defineConfig({
   root: "web",

@@ -20,6 +20,19 @@ inline constexpr size_t kMaxJsonDepth = 32;
 // brackets inside strings not counted. Linear and without recursion.
 bool nesting_within(std::string_view text, size_t max_depth);
 
+// About what nlohmann::json takes in memory per value: the value itself
+// with its share of the array or object holding it. An object member takes
+// a tree node with its key besides; a string, its heap block.
+inline constexpr size_t kParsedBytesPerValue = 48;
+inline constexpr size_t kParsedBytesPerKey = 64;
+inline constexpr size_t kParsedBytesPerString = 32;
+
+// The memory that parsing `text` would take, estimated from its values,
+// keys and the bytes of their strings (a body of "[0,0,…]" takes about
+// twenty times its own size, one of long strings about its own); nothing
+// when the text is no JSON. Counted in one pass that builds nothing.
+std::optional<size_t> parsed_size(std::string_view text);
+
 // The body as JSON: a discarded value when it is no JSON, nothing at all
 // when it nests deeper than kMaxJsonDepth (never parsed).
 std::optional<nlohmann::json> parse_bounded_json(std::string_view text);

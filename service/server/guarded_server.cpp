@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -76,8 +77,8 @@ Address address_of(int socket, bool peer) {
 // One connection's bytes, counted per request.
 class GuardedStream final : public httplib::Stream {
  public:
-  GuardedStream(int socket, const RequestLimits& limits, std::function<bool()> stopping)
-      : socket_(socket), limits_(limits), stopping_(std::move(stopping)) {}
+  GuardedStream(int socket, const RequestLimits& limits, BodyBudget& budget, std::function<bool()> stopping)
+      : socket_(socket), limits_(limits), stopping_(std::move(stopping)), share_(budget) {}
 
   // Waits for the first byte of the next request for the keep-alive time.
   bool await_request() {
@@ -92,9 +93,17 @@ class GuardedStream final : public httplib::Stream {
     line_length_ = 0;
     in_body_ = false;
     breach_ = Breach::none;
+    body_limit_ = limits_.max_body_bytes;
   }
 
+  // Once the request has been answered: its share of the budget goes back.
+  void end_request() { share_.release(); }
+
   Breach breach() const { return breach_; }
+
+  // The request's body may be at most `bytes` as decoded.
+  void limit_body(size_t bytes) { body_limit_ = std::min(bytes, limits_.max_body_bytes); }
+  BudgetShare& share() { return share_; }
 
   // With an answer held back, read() sends it before it waits.
   bool is_readable() const override {
@@ -205,7 +214,7 @@ class GuardedStream final : public httplib::Stream {
     }
     body_bytes_ += n - i;
     if (head_bytes_ > limits_.max_head_bytes) breach_ = Breach::head_too_large;
-    else if (body_bytes_ > limits_.max_body_bytes + limits_.max_body_bytes / 8) breach_ = Breach::body_too_large;
+    else if (body_bytes_ > body_limit_ + body_limit_ / 8) breach_ = Breach::body_too_large;
     return breach_ == Breach::none;
   }
 
@@ -224,10 +233,13 @@ class GuardedStream final : public httplib::Stream {
   size_t line_length_ = 0;
   bool in_body_ = false;
   Breach breach_ = Breach::none;
+  size_t body_limit_ = 0;
+  BudgetShare share_;
 };
 
-// The connection this thread is answering, for current_breach().
-thread_local const GuardedStream* t_stream = nullptr;
+// The connection this thread is answering, for current_breach() and the
+// body's admission.
+thread_local GuardedStream* t_stream = nullptr;
 thread_local bool t_close_after_answer = false;
 
 // The answer to a connection that no thread can take: sent without reading
@@ -271,7 +283,7 @@ bool configure_connection(int socket) {
   return ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on)) == 0;
 }
 
-GuardedServer::GuardedServer(RequestLimits limits) : limits_(limits) {
+GuardedServer::GuardedServer(RequestLimits limits) : limits_(limits), budget_(limits.bodies_in_flight) {
   set_payload_max_length(limits_.max_body_bytes);
   set_tcp_nodelay(true);
   // cpp-httplib binds with SO_REUSEPORT, under which a second service of the
@@ -297,9 +309,54 @@ bool GuardedServer::widen_backlog() {
   return sock != INVALID_SOCKET && ::listen(sock, limits_.listen_backlog) == 0;
 }
 
+void GuardedServer::adopt_listening_socket(int fd) {
+  svr_sock_ = fd;
+  adopted_ = true;
+  // A close does not wake an accept() waiting on the socket (a shutdown
+  // would, for systemd's copy too): the accept loop waits at most this long
+  // before it looks whether stop() was called.
+  set_idle_interval(std::chrono::milliseconds(200));
+}
+
+void GuardedServer::stop() {
+  if (!adopted_) return httplib::Server::stop();
+  const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
+  if (sock != INVALID_SOCKET) ::close(sock);
+}
+
 Breach GuardedServer::current_breach() { return t_stream ? t_stream->breach() : Breach::none; }
 
 void GuardedServer::close_after_answer() { t_close_after_answer = true; }
+
+Admission GuardedServer::admit_body(const httplib::Request& req, size_t max_body) {
+  if (!t_stream) return Admission::admitted;
+  t_stream->limit_body(max_body);
+  const bool chunked = req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
+  size_t declared = 0;
+  if (!chunked && req.has_header("Content-Length")) {
+    const std::string text = req.get_header_value("Content-Length");
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    // Unreadable: cpp-httplib refuses it before reading anything.
+    if (text.empty() || *end != '\0') return Admission::admitted;
+    declared = static_cast<size_t>(value);
+  }
+  if (declared > max_body || (chunked && max_body == 0)) return Admission::too_large;
+  const size_t share = chunked ? 2 * max_body : declared;
+  if (share == 0) return Admission::admitted;
+  if (!t_stream->share().add(share)) return Admission::busy;
+  // Read into one allocation of the declared size, not a string doubling
+  // its way there.
+  if (!chunked) const_cast<httplib::Request&>(req).body.reserve(declared);
+  return Admission::admitted;
+}
+
+Admission GuardedServer::reserve(size_t bytes) {
+  if (!t_stream) return Admission::admitted;
+  BudgetShare& share = t_stream->share();
+  if (bytes > share.budget().total()) return Admission::too_large;
+  return share.add(bytes) ? Admission::admitted : Admission::busy;
+}
 
 // Replaces cpp-httplib's connection loop (same shape: wait for a request,
 // answer it, until the keep-alive count or time runs out) with one reading
@@ -310,7 +367,7 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     return false;
   }
   configure_connection(sock);
-  GuardedStream stream(sock, limits_, [this] { return svr_sock_ == INVALID_SOCKET; });
+  GuardedStream stream(sock, limits_, budget_, [this] { return svr_sock_ == INVALID_SOCKET; });
   t_stream = &stream;
   bool ok = true;
   bool unread_input = false;
@@ -321,6 +378,7 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     bool closed = false;
     const bool last = answered + 1 == limits_.keep_alive_requests;
     ok = process_request(stream, last, closed, setup_);
+    stream.end_request();
     // Whatever the outcome, an answer written is sent.
     ok = stream.flush() && ok;
     unread_input = stream.breach() != Breach::none || t_close_after_answer;

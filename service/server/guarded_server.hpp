@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <functional>
 
+#include "service/server/body_budget.hpp"
+
 namespace tidewell::service {
 
 struct RequestLimits {
@@ -25,7 +27,10 @@ struct RequestLimits {
   size_t max_head_bytes = 64 << 10;
   // The body as received: chunk framing counts too, with an allowance of
   // 1/8 of this for it (a body of large chunks carries well under 1%).
+  // Each route may allow less (admit_body).
   size_t max_body_bytes = 8 << 20;
+  // All bodies held at once, with the values parsed from them (BodyBudget).
+  size_t bodies_in_flight = 64 << 20;
   // From a request's first byte to its last.
   std::chrono::milliseconds whole_request = std::chrono::seconds(10);
   // How long an idle keep-alive connection waits for its next request.
@@ -45,6 +50,9 @@ struct RequestLimits {
 // The limit the request being read broke, if any.
 enum class Breach { none, head_too_large, body_too_large, too_slow };
 
+// Whether a request may have the memory it asks for.
+enum class Admission { admitted, too_large, busy };
+
 class GuardedServer : public httplib::Server {
  public:
   explicit GuardedServer(RequestLimits limits);
@@ -58,17 +66,38 @@ class GuardedServer : public httplib::Server {
   // changes its queue). Call after a successful bind.
   bool widen_backlog();
 
+  // Serves on a listening socket handed over by systemd instead of binding
+  // one. systemd keeps its own copy to hold the address while the service is
+  // down, so stop() closes only this process's descriptor: cpp-httplib's
+  // stop() would shut the shared socket down and free the address.
+  void adopt_listening_socket(int fd);
+  void stop();
+
   // For handlers running on a connection of this server (on their thread):
   // the breach of the request being answered, and a way to close the
   // connection after the answer (used when a body is left unread).
   static Breach current_breach();
   static void close_after_answer();
 
+  // For the request being routed on this thread, before its body is read:
+  // its body may be at most `max_body` bytes, and takes its share of the
+  // bodies' budget until it has been answered (its Content-Length; twice
+  // `max_body` when chunked, as the string it is read into may grow to).
+  // too_large when it declares more than `max_body`, busy when the budget
+  // has no room now.
+  static Admission admit_body(const httplib::Request& req, size_t max_body);
+  // `bytes` more of the budget for the request being answered on this
+  // thread (the values parsed from its body): too_large when the whole
+  // budget could never hold them, busy when it has no room now.
+  static Admission reserve(size_t bytes);
+
  private:
   bool process_and_close_socket(socket_t sock) override;
 
   RequestLimits limits_;
+  BodyBudget budget_;
   std::function<void(httplib::Request&)> setup_;
+  bool adopted_ = false;
 };
 
 // Options every accepted connection gets: no Nagle delay, so a small answer

@@ -1,6 +1,7 @@
 // tidewell-service: the stand-in for the maker's service, on loopback only.
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -12,6 +13,7 @@
 
 #include "service/server/options.hpp"
 #include "service/server/service.hpp"
+#include "service/server/systemd_socket.hpp"
 
 #ifndef TIDEWELL_SERVICE_DATA_DIR
 #define TIDEWELL_SERVICE_DATA_DIR "service-data"
@@ -64,6 +66,12 @@ int main(int argc, char** argv) {
     return parsed.exit_code;
   }
   const ServiceOptions& options = *parsed.options;
+  // Before any thread starts: taking it edits the environment.
+  const InheritedSocket inherited = take_systemd_socket();
+  if (!inherited.error.empty()) {
+    std::cerr << "tidewell-service: " << inherited.error << "\n";
+    return 1;
+  }
   raise_descriptor_limit();
   std::unique_ptr<Service> created;
   try {
@@ -73,9 +81,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   Service& service = *created;
-  const int port = service.bind();
+  const int port = inherited.fd ? service.adopt(*inherited.fd) : service.bind();
   if (port < 0) {
-    std::cerr << "tidewell-service: cannot listen on " << options.host << ":" << options.port << "\n";
+    std::cerr << "tidewell-service: cannot listen on " << options.host << ":" << options.port
+              << (options.port > 0 && options.port < 1024 && ::geteuid() != 0
+                      ? " (a port below 1024: run as root, or start tidewell-service.socket)"
+                      : "")
+              << "\n";
     return 1;
   }
   if (!std::filesystem::is_regular_file(options.data_dir / "index.json")) {

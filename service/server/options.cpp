@@ -5,17 +5,23 @@
 namespace tidewell::service {
 namespace {
 
+#define TIDEWELL_TEXT(x) #x
+#define TIDEWELL_NUMBER_TEXT(x) TIDEWELL_TEXT(x)
+
 constexpr const char* kUsage =
     "usage: tidewell-service [--port N] [--data DIR] [--web DIR] [--holidays FILE] [--db FILE] [--key FILE]\n"
     "                        [--test-hooks]\n"
-    "  --port N         listen on 127.0.0.1:N (default 18790; 0 picks a free port)\n"
+    "  --port N         listen on 127.0.0.1:N (default " TIDEWELL_NUMBER_TEXT(TIDEWELL_SERVICE_DEFAULT_PORT)
+    ", the compiled-in service address's; 0 picks a free\n"
+    "                   port); a listening socket handed over by systemd is used instead\n"
     "  --data DIR       data directory served under /datapack/ (default: the installed data, else the build's)\n"
     "  --web DIR        serve a built front end (e.g. dist/) at /\n"
     "  --holidays FILE  schema-1 holiday dataset for /api/v1/holidays (default: the built-in copy, version 6)\n"
     "  --db FILE        SQLite file of accounts and sync records (default: in memory only)\n"
     "  --key FILE       key of the sync records sealed in the database, created with mode 0600 when\n"
     "                   missing (default: the --db path with \".key\" appended, e.g. accounts.db.key;\n"
-    "                   without --db, a random key kept in memory only)\n"
+    "                   without --db, a random key kept in memory only); refused unless a regular\n"
+    "                   file only its owner may read (chmod 600)\n"
     "  --test-hooks     enable the /_test/ hooks (tests only)\n";
 
 ParsedOptions usage_error(const std::string& why) {

@@ -6,13 +6,19 @@
 #include <string>
 #include <vector>
 
+#ifndef TIDEWELL_SERVICE_DEFAULT_PORT
+#error "TIDEWELL_SERVICE_DEFAULT_PORT must be defined by the build"
+#endif
+
 namespace tidewell::service {
 
 struct ServiceOptions {
   // Loopback only: the stand-in never listens on another interface.
   std::string host = "127.0.0.1";
-  // 0 asks the system for any free port (the in-process tests use it).
-  int port = 18790;
+  // The compiled-in service address's port, below 1024: only root may bind
+  // it, and the installed service takes it from its systemd socket unit
+  // instead. 0 asks the system for any free port (the in-process tests).
+  int port = TIDEWELL_SERVICE_DEFAULT_PORT;
   // Generated packs and lunar tables, served under "/datapack/".
   std::filesystem::path data_dir;
   // A built front end (a directory like dist/) served at "/", when given.

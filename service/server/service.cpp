@@ -1,8 +1,12 @@
 #include "service/server/service.hpp"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <csignal>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <regex>
 
@@ -21,8 +25,11 @@ namespace {
 
 // Longest request target we answer; longer ones get 414 before routing.
 constexpr size_t kMaxTargetLength = 2048;
-// Largest request body (as decoded) we answer; larger ones get 413.
+// Largest request body (as decoded) any route takes; larger ones get 413.
 const size_t kMaxBodyBytes = RequestLimits{}.max_body_bytes;
+// The account requests other than a sync push: an address, a password, a
+// code and a device's names (well under 1 KiB as the program sends them).
+constexpr size_t kAccountBodyBytes = 8 << 10;
 
 // The page a fault with "html" answers with, as a captive portal or a proxy
 // would: not what the program asked for.
@@ -160,11 +167,25 @@ void answer_content(const httplib::Request& req, httplib::Response& res,
 
 }  // namespace
 
+// What a route reads of a request's body, decided before any of it is read.
+struct BodyRule {
+  // Largest body taken; a larger one is answered 413 unread.
+  size_t max_bytes = 0;
+  // The Authorization token must sign in before the body is read (401 or 403
+  // unread otherwise).
+  bool signed_in_first = false;
+};
+constexpr BodyRule kNoBody{};
+constexpr BodyRule kAccountBody{kAccountBodyBytes};
+constexpr BodyRule kSyncBody{kMaxBodyBytes, true};
+constexpr BodyRule kHookBody{kMaxBodyBytes};
+
 // One row of the routing table.
 struct Route {
   const char* method;
   const char* pattern;
   void (Service::*handler)(const httplib::Request&, httplib::Response&);
+  BodyRule body = kNoBody;
 };
 
 // A route as installed: its pattern compiled once.
@@ -172,6 +193,7 @@ struct Service::InstalledRoute {
   std::string method;
   std::regex pattern;
   void (Service::*handler)(const httplib::Request&, httplib::Response&);
+  BodyRule body;
 };
 
 namespace {
@@ -244,34 +266,34 @@ void Service::install_routes() {
       {"OPTIONS", R"(.*)", &Service::preflight},
       {"GET", R"(/datapack/(.*))", &Service::datapack_file},
       {"GET", R"(/api/v1/holidays)", &Service::holidays},
-      {"POST", R"(/api/v1/account/code)", &Service::account_code},
-      {"POST", R"(/api/v1/account/register)", &Service::account_register},
-      {"POST", R"(/api/v1/account/login)", &Service::account_login},
-      {"POST", R"(/api/v1/account/reset)", &Service::account_reset},
-      {"POST", R"(/api/v1/account/logout)", &Service::account_logout},
+      {"POST", R"(/api/v1/account/code)", &Service::account_code, kAccountBody},
+      {"POST", R"(/api/v1/account/register)", &Service::account_register, kAccountBody},
+      {"POST", R"(/api/v1/account/login)", &Service::account_login, kAccountBody},
+      {"POST", R"(/api/v1/account/reset)", &Service::account_reset, kAccountBody},
+      {"POST", R"(/api/v1/account/logout)", &Service::account_logout, kAccountBody},
       {"GET", R"(/api/v1/account/me)", &Service::account_me},
-      {"POST", R"(/api/v1/account/sync)", &Service::sync_push},
+      {"POST", R"(/api/v1/account/sync)", &Service::sync_push, kSyncBody},
       {"GET", R"(/api/v1/account/sync)", &Service::sync_pull},
   };
   // Only with --test-hooks.
   static const Route kTestHookRoutes[] = {
-      {"POST", R"(/_test/report)", &Service::post_report},
+      {"POST", R"(/_test/report)", &Service::post_report, kHookBody},
       {"GET", R"(/_test/reports)", &Service::get_reports},
-      {"DELETE", R"(/_test/reports)", &Service::delete_reports},
-      {"PUT", R"(/_test/fingerprint)", &Service::put_fingerprint},
-      {"DELETE", R"(/_test/fingerprint)", &Service::delete_fingerprint},
-      {"POST", R"(/_test/faults)", &Service::post_fault},
+      {"DELETE", R"(/_test/reports)", &Service::delete_reports, kHookBody},
+      {"PUT", R"(/_test/fingerprint)", &Service::put_fingerprint, kHookBody},
+      {"DELETE", R"(/_test/fingerprint)", &Service::delete_fingerprint, kHookBody},
+      {"POST", R"(/_test/faults)", &Service::post_fault, kHookBody},
       {"GET", R"(/_test/faults)", &Service::get_faults},
-      {"DELETE", R"(/_test/faults)", &Service::delete_faults},
+      {"DELETE", R"(/_test/faults)", &Service::delete_faults, kHookBody},
       {"GET", R"(/_test/counts)", &Service::get_counts},
-      {"DELETE", R"(/_test/counts)", &Service::delete_counts},
-      {"PUT", R"(/_test/holidays)", &Service::put_holidays},
-      {"DELETE", R"(/_test/holidays)", &Service::delete_holidays},
-      {"POST", R"(/_test/reset)", &Service::post_reset},
+      {"DELETE", R"(/_test/counts)", &Service::delete_counts, kHookBody},
+      {"PUT", R"(/_test/holidays)", &Service::put_holidays, kHookBody},
+      {"DELETE", R"(/_test/holidays)", &Service::delete_holidays, kHookBody},
+      {"POST", R"(/_test/reset)", &Service::post_reset, kHookBody},
       {"GET", R"(/_test/mail)", &Service::get_mail},
       {"GET", R"(/_test/account)", &Service::get_account},
-      {"POST", R"(/_test/account)", &Service::post_account},
-      {"PUT", R"(/_test/clock)", &Service::put_clock},
+      {"POST", R"(/_test/account)", &Service::post_account, kHookBody},
+      {"PUT", R"(/_test/clock)", &Service::put_clock, kHookBody},
   };
   // Only with --web DIR, and last: it answers every other GET path but the
   // account service's, whose unknown paths are the account service's 404.
@@ -284,11 +306,12 @@ void Service::install_routes() {
   if (options_.web_dir) table.insert(table.end(), std::begin(kWebRoutes), std::end(kWebRoutes));
 
   for (const Route& route : table) {
-    routes_.push_back({route.method, std::regex(route.pattern), route.handler});
-    auto handler = [this, fn = route.handler](const httplib::Request& req, httplib::Response& res) {
+    routes_.push_back({route.method, std::regex(route.pattern), route.handler, route.body});
+    auto handler = [this, fn = route.handler, max_body = route.body.max_bytes](const httplib::Request& req,
+                                                                               httplib::Response& res) {
       // The limit holds for the body as decoded: the connection's count of
       // a chunked body's bytes leaves room for the chunks' framing.
-      if (req.body.size() > kMaxBodyBytes) return fail_status(req, res, 413);
+      if (req.body.size() > max_body) return fail_status(req, res, 413);
       (this->*fn)(req, res);
     };
     const std::string method = route.method;
@@ -352,6 +375,16 @@ int Service::bind() {
   return port;
 }
 
+int Service::adopt(int listening_socket) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (::getsockname(listening_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return -1;
+  server_->adopt_listening_socket(listening_socket);
+  server_->widen_backlog();
+  return ntohs(address.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(address).sin6_port
+                                             : reinterpret_cast<const sockaddr_in&>(address).sin_port);
+}
+
 // The methods that serve `path` ("GET, HEAD, ..., OPTIONS"), or "" when no
 // route but the preflight does.
 std::string Service::allowed_methods(const std::string& path) const {
@@ -395,11 +428,44 @@ bool Service::before_routing(const httplib::Request& req, httplib::Response& res
       return true;
     }
   }
+  if (refuse_body(req, res)) return true;
   if (!hooks_ || req.method == "OPTIONS" || req.path.starts_with("/_test/")) return false;
   hooks_->count(req.path);
   const auto fault = hooks_->take_fault(req.path);
   if (!fault) return false;
   return answer_fault(*fault, res);
+}
+
+// Whether a request's body was refused before any of it was read: over its
+// route's limit (413), no room in the bodies' budget (503 busy), or a token
+// that does not sign in where the route needs one first (401, 403). A
+// request without a body costs no route lookup.
+bool Service::refuse_body(const httplib::Request& req, httplib::Response& res) {
+  const std::string length = req.get_header_value("Content-Length");
+  if ((length.empty() || length == "0") && !req.has_header("Transfer-Encoding")) return false;
+  const std::string method = req.method == "HEAD" ? "GET" : req.method;
+  const auto route = std::find_if(routes_.begin(), routes_.end(), [&](const InstalledRoute& r) {
+    return r.method == method && std::regex_match(req.path, r.pattern);
+  });
+  const BodyRule rule = route == routes_.end() ? kNoBody : route->body;
+  const Admission admission = GuardedServer::admit_body(req, rule.max_bytes);
+  if (admission != Admission::admitted) {
+    // The body stays unread: the connection cannot carry on.
+    GuardedServer::close_after_answer();
+    if (admission == Admission::busy) {
+      res.set_header("Retry-After", "1");
+      if (is_account_path(req.path)) fail_json(res, 503, "busy");
+      else fail(res, 503, reason(503));
+    } else {
+      fail_status(req, res, route == routes_.end() ? 404 : 413);
+    }
+    return true;
+  }
+  if (rule.signed_in_first && refuse_token(req, res)) {
+    GuardedServer::close_after_answer();
+    return true;
+  }
+  return false;
 }
 
 // cpp-httplib answers 416 before routing when it cannot read a Range header

@@ -38,6 +38,9 @@ class Service {
   // Binds options.host:options.port (any free port for port 0). Returns the
   // bound port, or -1 when the address cannot be bound.
   int bind();
+  // Serves on a listening socket handed over by systemd instead; returns its
+  // port.
+  int adopt(int listening_socket);
   // Serves until stop(); call after a successful bind().
   bool listen();
   // Stops listening and returns from listen(); safe from any thread.
@@ -94,6 +97,12 @@ class Service {
 
   // Before routing: over-long targets; with the hooks, counts and faults.
   bool before_routing(const httplib::Request& req, httplib::Response& res);
+  // Before a body is read: its size, room for it, and a token where the
+  // route needs one first; true when answered (the body left unread).
+  bool refuse_body(const httplib::Request& req, httplib::Response& res);
+  // The account service's answer to a token that does not sign in (in
+  // service_account.cpp); false when it does.
+  bool refuse_token(const httplib::Request& req, httplib::Response& res);
 
   ServiceOptions options_;
   HolidayDataset holidays_;  // the start-up dataset

@@ -4,9 +4,11 @@
 
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <variant>
 
 #include "service/server/account/accounts.hpp"
 #include "service/server/bounded_json.hpp"
+#include "service/server/guarded_server.hpp"
 #include "service/server/service.hpp"
 #include "service/server/test_hooks.hpp"
 
@@ -15,12 +17,26 @@ namespace {
 
 constexpr const char* kJson = "application/json; charset=utf-8";
 
-// The body as JSON (a discarded value when it is none: each operation then
-// answers with the error its missing fields call for); nothing when it nests
-// too deep to be read at all.
-std::optional<nlohmann::json> json_body(const httplib::Request& req) { return parse_bounded_json(req.body); }
-
-account::Answer too_deep() { return account::error_answer(400, "invalid_request"); }
+// The body as JSON, or the answer that turns it away unparsed: nesting too
+// deep (400), more values than the bodies' budget could ever hold (413) or
+// can hold now (503 busy). A text that is no JSON gives a discarded value:
+// each operation then answers with the error its missing fields call for.
+std::variant<nlohmann::json, account::Answer> json_body(const httplib::Request& req) {
+  if (!nesting_within(req.body, kMaxJsonDepth)) return account::error_answer(400, "invalid_request");
+  const auto size = parsed_size(req.body);
+  if (!size) return nlohmann::json(nlohmann::json::value_t::discarded);
+  switch (GuardedServer::reserve(*size)) {
+    case Admission::admitted:
+      return nlohmann::json::parse(req.body, nullptr, false);
+    case Admission::too_large:
+      return account::error_answer(413, "request_too_large");
+    case Admission::busy:
+      break;
+  }
+  account::Answer busy = account::error_answer(503, "busy");
+  busy.retry_after = 1;
+  return busy;
+}
 
 void write(httplib::Response& res, const account::Answer& answer) {
   res.status = answer.status;
@@ -28,17 +44,29 @@ void write(httplib::Response& res, const account::Answer& answer) {
   res.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJson);
 }
 
-// Runs one operation of the account service. A failure (of the database,
-// mostly) is written to standard error with its cause, once, where the
-// request failed, and answered 500.
+// A failure of the account service (of the database, mostly), written to
+// standard error with its cause, once, where the request failed: 500.
+account::Answer failed(const httplib::Request& req, const std::exception& e) {
+  std::cerr << "tidewell-service: " << req.method << " " << req.path << " failed: " << e.what() << std::endl;
+  return account::error_answer(500, "server_error");
+}
+
+// Runs one operation of the account service and writes its answer.
 template <typename Operation>
 void answer(const httplib::Request& req, httplib::Response& res, Operation&& operation) {
   try {
     write(res, operation());
   } catch (const std::exception& e) {
-    std::cerr << "tidewell-service: " << req.method << " " << req.path << " failed: " << e.what() << std::endl;
-    write(res, account::error_answer(500, "server_error"));
+    write(res, failed(req, e));
   }
+}
+
+// Runs one operation on the request's JSON body, or answers its refusal.
+template <typename Operation>
+void answer_body(const httplib::Request& req, httplib::Response& res, Operation&& operation) {
+  const auto body = json_body(req);
+  if (const auto* refused = std::get_if<account::Answer>(&body)) return write(res, *refused);
+  answer(req, res, [&] { return operation(std::get<nlohmann::json>(body)); });
 }
 
 std::string authorization(const httplib::Request& req) { return req.get_header_value("Authorization"); }
@@ -48,42 +76,46 @@ std::string authorization(const httplib::Request& req) { return req.get_header_v
 bool Service::account_fault(const httplib::Request& req, httplib::Response& res) {
   if (!hooks_) return false;
   const auto body = json_body(req);
-  const auto email = accounts_->email_of_request(authorization(req), body ? *body : nlohmann::json());
+  const auto* json = std::get_if<nlohmann::json>(&body);
+  const auto email = accounts_->email_of_request(authorization(req), json ? *json : nlohmann::json());
   if (!email) return false;
   const auto fault = hooks_->take_fault(req.path, email);
   return fault && answer_fault(*fault, res);
 }
 
+bool Service::refuse_token(const httplib::Request& req, httplib::Response& res) {
+  std::optional<account::Answer> refusal;
+  try {
+    refusal = accounts_->refuse_token(authorization(req));
+  } catch (const std::exception& e) {
+    refusal = failed(req, e);
+  }
+  if (refusal) write(res, *refusal);
+  return refusal.has_value();
+}
+
 // POST /api/v1/account/code {"email", "purpose", "locale"}
 void Service::account_code(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  const auto body = json_body(req);
-  if (!body) return write(res, too_deep());
-  answer(req, res, [&] { return accounts_->send_code(*body); });
+  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->send_code(body); });
 }
 
 // POST /api/v1/account/register {"email", "code", "password", "locale", "device_key", "device_name", "platform"}
 void Service::account_register(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  const auto body = json_body(req);
-  if (!body) return write(res, too_deep());
-  answer(req, res, [&] { return accounts_->register_account(*body); });
+  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->register_account(body); });
 }
 
 // POST /api/v1/account/login {"email", "password", "code", "locale", "device_key", "device_name", "platform"}
 void Service::account_login(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  const auto body = json_body(req);
-  if (!body) return write(res, too_deep());
-  answer(req, res, [&] { return accounts_->login(*body); });
+  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->login(body); });
 }
 
 // POST /api/v1/account/reset {"email", "code", "password"}
 void Service::account_reset(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  const auto body = json_body(req);
-  if (!body) return write(res, too_deep());
-  answer(req, res, [&] { return accounts_->reset(*body); });
+  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->reset(body); });
 }
 
 // POST /api/v1/account/logout, no body, "Authorization: Account <token>"
@@ -99,11 +131,10 @@ void Service::account_me(const httplib::Request& req, httplib::Response& res) {
 }
 
 // POST /api/v1/account/sync {"items": [...]}, authenticated
+// (its token already checked before the body was read, and again with it).
 void Service::sync_push(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  const auto body = json_body(req);
-  if (!body) return write(res, too_deep());
-  answer(req, res, [&] { return accounts_->push(authorization(req), *body); });
+  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->push(authorization(req), body); });
   freed_memory_.release();
 }
 
@@ -129,15 +160,14 @@ void Service::get_account(const httplib::Request& req, httplib::Response& res) {
 
 // POST /_test/account {"email", "disabled": bool, "pullPageSize": n or null}
 void Service::post_account(const httplib::Request& req, httplib::Response& res) {
-  const auto body = json_body(req);
-  if (!body) return write(res, too_deep());
-  answer(req, res, [&] { return accounts_->configure(*body); });
+  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->configure(body); });
 }
 
 // PUT /_test/clock {"offsetSeconds": n}: the account service's clock runs
 // that far ahead (code expiry, the lock window, the hourly code limit).
 void Service::put_clock(const httplib::Request& req, httplib::Response& res) {
-  const auto body = json_body(req).value_or(nlohmann::json());
+  const auto parsed = json_body(req);
+  const auto body = std::holds_alternative<nlohmann::json>(parsed) ? std::get<nlohmann::json>(parsed) : nlohmann::json();
   if (!body.is_object() || !body.contains("offsetSeconds") || !body["offsetSeconds"].is_number_integer())
     return write(res, account::error_answer(400, "offsetSeconds must be an integer"));
   accounts_->clock().set_offset_seconds(body["offsetSeconds"].get<int64_t>());

@@ -107,9 +107,14 @@ TEST_F(HostileTest, DeeplyNestedBodiesAreRefusedOnEveryRouteAndTheServiceLivesOn
       const auto res = client.Post(path, auth, *body, "application/json");
       ASSERT_TRUE(res) << path;
       if (std::string(path) == "/_test/report") continue;  // kept as text, never parsed
-      EXPECT_EQ(res->status, 400) << path;
+      // The sign-in routes take a few KiB: a longer body is refused unread.
+      const bool over_limit = std::string(path) != "/api/v1/account/sync" &&
+                              std::string(path).starts_with("/api/") && body->size() > (8u << 10);
+      EXPECT_EQ(res->status, over_limit ? 413 : 400) << path;
       if (std::string(path).starts_with("/api/")) {
-        EXPECT_EQ(json::parse(res->body, nullptr, false), (json{{"detail", "invalid_request"}})) << path;
+        EXPECT_EQ(json::parse(res->body, nullptr, false),
+                  (json{{"detail", over_limit ? "request_too_large" : "invalid_request"}}))
+            << path;
       }
     }
   }
@@ -209,7 +214,8 @@ TEST_F(HostileTest, RecordsAreSealedAtRestAndOpenOnlyWithTheirKey) {
     EXPECT_NE(std::string(e.what()).find("is missing"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(std::filesystem::exists(key));  // no new key in its place
-  dir.write("accounts.db.key", std::string(32, 'k'));
+  std::filesystem::permissions(dir.write("accounts.db.key", std::string(32, 'k')),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   try {
     Service wrong(options());
     ADD_FAILURE() << "started with a key that does not open the records";
@@ -244,22 +250,25 @@ TEST_F(HostileTest, RecordsWrittenInTheClearAreSealedOnOpenAndNoneIsLost) {
   EXPECT_EQ(stored.find("Plain old"), std::string::npos);
 }
 
-TEST_F(HostileTest, ADamagedSealedRecordIsLeftOutOfPullsUntilAPushReplacesIt) {
-  std::string token;
+TEST_F(HostileTest, ADamagedSealedRecordIsLeftOutOfPullsAndADeviceHoldingItIsAskedToSendItAgain) {
+  const json whole = {{"title", entry("E2", 1)}, {"notes", entry("green tea", 1)}};
+  std::string holder;
   {
     RunningService service(options());
     AccountClient api(service);
-    token = api.register_account("damage@example.com", kPassword);
+    holder = api.register_account("damage@example.com", kPassword);
     for (const char* id : {"E1", "E2", "E3"})
-      api.sync_push(token, {{{"kind", "event"}, {"id", id}, {"fields", {{"title", entry(id, 1)}}}}});
+      api.sync_push(holder, {{{"kind", "event"}, {"id", id}, {"fields", id == std::string("E2") ? whole : json{{"title", entry(id, 1)}}}}});
+    EXPECT_EQ(api.get("/api/v1/account/sync?since=0", holder).body["cursor"], 3);
   }
   // E2 now holds E3's sealed value: it opens for no row but E3's.
   sql::Database(db().string()).exec("UPDATE records SET fields = (SELECT fields FROM records WHERE id = 'E3') WHERE id = 'E2'");
 
   RunningService service(options());  // the start check reads the first sealed row, which is sound
   AccountClient api(service);
+  const std::string newcomer = api.sign_in("damage@example.com", "NEW DEVICE", kPassword);
   auto ids = [&](int64_t since) {
-    const Reply reply = api.get("/api/v1/account/sync?since=" + std::to_string(since), token);
+    const Reply reply = api.get("/api/v1/account/sync?since=" + std::to_string(since), newcomer);
     EXPECT_EQ(reply.status, 200);
     std::vector<std::string> seen;
     for (const json& it : reply.body["items"]) seen.push_back(it["id"]);
@@ -272,13 +281,14 @@ TEST_F(HostileTest, ADamagedSealedRecordIsLeftOutOfPullsUntilAPushReplacesIt) {
   EXPECT_NE(logged.find("event E2 of account 1 does not open"), std::string::npos) << logged;
   EXPECT_EQ(logged.find("does not open"), logged.rfind("does not open")) << "logged once: " << logged;
   api.post("/_test/account", {{"email", "damage@example.com"}, {"pullPageSize", 1}});
-  const Reply page = api.get("/api/v1/account/sync?since=1", token);
-  EXPECT_EQ(page.body["items"][0]["id"], "E3");  // a page is filled past the record left out
+  EXPECT_EQ(api.get("/api/v1/account/sync?since=1", newcomer).body["items"][0]["id"], "E3");  // a page fills past it
 
-  // A device's push replaces it.
-  const json pushed = api.sync_push(token, {{{"kind", "event"}, {"id", "E2"}, {"fields", {{"title", entry("E2 again", 2)}}}}});
-  EXPECT_EQ(pushed["items"][0]["fields"], (json{{"title", entry("E2 again", 2)}}));
+  // The device that was answered past it is told, and sends what it holds again.
+  EXPECT_EQ(api.get("/api/v1/account/sync?since=3", holder).body["resync"], true);
+  const json pushed = api.sync_push(holder, {{{"kind", "event"}, {"id", "E2"}, {"fields", whole}}});
+  EXPECT_EQ(pushed["items"][0]["fields"], whole);
   EXPECT_EQ(ids(3), std::vector<std::string>{"E2"});
+  EXPECT_EQ(api.get("/api/v1/account/sync?since=0", holder).body["resync"], false);
 }
 
 // In a child process (death test): starts on the database as nobody, so

@@ -20,6 +20,7 @@
 
 #include "service/server/byte_range.hpp"
 #include "service/server/guarded_server.hpp"
+#include "service/tests/account_client.hpp"
 #include "service/tests/server_fixture.hpp"
 
 namespace tidewell::service {
@@ -27,6 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::RunningService;
 using testing::TempDir;
+using nlohmann::json;
 
 // A connected loopback socket, closed with the object.
 class Socket {
@@ -240,6 +242,88 @@ TEST_F(LimitsTest, BodylessPostToAReadOnlyPathIsAnsweredAtOnce) {
   // The same connection answers the next request.
   socket.send("GET /datapack/index.json HTTP/1.1\r\nHost: x\r\n\r\n");
   EXPECT_EQ(status_of(socket.answer()), 200);
+}
+
+// A request's head declaring a body of `length` bytes, none of which is sent.
+std::string head_of_post(const std::string& path, size_t length, const std::string& token = "") {
+  return "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n" +
+         (token.empty() ? "" : "Authorization: Account " + token + "\r\n") +
+         "Content-Length: " + std::to_string(length) + "\r\n\r\n";
+}
+
+// Answered from the head alone: a body the route could not take is never
+// waited for (else the answer would be 408 at the request's deadline).
+TEST_F(LimitsTest, ABodyOverItsRoutesLimitOrWithoutItsTokenIsRefusedUnread) {
+  RunningService service(options());
+  struct Case {
+    std::string head;
+    int status;
+    std::string detail;
+  };
+  const size_t flood = 8u << 20;
+  for (const Case& c : std::vector<Case>{
+           {head_of_post("/api/v1/account/code", 9000), 413, "request_too_large"},
+           {head_of_post("/api/v1/account/register", 9000), 413, "request_too_large"},
+           {head_of_post("/api/v1/account/login", flood), 413, "request_too_large"},
+           {head_of_post("/api/v1/account/reset", flood), 413, "request_too_large"},
+           {head_of_post("/api/v1/account/logout", flood), 413, "request_too_large"},
+           {head_of_post("/api/v1/account/sync", flood), 401, "unauthorized"},
+           {head_of_post("/api/v1/account/sync", flood, "not-a-token"), 401, "unauthorized"},
+           {"GET /datapack/index.json HTTP/1.1\r\nHost: x\r\nContent-Length: 8388608\r\n\r\n", 413, ""},
+           {head_of_post("/nowhere", flood), 404, ""},
+       }) {
+    Socket socket(service.port());
+    ASSERT_TRUE(socket.send(c.head));
+    const std::string answer = socket.answer();
+    EXPECT_EQ(status_of(answer), c.status) << c.head << answer;
+    if (!c.detail.empty()) EXPECT_EQ(body_of(answer), R"({"detail":")" + c.detail + R"("})") << c.head;
+  }
+  // The small routes still take what the program sends them.
+  EXPECT_EQ(testing::AccountClient(service).post("/api/v1/account/code", {{"email", "x"}}).detail(), "invalid_email");
+}
+
+// Bodies the service holds at once share one budget: past it a request is
+// turned away unread, and its share comes back once a request ends.
+TEST_F(LimitsTest, BodiesInFlightShareOneBudget) {
+  RunningService service(options());
+  const testing::AccountClient api(service);
+  const std::string token = api.register_account("budget@example.com");
+  const size_t body = 8u << 20;
+  const size_t fit = RequestLimits{}.bodies_in_flight / body;
+  std::vector<std::unique_ptr<Socket>> waiting;
+  for (size_t i = 0; i < fit; ++i) {
+    waiting.push_back(std::make_unique<Socket>(service.port()));
+    ASSERT_TRUE(waiting.back()->send(head_of_post("/api/v1/account/sync", body, token)));
+  }
+  // Those wait for their bodies; the budget has no room for one more.
+  std::this_thread::sleep_for(200ms);
+  Socket one_more(service.port());
+  ASSERT_TRUE(one_more.send(head_of_post("/api/v1/account/sync", body, token)));
+  const std::string busy = one_more.answer();
+  EXPECT_EQ(status_of(busy), 503) << busy;
+  EXPECT_NE(busy.find("Retry-After: 1"), std::string::npos);
+  EXPECT_EQ(body_of(busy), R"({"detail":"busy"})");
+  // A body that no budget could parse: nearly all values, no record.
+  {
+    std::string zeros = R"({"items":[0)";
+    while (zeros.size() < (4u << 20)) zeros += ",0";
+    zeros += "]}";
+    waiting.pop_back();
+    std::this_thread::sleep_for(200ms);
+    Socket socket(service.port());
+    std::thread sender([&] { socket.send(head_of_post("/api/v1/account/sync", zeros.size(), token) + zeros); });
+    const std::string answer = socket.answer();
+    sender.join();
+    EXPECT_EQ(status_of(answer), 413) << answer;
+  }
+  waiting.clear();
+  // A hang check: the shares come back as the connections close.
+  testing::Reply pushed;
+  for (int i = 0; i < 50 && pushed.status != 200; ++i) {
+    pushed = api.post("/api/v1/account/sync", {{"items", json::array()}}, token);
+    if (pushed.status != 200) std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(pushed.status, 200);
 }
 
 // Lets this process hold a few thousand connections (both ends of each).

@@ -49,7 +49,7 @@ void expect_cors(const httplib::Result& res) {
 TEST_F(ServiceTest, ListensOnLoopbackOnly) {
   ServiceOptions o;
   EXPECT_EQ(o.host, "127.0.0.1");
-  EXPECT_EQ(o.port, 18790);
+  EXPECT_EQ(o.port, TIDEWELL_SERVICE_DEFAULT_PORT);
 }
 
 TEST_F(ServiceTest, ServesGzipFilesAsPlainBytes) {

@@ -5,10 +5,13 @@ under Xvfb and dbus-run-session. The package lives in /usr for a short while,
 so every run on the machine takes a machine-wide lock first, and whatever ends
 the run, the package is purged again.
 
-The stand-in service is one systemd system service for the machine. Where
-systemd runs, the installed unit itself is started and checked; where it does
-not (a container), the unit is verified and its command line is run as an
-unprivileged user in the state folder systemd would make.
+The stand-in service is one systemd system service for the machine, on the
+address its socket unit holds. Where systemd runs, the installed units
+themselves are started and checked; where it does not (a container), the
+units are verified, the test holds the socket unit's address itself (it must
+then run as root, not through sudo, which would not pass the socket on) and
+runs the service unit's command line on it as an unprivileged user in the
+state folder systemd would make.
 """
 import argparse
 import atexit
@@ -17,10 +20,12 @@ import os
 import re
 import shutil
 import signal
+import socket
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import urllib.request
@@ -35,9 +40,12 @@ LOCK = "/tmp/tidewell-package-test.lock"
 ENTRY = f"/usr/share/applications/{IDENTIFIER}.desktop"
 METAINFO = f"/usr/share/metainfo/{IDENTIFIER}.metainfo.xml"
 SERVICE = "tidewell-service.service"
+SOCKET = "tidewell-service.socket"
 UNIT = f"/usr/lib/systemd/system/{SERVICE}"
-# Where enabling links the unit, and where deb-systemd-helper keeps its records.
+SOCKET_UNIT = f"/usr/lib/systemd/system/{SOCKET}"
+# Where enabling links the units, and where deb-systemd-helper keeps its records.
 WANTS = f"/etc/systemd/system/multi-user.target.wants/{SERVICE}"
+SOCKET_WANTS = f"/etc/systemd/system/sockets.target.wants/{SOCKET}"
 HELPER_STATE = ("/var/lib/systemd/deb-systemd-helper-enabled", "/var/lib/systemd/deb-systemd-helper-masked")
 # The state folder; a dynamic user's is a link to the private one.
 STATE = "/var/lib/tidewell"
@@ -82,8 +90,8 @@ def systemctl(*args):
     return run(*as_root("systemctl", *args))
 
 
-def unit_value(name):
-    return systemctl("show", "-P", name, SERVICE).stdout.strip()
+def unit_value(name, unit=SERVICE):
+    return systemctl("show", "-P", name, unit).stdout.strip()
 
 
 def policy_allows(action):
@@ -96,8 +104,9 @@ def policy_allows(action):
 def purge_package():
     """Nothing of the package left: stopped, removed and purged."""
     Package.stop_by_hand()
-    if systemd_runs() and systemctl("is-active", "--quiet", SERVICE).returncode == 0:
-        systemctl("stop", SERVICE)
+    for unit in (SERVICE, SOCKET):
+        if systemd_runs() and systemctl("is-active", "--quiet", unit).returncode == 0:
+            systemctl("stop", unit)
     if package_status():
         purged = dpkg("--purge", PACKAGE)
         if purged.returncode != 0:
@@ -119,6 +128,65 @@ def desktop_value(path, key):
     with open(path, encoding="utf-8") as f:
         found = re.search(rf"^{re.escape(key)}=(.*)$", f.read(), re.MULTILINE)
     return found.group(1) if found else None
+
+
+def bind_as(user, port):
+    """What binding 127.0.0.1:port as `user` meets: "bound" or the error ("EACCES")."""
+    script = ("import errno, socket\ns = socket.socket()\ntry:\n    s.bind(('127.0.0.1', %d)); print('bound')\n"
+              "except OSError as e:\n    print(errno.errorcode[e.errno])" % int(port))
+    if user == "root":
+        return run(*as_root("/usr/bin/python3", "-c", script)).stdout.strip()
+    return run(*as_root("setpriv", f"--reuid={user}", f"--regid={user if user != 'nobody' else 'nogroup'}",
+                        "--clear-groups", "/usr/bin/python3", "-c", script)).stdout.strip()
+
+
+def listening_on(port):
+    """Whether some socket listens on 127.0.0.1:port (0A is LISTEN)."""
+    local = f"0100007F:{int(port):04X}"
+    with open("/proc/net/tcp") as f:
+        return any(row.split()[1] == local and row.split()[3] == "0A" for row in f.readlines()[1:])
+
+
+class SocketUnitByHand:
+    """Where systemd does not run: what tidewell-service.socket does, by hand.
+    Root holds the listening socket for as long as this object lives and hands
+    it to each run of the unit's command line (as an unprivileged user in the
+    state folder systemd would make) the way systemd does: descriptor 3 and
+    LISTEN_PID / LISTEN_FDS naming it."""
+
+    def __init__(self, port, command):
+        assert os.geteuid() == 0, "without systemd the package test runs as root itself (not through sudo)"
+        self.held = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        # As systemd sets it: else the connections' TIME_WAIT would keep
+        # anyone from binding the port for a minute after the test.
+        self.held.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.held.bind(("127.0.0.1", int(port)))
+        self.held.listen(64)
+        self.command = command
+        self.service = None
+
+    def start(self):
+        held = self.held.fileno()
+        # The socket moves to descriptor 3; LISTEN_PID names the service's
+        # own process, the shell's, which exec keeps.
+        shell = f'exec 3<&{held} {held}<&-; LISTEN_PID=$$ LISTEN_FDS=1 exec "$@"'
+        self.service = subprocess.Popen(
+            ["bash", "-c", shell, "bash", "setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+             *self.command],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, pass_fds=(held,))
+        return self.service.stdout.readline()
+
+    def stop_service(self):
+        if self.service and self.service.poll() is None:
+            self.service.terminate()
+            self.service.wait(timeout=10)
+        if self.service:
+            self.service.stdout.close()
+        self.service = None
+
+    def close(self):
+        self.stop_service()
+        self.held.close()
 
 
 def png_size(path):
@@ -178,7 +246,8 @@ class Package(unittest.TestCase):
         subprocess.run(["dpkg-deb", "-x", cls.deb, cls.extracted], check=True)
         cls.icon_sizes = sorted(int(f[:-4]) for f in os.listdir(os.path.join(ARGS.source, "icons", "bundle")))
         cls.port = re.search(r":(\d+)/?$", cache_value("TIDEWELL_SERVICE_URL")).group(1)
-        # The service the test started itself where systemd does not run.
+        # Where systemd does not run: the socket unit's and the service's
+        # work, done by the test (SocketUnitByHand).
         cls.by_hand = None
 
     @classmethod
@@ -188,11 +257,9 @@ class Package(unittest.TestCase):
 
     @classmethod
     def stop_by_hand(cls):
-        if cls.by_hand and cls.by_hand.poll() is None:
-            cls.by_hand.terminate()
-            cls.by_hand.wait(timeout=10)
         if cls.by_hand:
-            cls.by_hand.stdout.close()
+            cls.by_hand.close()
+        cls.by_hand = None
 
     def field(self, name):
         return run("dpkg-deb", "-f", self.deb, name).stdout.strip()
@@ -205,7 +272,7 @@ class Package(unittest.TestCase):
                 self.assertIn(library, self.field("Depends"))
         expected = {
             "/usr/bin/tidewell", "/usr/bin/tidewell-service", f"{DATA}/index.json", f"{DATA}/lunar-china.json.gz",
-            ENTRY, METAINFO, UNIT,
+            ENTRY, METAINFO, UNIT, SOCKET_UNIT,
             *(f"/usr/share/icons/hicolor/{n}x{n}/apps/{IDENTIFIER}.png" for n in self.icon_sizes),
         }
         with self.subTest("every file at its place, root's, and no build or test program and no user unit"):
@@ -233,17 +300,32 @@ class Package(unittest.TestCase):
             self.assertEqual(names, {"zh_TW": "潮井", "zh_HK": "潮井", "zh_CN": "潮井", "ja": "潮井", "ko": "Tidewell"})
             self.assertEqual([desktop_value(entry, key) for key in ("Name", "Exec", "Icon", "StartupWMClass")],
                              ["Tidewell", "tidewell", IDENTIFIER, IDENTIFIER])
-        unit = self.extracted + UNIT
+        unit, socket_unit = self.extracted + UNIT, self.extracted + SOCKET_UNIT
         with self.subTest("the system unit runs the installed service as a user of its own, wanted at boot"):
             self.assertEqual(
                 {key: desktop_value(unit, key) for key in ("ExecStart", "DynamicUser", "StateDirectory", "WantedBy")},
-                {"ExecStart": f"/usr/bin/tidewell-service --port {self.port} --data {DATA} --db {STATE}/accounts.db",
+                {"ExecStart": f"/usr/bin/tidewell-service --data {DATA} --db {STATE}/accounts.db",
                  "DynamicUser": "yes", "StateDirectory": "tidewell", "WantedBy": "multi-user.target"})
+        with self.subTest("its address is a port only root may bind, held from boot by its socket unit"):
+            self.assertLess(int(self.port), 1024)
+            self.assertEqual(
+                {key: desktop_value(socket_unit, key) for key in ("ListenStream", "WantedBy")},
+                {"ListenStream": f"127.0.0.1:{self.port}", "WantedBy": "sockets.target"})
+            self.assertEqual(desktop_value(unit, "Requires"), SOCKET)
+        with self.subTest("limits that fit the service's own, and restarts that never end in failure"):
+            limits = {key: desktop_value(unit, key) for key in
+                      ("TasksMax", "LimitNOFILE", "MemoryHigh", "MemoryMax", "Restart", "RestartSec",
+                       "StartLimitIntervalSec")}
+            print(f"\nsystem unit limits: {limits}", file=sys.stderr)
+            self.assertEqual(limits, {"TasksMax": "4352", "LimitNOFILE": "8192", "MemoryHigh": "768M",
+                                      "MemoryMax": "1G", "Restart": "on-failure", "RestartSec": "2s",
+                                      "StartLimitIntervalSec": "0"})
         with self.subTest("the unit's sandbox leaves the service little exposure"):
             # Exposure on systemd's scale of 0 to 10, given in tenths; 2.0 and
             # below leaves it no privilege, device, kernel or home access.
             rated = run("systemd-analyze", "security", "--offline=true", "--threshold=20", unit)
             self.assertEqual(rated.returncode, 0, rated.stdout[-300:] + rated.stderr)
+            print("system unit: " + rated.stdout.strip().splitlines()[-1], file=sys.stderr)
 
     def test_2_installed(self):
         purge_package()  # a run that was killed outright may have left it
@@ -255,10 +337,11 @@ class Package(unittest.TestCase):
             self.assertIn("usage: tidewell-service", helped.stdout)
         with self.subTest("the desktop entry's command is the installed program"):
             self.assertEqual(shutil.which(desktop_value(ENTRY, "Exec"), path=SEARCH_PATH), "/usr/bin/tidewell")
-        with self.subTest("the unit is valid and enabled for the machine"):
-            verified = run(*as_root("systemd-analyze", "verify", UNIT))
+        with self.subTest("the units are valid and enabled for the machine"):
+            verified = run(*as_root("systemd-analyze", "verify", UNIT, SOCKET_UNIT))
             self.assertEqual((verified.returncode, verified.stderr.strip()), (0, ""))
             self.assertEqual(os.path.realpath(WANTS), os.path.realpath(UNIT))
+            self.assertEqual(os.path.realpath(SOCKET_WANTS), os.path.realpath(SOCKET_UNIT))
         if systemd_runs():
             self.check_running_unit()
         else:
@@ -267,9 +350,11 @@ class Package(unittest.TestCase):
             self.assertEqual(wait_for(lambda: answers(self.port), "the service to answer", timeout=30), 200)
         with self.subTest("two users' programs show the almanac from the one service"):
             self.run_two_programs()
+        with self.subTest("while the service is stopped its address stays held, and no other user can take it"):
+            self.stop_and_come_back()
 
     def check_running_unit(self):
-        with self.subTest("the unit is active, as a dynamic user, with its database in the state folder"):
+        with self.subTest("the socket holds the address, the unit is active as a dynamic user, its database in the state folder"):
             if policy_allows("start"):
                 wait_for(lambda: unit_value("ActiveState") == "active", "the package to start the unit", timeout=30)
             else:
@@ -279,6 +364,7 @@ class Package(unittest.TestCase):
                 started = systemctl("start", SERVICE)
                 self.assertEqual(started.returncode, 0, started.stderr)
             self.assertEqual(unit_value("ActiveState"), "active")
+            self.assertEqual(unit_value("ActiveState", SOCKET), "active")
             self.assertEqual(unit_value("NRestarts"), "0")
             with open(f"/proc/{unit_value('MainPID')}/status") as f:
                 uid = int(re.search(r"^Uid:\s+(\d+)", f.read(), re.MULTILINE).group(1))
@@ -288,17 +374,43 @@ class Package(unittest.TestCase):
             self.assertEqual(os.path.realpath(STATE), PRIVATE_STATE)
 
     def start_by_hand(self):
-        """No systemd: the unit's own command line, as an unprivileged user in
+        """No systemd: the socket unit's address held by the test, and the
+        service unit's own command line run on it as an unprivileged user in
         the state folder systemd would make for it."""
+        with open(SOCKET_UNIT) as f:
+            address = re.search(r"^ListenStream=127\.0\.0\.1:(\d+)$", f.read(), re.MULTILINE).group(1)
         with open(UNIT) as f:
             command = re.search(r"^ExecStart=(.*)$", f.read(), re.MULTILINE).group(1).split()
         made = run(*as_root("install", "-d", "-o", "nobody", "-g", "nogroup", "-m", "0755", STATE))
         self.assertEqual(made.returncode, 0, made.stderr)
-        type(self).by_hand = subprocess.Popen(
-            as_root("setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", *command),
-            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        self.assertIn(f"listening on http://127.0.0.1:{self.port} (data {DATA}", self.by_hand.stdout.readline())
+        type(self).by_hand = SocketUnitByHand(address, command)
+        self.assertIn(f"listening on http://127.0.0.1:{self.port} (data {DATA}", self.by_hand.start())
         self.assertTrue(os.path.exists(f"{STATE}/accounts.db"))
+
+    def stop_and_come_back(self):
+        """The service stops; its address stays held by the socket (unit), no
+        other user can listen there, and a program that asks meanwhile is
+        answered once the service is back."""
+        if systemd_runs():
+            stopped = systemctl("stop", SERVICE)
+            self.assertEqual(stopped.returncode, 0, stopped.stderr)
+            self.assertEqual((unit_value("ActiveState"), unit_value("ActiveState", SOCKET)), ("inactive", "active"))
+        else:
+            self.by_hand.stop_service()
+        self.assertTrue(listening_on(self.port), "nothing holds the address while the service is stopped")
+        self.assertEqual(bind_as("root", self.port), "EADDRINUSE")  # held
+        self.assertEqual(bind_as("nobody", self.port), "EACCES")  # and never a user's to take
+        asked = {}
+        asking = threading.Thread(target=lambda: asked.update(status=answers(self.port)))
+        asking.start()
+        if not systemd_runs():
+            time.sleep(1)  # the request waits in the socket's queue
+            self.assertIn(f"listening on http://127.0.0.1:{self.port}", self.by_hand.start())
+        # With systemd the request itself starts the service.
+        asking.join()
+        self.assertEqual(asked.get("status"), 200)
+        if systemd_runs():
+            self.assertEqual(unit_value("ActiveState"), "active")
 
     def run_two_programs(self):
         """Each program in a HOME of its own, running at the same time: each
@@ -344,19 +456,21 @@ class Package(unittest.TestCase):
     def test_3_removed_without_a_trace(self):
         self.assertTrue(installed(), "the package was not installed")
         if systemd_runs() and not policy_allows("stop"):
-            systemctl("stop", SERVICE)  # as the administrator would, where packages may not
+            systemctl("stop", SERVICE, SOCKET)  # as the administrator would, where packages may not
         self.stop_by_hand()
         done = dpkg("-r", PACKAGE)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertFalse(installed())
         with self.subTest("removed: stopped and disabled, no file of the package, no user; the state kept"):
             self.assertEqual(sorted(f for f in self.files if "tidewell" in f and os.path.lexists(f)), [])
-            self.assertFalse(os.path.lexists(WANTS))
+            self.assertEqual([link for link in (WANTS, SOCKET_WANTS) if os.path.lexists(link)], [])
             self.assertEqual(self.helper_records(), [])
             self.assertIsNone(answers(self.port))
+            self.assertFalse(listening_on(self.port))
+            self.assertEqual(bind_as("nobody", self.port), "EACCES")  # free, and still no user's to take
             self.assertNotEqual(run("getent", "passwd", "tidewell-service").returncode, 0)
             if systemd_runs():
-                self.assertEqual(unit_value("LoadState"), "not-found")
+                self.assertEqual((unit_value("LoadState"), unit_value("LoadState", SOCKET)), ("not-found",) * 2)
             self.assertTrue(os.path.isdir(STATE))
         done = dpkg("--purge", PACKAGE)
         self.assertEqual(done.returncode, 0, done.stderr)

@@ -46,6 +46,11 @@ const TABLE: [language: string, typed: string, shown: string[]][] = [
   // Dates written the CJK way.
   ["zh-Hant", "2026年10月1日", ["2026-10-01 2026-10-01"]],
   ["ko", "2026년 10월 1일", ["2026-10-01 2026-10-01"]],
+  // Days as the program's own lists, titles and date field write them.
+  ["en", "12/25/2026", ["2026-12-25 2026-12-25"]],
+  ["en", "Dec 25, 2026 · Fri", ["2026-12-25 2026-12-25"]],
+  ["ja", "2026年12月25日（金）", ["2026-12-25 2026-12-25"]],
+  ["zh-Hans", "2026年10月1号", ["2026-10-01 2026-10-01"]],
 ];
 
 for (const [language, typed, shown] of TABLE) {

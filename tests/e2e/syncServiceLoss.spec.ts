@@ -1,15 +1,16 @@
 /**
  * A service that loses what it held: a stand-in of these journeys' own,
  * started without --db (records in memory only) and restarted between two
- * runs, or restored from an older copy of its database. The page's account
+ * runs, restored from an older copy of its database, or with one record of
+ * its database damaged. The page's account
  * requests are carried to it; everything else goes to the journeys' shared
  * service.
  */
-import { spawn, type ChildProcess } from "node:child_process";
+import { execFileSync, spawn, type ChildProcess } from "node:child_process";
 import { copyFileSync, existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import type { Page } from "@playwright/test";
+import type { APIRequest, APIRequestContext, Browser, Page } from "@playwright/test";
 import { E2E_SERVICE_URL, e2ePaths } from "./e2e-env.mjs";
 import { test, expect } from "./fixtures";
 import type { ScheduleEvent } from "../../web/schedule/scheduleEvent";
@@ -124,22 +125,47 @@ function copyDatabase(from: string, to: string): void {
   }
 }
 
-test("restored from an older copy and synced first by a new device: every device and the service end with every record", async ({ browser, playwright }) => {
-  const folder = mkdtempSync(path.join(tmpdir(), "tidewell-restore-"));
+/** What a journey on a stand-in with a database file of its own works with. */
+interface StoredService {
+  readonly db: string;
+  readonly folder: string;
+  readonly own: APIRequestContext;
+  readonly email: string;
+  /** A device of the account whose account requests go to this service. */
+  open(name: string): Promise<Device>;
+  /** Stops the service, does what an operator would to its files meanwhile, and starts it on the same port. */
+  restart(whileStopped: () => void): Promise<void>;
+}
+
+/** Runs `journey` on a stand-in with its database in a fresh folder and an account made there; removes both after. */
+async function withStoredService(browser: Browser, requests: APIRequest, tag: string, journey: (service: StoredService) => Promise<void>) {
+  const folder = mkdtempSync(path.join(tmpdir(), `tidewell-${tag}-`));
   const db = path.join(folder, "accounts.db");
-  const older = path.join(folder, "older.db");
   let service = await startService(0, ["--db", db]);
   const port = Number(new URL(service.url).port);
-  const restart = async (whileStopped: () => void) => {
-    await stopService(service.process);
-    whileStopped();
-    service = await startService(port, ["--db", db]);
-  };
-  const own = await playwright.request.newContext({ baseURL: service.url });
+  const own = await requests.newContext({ baseURL: service.url });
   try {
-    const email = newEmail("restore");
+    const email = newEmail(tag);
     await createAccount(own, email);
-    const open = (name: string) => openDevice(browser, own, email, name, { beforeOpen: routeAccountTo(service.url) });
+    await journey({
+      db, folder, own, email,
+      open: (name) => openDevice(browser, own, email, name, { beforeOpen: routeAccountTo(service.url) }),
+      async restart(whileStopped) {
+        await stopService(service.process);
+        whileStopped();
+        service = await startService(port, ["--db", db]);
+      },
+    });
+  } finally {
+    await own.dispose();
+    await stopService(service.process);
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+test("restored from an older copy and synced first by a new device: every device and the service end with every record", ({ browser, playwright }) =>
+  withStoredService(browser, playwright.request, "restore", async ({ db, folder, own, email, open, restart }) => {
+    const older = path.join(folder, "older.db");
     const titled = (n: number, title: string) => event(eventId(n), { title });
     const add = async (device: Device, events: ScheduleEvent[]) => device.setEvents([...(await device.events()), ...events]);
     const a = await open("A");
@@ -169,9 +195,29 @@ test("restored from an older copy and synced first by a new device: every device
     const records = await serviceRecords(own, email);
     expect(records.filter((r) => !r.deleted).map((r) => flat(r).title).sort()).toEqual(every);
     await expectSendsNothing([a, b, d]);
-  } finally {
-    await own.dispose();
-    await stopService(service.process);
-    rmSync(folder, { recursive: true, force: true });
-  }
-});
+  }));
+
+test("a record damaged in the service's database: the others still arrive, and a device that holds it sends it back whole", ({ browser, playwright }) =>
+  withStoredService(browser, playwright.request, "damage", async ({ db, own, email, open, restart }) => {
+    const a = await open("A");
+    const b = await open("B");
+    await a.setEvents([event(eventId(1), { title: "One" }), event(eventId(2), { title: "Two", notes: "green tea" }), event(eventId(3), { title: "Three" })]);
+    await a.syncNow();
+    await b.syncNow();
+
+    // Record 2 now holds record 3's sealed value, which opens for no other row.
+    const damage = `UPDATE records SET fields = (SELECT fields FROM records WHERE id = '${eventId(3)}') WHERE id = '${eventId(2)}'`;
+    await restart(() =>
+      execFileSync("/usr/bin/python3", ["-c", "import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute(sys.argv[2]); c.commit()", db, damage]),
+    );
+
+    const d = await open("D");
+    expect((await d.events()).map((e) => e.title)).toEqual(["One", "Three"]);
+    for (const device of [b, d, a, d]) await device.syncNow();
+    for (const device of [a, b, d]) {
+      expect((await device.events()).map((e) => [e.title, e.notes ?? null]).sort()).toEqual([["One", null], ["Three", null], ["Two", "green tea"]]);
+      await expect(statusLine(device.page)).toHaveText(/^Last sync · /);
+    }
+    expect(flat((await serviceRecords(own, email)).find((r) => r.id === eventId(2)))).toMatchObject({ title: "Two", notes: "green tea" });
+    await expectSendsNothing([a, b, d]);
+  }));

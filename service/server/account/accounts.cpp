@@ -272,8 +272,7 @@ std::optional<Accounts::AccountRow> Accounts::account_by_email(const std::string
   sql::Statement q(*db_, std::string(kAccountColumns) + "FROM accounts a WHERE a.email = ?1");
   q.bind(1, email);
   if (!q.step()) return std::nullopt;
-  AccountRow row = account_row(q);
-  return row;
+  return account_row(q);
 }
 
 std::optional<Accounts::AccountRow> Accounts::account_by_token(const std::string& authorization) {
@@ -287,6 +286,21 @@ std::optional<Accounts::AccountRow> Accounts::account_by_token(const std::string
   AccountRow row = account_row(q);
   row.device_key = q.column_text(8);
   return row;
+}
+
+std::optional<nlohmann::json> Accounts::open_record(int64_t account_id, const std::string& kind, const std::string& id,
+                                                    const std::string& sealed, int64_t seq) {
+  const bool met_before = damaged_rows_.contains({account_id, kind, id});
+  auto fields = open_fields(account_id, kind, id, sealed);
+  if (!fields && !met_before) {
+    // Lost as if restored from a copy without it: every device that was
+    // answered past it is told to resync, which sends it back whole. Once a
+    // run, so that a record no device holds any more sets off no endless
+    // round of resyncs.
+    sql::Statement lower(*db_, "UPDATE sync_checkpoints SET cursor = ?2 WHERE account_id = ?1 AND cursor > ?2");
+    lower.bind(1, account_id).bind(2, seq - 1).run();
+  }
+  return fields;
 }
 
 int64_t Accounts::checkpoint_of(const AccountRow& account) {
@@ -558,6 +572,14 @@ Answer Accounts::logout(const std::string& authorization) {
   return {};
 }
 
+std::optional<Answer> Accounts::refuse_token(const std::string& authorization) {
+  std::lock_guard lock(mutex_);
+  const auto account = account_by_token(authorization);
+  if (!account) return unauthorized();
+  if (account->disabled) return error_answer(403, "disabled");
+  return std::nullopt;
+}
+
 // GET /me: the account, with the devices that signed in to it.
 Answer Accounts::me(const std::string& authorization) {
   std::lock_guard lock(mutex_);
@@ -603,8 +625,9 @@ Answer Accounts::push(const std::string& authorization, const nlohmann::json& bo
       q.bind(1, account->id).bind(2, item.kind).bind(3, item.id);
       if (q.step()) {
         // A stored value that does not open is replaced by what this push sends.
-        stored = {open_fields(account->id, item.kind, item.id, q.column_bytes(0)).value_or(nlohmann::json::object()),
-                  q.column_int(1), static_cast<size_t>(q.column_int(2)), true};
+        const int64_t seq = q.column_int(1);
+        stored = {open_record(account->id, item.kind, item.id, q.column_bytes(0), seq).value_or(nlohmann::json::object()),
+                  seq, static_cast<size_t>(q.column_int(2)), true};
       }
       found = records.emplace(key, std::move(stored)).first;
     }
@@ -641,7 +664,7 @@ Answer Accounts::push(const std::string& authorization, const nlohmann::json& bo
 // GET /sync?since=N: the records changed after N in seq order, a page at a
 // time. "cursor" is the last item's seq while more wait, else the account's
 // counter; "more" never comes with an empty page. A record whose stored value
-// does not open is left out (the devices keep their copies).
+// does not open is left out (the devices keep their copies; see open_record).
 //
 // "resync" is true when N lies above the device key's checkpoint, the highest
 // cursor a pull has answered that key: the device then holds records this
@@ -672,10 +695,11 @@ Answer Accounts::pull(const std::string& authorization, const std::string& since
       }
       const std::string kind = q.column_text(0);
       const std::string id = q.column_text(1);
-      auto fields = open_fields(account->id, kind, id, q.column_bytes(2));
+      const int64_t seq = q.column_int(3);
+      auto fields = open_record(account->id, kind, id, q.column_bytes(2), seq);
       if (!fields) continue;
-      last_seq = q.column_int(3);
-      items.push_back(item_json(kind, id, {std::move(*fields), last_seq, 0, true}));
+      last_seq = seq;
+      items.push_back(item_json(kind, id, {std::move(*fields), seq, 0, true}));
     }
   }
   const int64_t cursor = more ? last_seq : account->counter;

@@ -74,6 +74,9 @@ class Accounts {
   Answer push(const std::string& authorization, const nlohmann::json& body);
   // `since` as the query gave it (empty when absent).
   Answer pull(const std::string& authorization, const std::string& since);
+  // The answer that turns the token away (401 unauthorized, 403 disabled),
+  // or nothing when it signs in: asked before a large body is read.
+  std::optional<Answer> refuse_token(const std::string& authorization);
 
   // The e-mail that a request is about: its body's address, or the owner of
   // its token. Test hooks limit faults to one address with it.
@@ -110,6 +113,11 @@ class Accounts {
   // open (damaged, or sealed under another key), which is logged once a row.
   std::optional<nlohmann::json> open_fields(int64_t account_id, const std::string& kind, const std::string& id,
                                             const std::string& sealed);
+  // open_fields of a record numbered `seq` that a device is to be sent or
+  // that a push changes; when it does not open (the first time this run),
+  // every checkpoint of the account past it is brought back below it.
+  std::optional<nlohmann::json> open_record(int64_t account_id, const std::string& kind, const std::string& id,
+                                            const std::string& sealed, int64_t seq);
   // The highest cursor a pull has answered the token's device key (0: none).
   int64_t checkpoint_of(const AccountRow& account);
   // Mails a fresh code, or nothing with "too_many_codes".

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -39,6 +40,20 @@ bool write_all(int fd, const unsigned char* bytes, size_t size) {
   return true;
 }
 
+// The key opens every record: like an ssh private key, it is taken only from
+// a plain file that no other user may read or change.
+void refuse_unless_private(const std::filesystem::path& file, int fd) {
+  struct stat info{};
+  if (::fstat(fd, &info) != 0) fail(file, std::string("cannot be read: ") + std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) fail(file, "is not a regular file; give --key the path of a 32-byte key file");
+  if ((info.st_mode & 077) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    fail(file, std::string("is open to other users (mode ") + mode +
+                   "); make it readable by the service's user only: chmod 600 " + file.string());
+  }
+}
+
 }  // namespace
 
 RecordCipher RecordCipher::random() {
@@ -51,7 +66,9 @@ RecordCipher RecordCipher::random() {
 RecordCipher RecordCipher::from_file(const std::filesystem::path& file, bool may_create) {
   if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
   RecordCipher cipher;
-  Descriptor in{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+  // O_NONBLOCK: opening a FIFO waits for a writer otherwise; what is opened
+  // is checked before a byte is read.
+  Descriptor in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
   if (in.fd < 0 && errno == ENOENT && may_create) {
     // O_EXCL: a key that appeared meanwhile is never overwritten.
     Descriptor out{::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
@@ -65,6 +82,7 @@ RecordCipher RecordCipher::from_file(const std::filesystem::path& file, bool may
     return cipher;
   }
   if (in.fd < 0) fail(file, std::string("cannot be read: ") + std::strerror(errno));
+  refuse_unless_private(file, in.fd);
   std::array<unsigned char, kKeyBytes + 1> bytes{};
   size_t got = 0;
   while (got < bytes.size()) {

@@ -18,7 +18,8 @@ class RecordCipher {
   static RecordCipher random();
   // The key in `file` (32 bytes). When the file is missing and `may_create`,
   // a new random key is written there first, readable by the owner only
-  // (mode 0600). Throws std::runtime_error when the key cannot be had.
+  // (mode 0600). Throws std::runtime_error when the key cannot be had, and
+  // when the file is no regular file or other users may read or change it.
   static RecordCipher from_file(const std::filesystem::path& file, bool may_create);
 
   RecordCipher(const RecordCipher&) = delete;

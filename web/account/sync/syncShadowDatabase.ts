@@ -12,6 +12,8 @@
  * since this shadow was loaded or last saved: the run replaces a record's
  * fields as a whole whenever the service sends it, so a changed record is a
  * new object. A shadow of another account, or a new one, replaces everything.
+ * The page keeps a copy of what it last loaded or stored, so only its first
+ * run reads the records back.
  *
  * A shadow that an older build kept in local storage moves over once, the
  * first time the database is used; its key is removed once the move is stored.
@@ -20,10 +22,10 @@ import { isJsonObject } from "../../shared/isJsonObject";
 import type { StampedFields, SyncShadow } from "./syncRecords";
 import { readLegacyShadow, readSyncShadow, SYNC_SHADOW_KEY, writeStoredString } from "./syncStorage";
 
-export const SYNC_DB_NAME = "tidewell-sync";
-export const SYNC_DB_VERSION = 1;
-export const SHADOW_META_STORE = "meta";
-export const SHADOW_RECORDS_STORE = "records";
+const SYNC_DB_NAME = "tidewell-sync";
+const SYNC_DB_VERSION = 1;
+const SHADOW_META_STORE = "meta";
+const SHADOW_RECORDS_STORE = "records";
 /** The key of the one entry of the meta store. */
 const META_KEY = "shadow";
 
@@ -46,7 +48,8 @@ interface StoredRecordEntry {
 /** What a shadow object held when it was last loaded or stored: records by key, by reference. */
 type SavedRecords = Map<string, StoredRecordEntry>;
 
-const newShadow = (email: string): SyncShadow => ({ cursor: 0, records: {}, accountEmail: email });
+/** A new shadow, in the shape a stored one reads back in. */
+const newShadow = (email: string): SyncShadow => readSyncShadow({ cursor: 0, records: {}, accountEmail: email }, email)!;
 
 function openDatabase(factory: IDBFactory | undefined): Promise<IDBDatabase | null> {
   return new Promise((resolve) => {
@@ -92,6 +95,15 @@ function metaOf(shadow: SyncShadow): Record<string, unknown> {
   return meta;
 }
 
+/**
+ * A copy that shares nothing the run changes in place: the records' fields are
+ * shared, since a run replaces a record's fields whole and never edits them.
+ */
+function copyOf(shadow: SyncShadow): SyncShadow {
+  const meta = structuredClone(metaOf(shadow)) as Omit<SyncShadow, "records" | "seqs">;
+  return { ...meta, records: { ...shadow.records }, ...(shadow.seqs ? { seqs: { ...shadow.seqs } } : {}) };
+}
+
 function entriesOf(shadow: SyncShadow): SavedRecords {
   const entries: SavedRecords = new Map();
   for (const [key, fields] of Object.entries(shadow.records)) {
@@ -134,14 +146,29 @@ function readStored(db: IDBDatabase): Promise<Record<string, unknown> | null> {
         if (!isJsonObject(meta.result)) return null;
         const records: Record<string, unknown> = {};
         const seqs: Record<string, unknown> = {};
+        // Read once: WebKitGTK converts a getAll result again on every read (a second per 7,000 records read in a loop).
+        const entries: unknown[] = values.result;
         keys.result.forEach((key, at) => {
-          const entry: unknown = values.result[at];
+          const entry = entries[at];
           if (typeof key !== "string" || !isJsonObject(entry)) return;
           records[key] = entry.fields;
           if (entry.seq !== undefined) seqs[key] = entry.seq;
         });
         return { ...meta.result, records, seqs };
       };
+    },
+    null,
+  );
+}
+
+/** The stored meta entry alone; null when none is stored or the database cannot be read. */
+function readMeta(db: IDBDatabase): Promise<Record<string, unknown> | null> {
+  return inTransaction(
+    db,
+    "readonly",
+    (metaStore) => {
+      const meta = metaStore.get(META_KEY);
+      return () => (isJsonObject(meta.result) ? meta.result : null);
     },
     null,
   );
@@ -175,23 +202,29 @@ export function createSyncShadowStore(factory: () => IDBFactory | undefined): Sy
     }));
   // Per shadow object: its records as last loaded or stored, so a save writes only what changed.
   const saved = new WeakMap<SyncShadow, SavedRecords>();
-
-  /** Without a database the shadow of an older build is still read, and nothing can be stored. */
-  const readAny = async () => {
-    const db = await database();
-    return db ? readStored(db) : readLegacyShadow();
+  // What the database holds as of this page's last load or store of it: later
+  // runs start from a copy instead of reading every record back.
+  let held: SyncShadow | null = null;
+  const handOut = (shadow: SyncShadow) => {
+    const copy = copyOf(shadow);
+    saved.set(copy, entriesOf(copy));
+    return copy;
   };
 
+  // Without a database the shadow of an older build is still read, and nothing can be stored.
   return {
     async owner() {
-      const stored = await readAny();
+      const db = await database();
+      const stored = db ? await readMeta(db) : readLegacyShadow();
       return stored && typeof stored.accountEmail === "string" ? stored.accountEmail : null;
     },
     async load(email) {
-      const shadow = readSyncShadow(await readAny(), email);
+      const db = await database();
+      if (held?.accountEmail === email) return handOut(held);
+      const shadow = db ? readSyncShadow(await readStored(db), email) : readSyncShadow(readLegacyShadow(), email);
       if (!shadow) return newShadow(email);
-      saved.set(shadow, entriesOf(shadow));
-      return shadow;
+      if (db) held = copyOf(shadow);
+      return handOut(shadow);
     },
     async save(shadow) {
       const db = await database();
@@ -199,6 +232,7 @@ export function createSyncShadowStore(factory: () => IDBFactory | undefined): Sy
       const written = await writeShadow(db, shadow, saved.get(shadow));
       if (written === null) return false;
       saved.set(shadow, written);
+      held = copyOf(shadow);
       return true;
     },
   };

@@ -1,0 +1,143 @@
+"""The stand-in service under floods of large request bodies: its peak
+resident memory, whether it lives on, and the time of a data-pack request on
+a new connection (one every 100 ms) throughout. Two floods, each on a fresh
+service: 4,096 connections each sending an 8 MiB body to the account and
+data routes in turn (sync with and without a token), and 40 at once sending
+8 MiB of "[0,0,…]" to the account routes (sync signed in). One BENCH line per
+flood. Not a timed test: the figures are for reading beside the limits in
+service/README.md.
+  service_flood.py --service BIN --data DIR --flood BIN --port PORT"""
+import argparse
+import json
+import re
+import socket
+import statistics
+import subprocess
+import threading
+import time
+import urllib.request
+
+BODY = 8 << 20
+YEAR = "/datapack/en-utc8/years/2026.json.gz"
+ACCOUNT_TARGETS = ["POST:/api/v1/account/code", "POST:/api/v1/account/register", "POST:/api/v1/account/login",
+                   "POST:/api/v1/account/reset", "POST:/api/v1/account/logout", "POST:/api/v1/account/sync:token"]
+FLOODS = (
+    ("4096-connections-8MiB-bodies", 4096, "zeros",
+     ACCOUNT_TARGETS + ["POST:/api/v1/account/sync", "GET:/datapack/index.json", "GET:/api/v1/holidays?schema=1"]),
+    ("40-parallel-8MiB-json-zeros", 40, "json-zeros", ACCOUNT_TARGETS),
+)
+
+
+def bench(name, figures):
+    print("BENCH " + json.dumps({"bench": name, **figures}), flush=True)
+
+
+def wait_up(url):
+    for _ in range(100):
+        try:
+            urllib.request.urlopen(url, timeout=1).read()
+            return
+        except OSError:
+            time.sleep(0.1)
+    raise SystemExit(f"no answer from {url}")
+
+
+def post(port, path, body):
+    request = urllib.request.Request(f"http://127.0.0.1:{port}{path}", data=json.dumps(body).encode(),
+                                     headers={"Content-Type": "application/json"}, method="POST")
+    try:
+        with urllib.request.urlopen(request, timeout=30) as answer:
+            return json.loads(answer.read())
+    except urllib.error.HTTPError as error:
+        return json.loads(error.read())
+
+
+def sign_up(port, mail):
+    """An account's token, its code read from the mail the service prints."""
+    email = "flood@example.com"
+    post(port, "/api/v1/account/code", {"email": email, "purpose": "register", "locale": "en"})
+    for _ in range(100):
+        found = re.search(r"code is (\d{6})", "".join(mail))
+        if found:
+            break
+        time.sleep(0.05)
+    else:
+        raise SystemExit("no code mailed")
+    answer = post(port, "/api/v1/account/register", {
+        "email": email, "code": found.group(1), "password": "a wave of a passphrase", "locale": "en",
+        "device_key": "FLOOD", "device_name": "bench", "platform": "linux"})
+    if "token" not in answer:
+        raise SystemExit(f"no sign-up: {answer}")
+    return answer["token"]
+
+
+def rss_mb(pid, field):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def probe(port, stop, times, failures):
+    """A year file on a new connection every 100 ms, timed to its last byte."""
+    while not stop.wait(0.1):
+        start = time.perf_counter()
+        try:
+            with socket.create_connection(("127.0.0.1", port), timeout=30) as s:
+                s.sendall(f"GET {YEAR} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n".encode())
+                answer = b""
+                while chunk := s.recv(65536):
+                    answer += chunk
+            if not answer.startswith(b"HTTP/1.1 200"):
+                failures.append(answer[:12])
+        except OSError as error:
+            failures.append(str(error))
+        times.append((time.perf_counter() - start) * 1000)
+
+
+def run_flood(args, name, connections, kind, targets):
+    service = subprocess.Popen([args.service, "--port", str(args.port), "--data", args.data],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    mail = []
+    threading.Thread(target=lambda: mail.extend(iter(service.stderr.readline, "")), daemon=True).start()
+    try:
+        wait_up(f"http://127.0.0.1:{args.port}/datapack/index.json")
+        token = sign_up(args.port, mail)
+        before = rss_mb(service.pid, "VmRSS")
+        stop, times, failures = threading.Event(), [], []
+        prober = threading.Thread(target=probe, args=(args.port, stop, times, failures))
+        prober.start()
+        time.sleep(0.3)
+        flood = subprocess.run([args.flood, str(args.port), str(BODY), str(connections), kind, token, *targets],
+                               capture_output=True, text=True, check=True)
+        time.sleep(0.5)
+        stop.set()
+        prober.join()
+        alive = service.poll() is None
+        figures = json.loads(flood.stdout)
+        bench(f"service.flood.{name}", {
+            "peak_rss_mb": round(rss_mb(service.pid, "VmHWM")) if alive else None,
+            "rss_before_mb": round(before), "alive": alive,
+            "probe_p50_ms": round(statistics.median(times), 1), "probe_max_ms": round(max(times), 1),
+            "probe_requests": len(times), "probe_failures": len(failures),
+            "flood_answers": figures["answers"], "flood_unanswered": figures["unanswered"],
+            "flood_seconds": figures["seconds"]})
+    finally:
+        service.terminate()
+        service.wait(timeout=30)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--service", required=True)
+    parser.add_argument("--data", required=True)
+    parser.add_argument("--flood", required=True)
+    parser.add_argument("--port", type=int, required=True)
+    args = parser.parse_args()
+    for name, connections, kind, targets in FLOODS:
+        run_flood(args, name, connections, kind, targets)
+
+
+if __name__ == "__main__":
+    main()
