@@ -329,6 +329,8 @@ class Package(unittest.TestCase):
 
     def test_2_installed(self):
         purge_package()  # a run that was killed outright may have left it
+        self.assertFalse(listening_on(self.port), f"another program listens on 127.0.0.1:{self.port} (`make run`, "
+                                                  "a bench?); the installed service needs that address")
         done = dpkg("-i", self.deb)
         self.assertEqual(done.returncode, 0, done.stderr)
         with self.subTest("the installed service answers --help"):
