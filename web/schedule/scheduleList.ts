@@ -6,9 +6,9 @@
  */
 import { dayKeyFromNumber, dayNumber, type DayKey, type DayNumber } from "../calendar-core/dayKey";
 import type { LunarMonthTable } from "../calendar-core/lunarMonthTable";
-import type { CatalogKey } from "../settings/catalog";
-import type { UiLanguage } from "../settings/languages";
-import { translate } from "../settings/translate";
+import type { CatalogKey } from "../words/catalog";
+import type { UiLanguage } from "../words/languages";
+import { translate } from "../words/translate";
 import { upcomingOccurrenceNumbers } from "./eventsInRange";
 import { isRepeatingLocalEvent } from "./expandOccurrences";
 import type { NotificationPermissionState } from "./notifications/notificationPermission";

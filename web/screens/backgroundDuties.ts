@@ -27,9 +27,9 @@ import type { ScheduleNotifications } from "../schedule/notifications/notificati
 import { solarTermText } from "../schedule/notifications/solarTermNotices";
 import { eventStore, reminderStore } from "../schedule/stores";
 import { effectiveAppIcon } from "../settings/appSettings";
-import type { UiLanguage } from "../settings/languages";
+import type { UiLanguage } from "../words/languages";
 import { getSettings, useSettings } from "../settings/settingsStore";
-import type { RegionKey } from "../settings/valueLists";
+import type { RegionKey } from "../words/valueLists";
 import { useSyncSlot, useSyncTriggers } from "./syncDuty";
 
 /** Planning runs again this often, so alarms further out come into reach. */

@@ -12,6 +12,8 @@
  * since this shadow was loaded or last saved: the run replaces a record's
  * fields as a whole whenever the service sends it, so a changed record is a
  * new object. A shadow of another account, or a new one, replaces everything.
+ * The page keeps a copy of what it last loaded or stored, so only its first
+ * run reads the records back.
  *
  * A shadow that an older build kept in local storage moves over once, the
  * first time the database is used; its key is removed once the move is stored.
@@ -20,10 +22,10 @@ import { isJsonObject } from "../../shared/isJsonObject";
 import type { StampedFields, SyncShadow } from "./syncRecords";
 import { readLegacyShadow, readSyncShadow, SYNC_SHADOW_KEY, writeStoredString } from "./syncStorage";
 
-export const SYNC_DB_NAME = "tidewell-sync";
-export const SYNC_DB_VERSION = 1;
-export const SHADOW_META_STORE = "meta";
-export const SHADOW_RECORDS_STORE = "records";
+const SYNC_DB_NAME = "tidewell-sync";
+const SYNC_DB_VERSION = 1;
+const SHADOW_META_STORE = "meta";
+const SHADOW_RECORDS_STORE = "records";
 /** The key of the one entry of the meta store. */
 const META_KEY = "shadow";
 
@@ -46,7 +48,8 @@ interface StoredRecordEntry {
 /** What a shadow object held when it was last loaded or stored: records by key, by reference. */
 type SavedRecords = Map<string, StoredRecordEntry>;
 
-const newShadow = (email: string): SyncShadow => ({ cursor: 0, records: {}, accountEmail: email });
+/** A new shadow, in the shape a stored one reads back in. */
+const newShadow = (email: string): SyncShadow => readSyncShadow({ cursor: 0, records: {}, accountEmail: email }, email)!;
 
 function openDatabase(factory: IDBFactory | undefined): Promise<IDBDatabase | null> {
   return new Promise((resolve) => {
@@ -90,6 +93,15 @@ function inTransaction<T>(db: IDBDatabase, mode: IDBTransactionMode, act: (meta:
 function metaOf(shadow: SyncShadow): Record<string, unknown> {
   const { records: _records, seqs: _seqs, ...meta } = shadow;
   return meta;
+}
+
+/**
+ * A copy that shares nothing the run changes in place: the records' fields are
+ * shared, since a run replaces a record's fields whole and never edits them.
+ */
+function copyOf(shadow: SyncShadow): SyncShadow {
+  const meta = structuredClone(metaOf(shadow)) as Omit<SyncShadow, "records" | "seqs">;
+  return { ...meta, records: { ...shadow.records }, ...(shadow.seqs ? { seqs: { ...shadow.seqs } } : {}) };
 }
 
 function entriesOf(shadow: SyncShadow): SavedRecords {
@@ -190,6 +202,14 @@ export function createSyncShadowStore(factory: () => IDBFactory | undefined): Sy
     }));
   // Per shadow object: its records as last loaded or stored, so a save writes only what changed.
   const saved = new WeakMap<SyncShadow, SavedRecords>();
+  // What the database holds as of this page's last load or store of it: later
+  // runs start from a copy instead of reading every record back.
+  let held: SyncShadow | null = null;
+  const handOut = (shadow: SyncShadow) => {
+    const copy = copyOf(shadow);
+    saved.set(copy, entriesOf(copy));
+    return copy;
+  };
 
   // Without a database the shadow of an older build is still read, and nothing can be stored.
   return {
@@ -200,10 +220,11 @@ export function createSyncShadowStore(factory: () => IDBFactory | undefined): Sy
     },
     async load(email) {
       const db = await database();
+      if (held?.accountEmail === email) return handOut(held);
       const shadow = db ? readSyncShadow(await readStored(db), email) : readSyncShadow(readLegacyShadow(), email);
       if (!shadow) return newShadow(email);
-      saved.set(shadow, entriesOf(shadow));
-      return shadow;
+      if (db) held = copyOf(shadow);
+      return handOut(shadow);
     },
     async save(shadow) {
       const db = await database();
@@ -211,6 +232,7 @@ export function createSyncShadowStore(factory: () => IDBFactory | undefined): Sy
       const written = await writeShadow(db, shadow, saved.get(shadow));
       if (written === null) return false;
       saved.set(shadow, written);
+      held = copyOf(shadow);
       return true;
     },
   };
