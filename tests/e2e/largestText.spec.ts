@@ -5,8 +5,8 @@
  * two texts overlap.
  */
 import type { Locator, Page } from "@playwright/test";
-import { translate } from "../../web/settings/translate";
-import type { UiLanguage } from "../../web/settings/languages";
+import { translate } from "../../web/words/translate";
+import type { UiLanguage } from "../../web/words/languages";
 import { jumpTo, settingsFor } from "./calendarJourney";
 import { expect, test } from "./fixtures";
 
