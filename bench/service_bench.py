@@ -128,7 +128,7 @@ def milliseconds(text):
 def load(port, path, clients):
     """wrk's requests per second, 50th and 99th percentile, and errors."""
     out = subprocess.run(pinned(LOADER_CORES, [
-        "wrk", "--latency", "-t", str(min(len(LOADER_CORES), clients)), "-c", str(clients), "-d", f"{SECONDS}s",
+        "wrk", "--latency", "--timeout", "10s", "-t", str(min(len(LOADER_CORES), clients)), "-c", str(clients), "-d", f"{SECONDS}s",
         f"http://127.0.0.1:{port}{path}"]), capture_output=True, text=True, check=True).stdout
     figures = {"errors": 0}
     for line in out.splitlines():

@@ -22,10 +22,6 @@ namespace tidewell::service {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// How long a connection keeps its thread for its next request before it is
-// parked: a busy client's next request comes well within it (and is then
-// answered without a hand-over between threads), an idle one lets go soon.
-constexpr auto kBusyWait = std::chrono::milliseconds(2);
 // Writes up to this size are held back to leave with the next one.
 constexpr size_t kHoldBytes = 16 << 10;
 // How often a wait looks whether the server is stopping.
@@ -85,12 +81,15 @@ class GuardedStream final : public httplib::Stream {
   GuardedStream(int socket, const RequestLimits& limits, BodyBudget& budget, std::function<bool()> stopping)
       : socket_(socket), limits_(limits), stopping_(std::move(stopping)), share_(budget) {}
 
-  // Whether bytes of the next request (or the connection's end) arrive
-  // within `wait`.
-  bool input_within(std::chrono::milliseconds wait) const {
+  // Whether bytes of the next request (or the connection's end) are here
+  // already. Never waits: a thread that waited for a busy client's next
+  // request would answer the others later (at a thousand keep-alive
+  // clients, some a second late), so a connection with nothing to read is
+  // parked at once.
+  bool input_now() const {
     if (pos_ < len_) return true;
     pollfd pfd{socket_, POLLIN, 0};
-    return ::poll(&pfd, 1, static_cast<int>(wait.count())) > 0;
+    return ::poll(&pfd, 1, 0) > 0;
   }
 
   // Starts counting a new request; its deadline runs from now.
@@ -417,7 +416,7 @@ bool GuardedServer::serve(socket_t sock, size_t answered) {
   bool unread_input = false;
   bool idle = false;
   for (; answered < limits_.keep_alive_requests; ++answered) {
-    if (!stream.input_within(kBusyWait)) {
+    if (!stream.input_now()) {
       idle = true;
       break;
     }

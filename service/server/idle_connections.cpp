@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <vector>
@@ -16,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSweepMs = 100;
 }  // namespace
 
-IdleConnections::IdleConnections(std::chrono::milliseconds keep_alive, Resume resume)
+IdleConnections::IdleConnections(std::chrono::milliseconds keep_alive, Resume resume, size_t watchers)
     : keep_alive_(keep_alive),
       resume_(std::move(resume)),
       epoll_(::epoll_create1(EPOLL_CLOEXEC)),
@@ -24,8 +25,9 @@ IdleConnections::IdleConnections(std::chrono::milliseconds keep_alive, Resume re
   epoll_event event{};
   event.events = EPOLLIN;
   event.data.fd = wake_;
+  // Level-triggered: once written, it wakes every watcher.
   ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &event);
-  thread_ = std::thread([this] { watch(); });
+  for (size_t i = 0; i < std::max<size_t>(1, watchers); ++i) threads_.emplace_back([this] { watch(); });
 }
 
 IdleConnections::~IdleConnections() {
@@ -43,7 +45,7 @@ void IdleConnections::stop() {
   }
   const uint64_t one = 1;
   [[maybe_unused]] const auto written = ::write(wake_, &one, sizeof(one));
-  thread_.join();
+  for (std::thread& thread : threads_) thread.join();
 }
 
 size_t IdleConnections::size() const {
@@ -59,10 +61,12 @@ void IdleConnections::park(int socket, size_t answered) {
   }
   parked_[socket] = {answered, Clock::now() + keep_alive_};
   epoll_event event{};
-  // Once: the connection leaves the set when it wakes.
+  // Once: a connection that wakes stays in the set, disarmed, until it is
+  // parked again (or closed, which takes it out).
   event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
   event.data.fd = socket;
-  if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, socket, &event) != 0) {
+  if (::epoll_ctl(epoll_, EPOLL_CTL_MOD, socket, &event) != 0 &&
+      (errno != ENOENT || ::epoll_ctl(epoll_, EPOLL_CTL_ADD, socket, &event) != 0)) {
     parked_.erase(socket);
     ::close(socket);
   }
@@ -83,7 +87,6 @@ void IdleConnections::watch() {
         if (socket == wake_ || found == parked_.end()) continue;
         woken.emplace_back(socket, found->second.answered);
         parked_.erase(found);
-        ::epoll_ctl(epoll_, EPOLL_CTL_DEL, socket, nullptr);
       }
       close_expired();
     }

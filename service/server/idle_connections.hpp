@@ -1,5 +1,5 @@
 // Keep-alive connections waiting for their next request, held without a
-// thread: one epoll set, watched by one thread that hands a connection back
+// thread: one epoll set, watched by a few threads that hand a connection back
 // as soon as bytes (or its end) arrive, and closes it once it has waited the
 // keep-alive time in vain. An idle connection so costs its descriptor and a
 // few bytes here instead of a thread and its stack, and a new client never
@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace tidewell::service {
 
@@ -21,7 +22,9 @@ class IdleConnections {
   // begun to arrive, and what was handed to park() with it.
   using Resume = std::function<void(int socket, size_t answered)>;
 
-  IdleConnections(std::chrono::milliseconds keep_alive, Resume resume);
+  // `watchers` threads wait on the set together, each handing over what it
+  // finds.
+  IdleConnections(std::chrono::milliseconds keep_alive, Resume resume, size_t watchers = 2);
   // Stops watching and closes every connection still held.
   ~IdleConnections();
   IdleConnections(const IdleConnections&) = delete;
@@ -53,7 +56,7 @@ class IdleConnections {
   std::unordered_map<int, Parked> parked_;
   bool stopped_ = false;
   std::chrono::steady_clock::time_point next_sweep_;
-  std::thread thread_;
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace tidewell::service
