@@ -4,20 +4,20 @@
  * stays in its own layer. This table is the one list of the allowed
  * directions; docs/ARCHITECTURE.md draws it.
  */
-import { readdirSync, readFileSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import ts from "typescript";
 
 const SHELL = ".";
 
-/** Bottom first. A unit is a folder or module path under web/; the longest matching unit holds a file. */
+/** Bottom first. A unit is a folder under web/; the longest matching unit holds a file. */
 const LAYERS: readonly (readonly string[])[] = [
   ["shared"],
   // The bridge to the host: it knows nothing of what the program does with it.
   ["desktop"],
   // The words every domain folder uses: the languages, the text catalog and its lookup, the value lists.
-  ["settings/languages", "settings/translate", "settings/catalog", "settings/valueLists"],
+  ["words"],
   ["calendar-core"],
   // The settings record and its store, which hold among others the calendar's display switches.
   ["settings"],
@@ -73,6 +73,60 @@ function sourceFiles(dir: string): string[] {
   });
 }
 
+/** The front-end file a relative specifier names, or null for a package or a file outside web/. */
+function resolvedModule(file: string, specifier: string): string | null {
+  if (!specifier.startsWith(".")) return null;
+  const base = path.resolve(path.dirname(file), specifier);
+  if (path.relative(WEB, base).startsWith("..")) return null;
+  for (const ending of ["", ".ts", ".tsx", "/index.ts", "/index.tsx"]) {
+    const candidate = base + ending;
+    if (existsSync(candidate) && statSync(candidate).isFile()) return candidate;
+  }
+  return null;
+}
+
+/** The groups of modules that import one another round in a circle (strongly connected, more than one module). */
+function importCircles(files: readonly string[]): string[][] {
+  const edges = new Map(
+    files.map((file) => [
+      file,
+      importedSpecifiers(readFileSync(file, "utf8"))
+        .map((specifier) => resolvedModule(file, specifier))
+        .filter((target): target is string => target !== null),
+    ]),
+  );
+  const order = new Map<string, number>();
+  const low = new Map<string, number>();
+  const stack: string[] = [];
+  const onStack = new Set<string>();
+  const circles: string[][] = [];
+  const visit = (file: string): void => {
+    order.set(file, order.size);
+    low.set(file, order.get(file)!);
+    stack.push(file);
+    onStack.add(file);
+    for (const target of edges.get(file) ?? []) {
+      if (!order.has(target)) {
+        visit(target);
+        low.set(file, Math.min(low.get(file)!, low.get(target)!));
+      } else if (onStack.has(target)) {
+        low.set(file, Math.min(low.get(file)!, order.get(target)!));
+      }
+    }
+    if (low.get(file) !== order.get(file)) return;
+    const group: string[] = [];
+    let member: string;
+    do {
+      member = stack.pop()!;
+      onStack.delete(member);
+      group.push(path.relative(WEB, member));
+    } while (member !== file);
+    if (group.length > 1) circles.push(group.sort());
+  };
+  for (const file of files) if (!order.has(file)) visit(file);
+  return circles;
+}
+
 describe("layers of the front end", () => {
   it("has no import from a lower layer to a higher one", () => {
     const faults = sourceFiles(WEB).flatMap((file) =>
@@ -81,6 +135,11 @@ describe("layers of the front end", () => {
         .filter((fault): fault is string => fault !== null),
     );
     expect(faults).toEqual([]);
+  });
+
+  it("has no circle of imports between modules", () => {
+    const modules = sourceFiles(WEB).filter((file) => !/\.test\.tsx?$/.test(file));
+    expect(importCircles(modules)).toEqual([]);
   });
 
   it.each([
@@ -94,9 +153,9 @@ describe("layers of the front end", () => {
     expect(faults).toEqual(['web/schedule/example (schedule) imports "../screens/sheet/Sheet" (screens), a higher layer']);
   });
 
-  it("keeps the desktop bridge below the settings vocabulary and the settings record above the calendar core", () => {
-    expect(importFault(path.join(WEB, "desktop", "callHost.ts"), "../settings/translate")).not.toBeNull();
-    expect(importFault(path.join(WEB, "calendar-core", "dataPack.ts"), "../settings/languages")).toBeNull();
+  it("keeps the desktop bridge below the words and the settings record above the calendar core", () => {
+    expect(importFault(path.join(WEB, "desktop", "callHost.ts"), "../words/translate")).not.toBeNull();
+    expect(importFault(path.join(WEB, "calendar-core", "dataPack.ts"), "../words/languages")).toBeNull();
     expect(importFault(path.join(WEB, "calendar-core", "dataPack.ts"), "../settings/settingsStore")).not.toBeNull();
     expect(importFault(path.join(WEB, "settings", "appSettings.ts"), "../calendar-core/displayPrefs")).toBeNull();
   });

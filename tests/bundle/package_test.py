@@ -5,10 +5,13 @@ under Xvfb and dbus-run-session. The package lives in /usr for a short while,
 so every run on the machine takes a machine-wide lock first, and whatever ends
 the run, the package is purged again.
 
-The stand-in service is one systemd system service for the machine. Where
-systemd runs, the installed unit itself is started and checked; where it does
-not (a container), the unit is verified and its command line is run as an
-unprivileged user in the state folder systemd would make.
+The stand-in service is one systemd system service for the machine, on the
+address its socket unit holds. Where systemd runs, the installed units
+themselves are started and checked; where it does not (a container), the
+units are verified, the test holds the socket unit's address itself (it must
+then run as root, not through sudo, which would not pass the socket on) and
+runs the service unit's command line on it as an unprivileged user in the
+state folder systemd would make.
 """
 import argparse
 import atexit
@@ -326,6 +329,8 @@ class Package(unittest.TestCase):
 
     def test_2_installed(self):
         purge_package()  # a run that was killed outright may have left it
+        self.assertFalse(listening_on(self.port), f"another program listens on 127.0.0.1:{self.port} (`make run`, "
+                                                  "a bench?); the installed service needs that address")
         done = dpkg("-i", self.deb)
         self.assertEqual(done.returncode, 0, done.stderr)
         with self.subTest("the installed service answers --help"):

@@ -1,7 +1,7 @@
 /** The account section and its sheet against the journeys' stand-in. */
 import type { Page } from "@playwright/test";
 import { test, expect } from "./fixtures";
-import { translate } from "../../web/settings/translate";
+import { translate } from "../../web/words/translate";
 import { settingsFor } from "./calendarJourney";
 import { createAccount, mailedCode, newEmail, openMore, PASSWORD, statusLine } from "./syncJourney";
 

@@ -1,6 +1,6 @@
 import type { Page } from "@playwright/test";
 import { EVENTS_KEY, REMINDERS_KEY } from "../../web/schedule/stores";
-import { translate } from "../../web/settings/translate";
+import { translate } from "../../web/words/translate";
 import { MARCH_1_2025, cellLabel, dayCell, jumpTo, monthCells, settingsFor } from "./calendarJourney";
 import { expect, test } from "./fixtures";
 

@@ -1,7 +1,7 @@
 import { gunzipSync, gzipSync } from "node:zlib";
 import { MARCH_1_2025, cellLabel, dayCell, jumpTo, settingsFor } from "./calendarJourney";
 import { EVENTS_KEY } from "../../web/schedule/stores";
-import { translate } from "../../web/settings/translate";
+import { translate } from "../../web/words/translate";
 import { expect, test } from "./fixtures";
 
 test.use({ now: MARCH_1_2025, storedSettings: settingsFor("en", "taiwan") });

@@ -1,7 +1,7 @@
 // The shell keeps the desktop host's tray texts and icon design in step with the settings,
 // shows the close-to-tray notice once, and places the start-with-the-system switch.
 import { TRAY_HINT_KEY } from "../../web/screens/desktop/desktopIntegration";
-import { translate } from "../../web/settings/translate";
+import { translate } from "../../web/words/translate";
 import { expect, test } from "./fixtures";
 
 const HIDDEN = "tidewell://hidden-to-tray";

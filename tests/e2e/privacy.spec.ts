@@ -1,7 +1,7 @@
 import type { Page } from "@playwright/test";
 import { SYNC_SHADOW_KEY } from "../../web/account/sync/syncStorage";
-import type { UiLanguage } from "../../web/settings/languages";
-import { translate } from "../../web/settings/translate";
+import type { UiLanguage } from "../../web/words/languages";
+import { translate } from "../../web/words/translate";
 import { settingsFor } from "./calendarJourney";
 import { expect, test } from "./fixtures";
 import { createAccount, event, eventId, newEmail, openDevice, openMore } from "./syncJourney";

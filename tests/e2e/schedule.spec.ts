@@ -3,7 +3,7 @@ import type { Locator, Page } from "@playwright/test";
 import { addDays } from "../../web/calendar-core/dayKey";
 import type { ReminderRule } from "../../web/schedule/reminderRule";
 import type { ScheduleEvent } from "../../web/schedule/scheduleEvent";
-import { translate } from "../../web/settings/translate";
+import { translate } from "../../web/words/translate";
 import { expect, test } from "./fixtures";
 import {
   EVENTS_KEY,

@@ -6,8 +6,8 @@ import type { ReminderRule } from "../../web/schedule/reminderRule";
 import type { ScheduleEvent } from "../../web/schedule/scheduleEvent";
 import { EVENTS_KEY, REMINDERS_KEY } from "../../web/schedule/stores";
 import { sampleEvent, sampleRule } from "../../web/schedule/testSupport/sampleRecords";
-import type { UiLanguage } from "../../web/settings/languages";
-import { translate } from "../../web/settings/translate";
+import type { UiLanguage } from "../../web/words/languages";
+import { translate } from "../../web/words/translate";
 import { settingsFor } from "./calendarJourney";
 
 export { EVENTS_KEY, REMINDERS_KEY };

@@ -1,8 +1,8 @@
 // The settings screens write each setting at once, and the shell and screens follow.
 import type { Page } from "@playwright/test";
 import { SETTINGS_KEY } from "../../web/settings/appSettings";
-import type { UiLanguage } from "../../web/settings/languages";
-import { translate } from "../../web/settings/translate";
+import type { UiLanguage } from "../../web/words/languages";
+import { translate } from "../../web/words/translate";
 import { TABS } from "../../web/screens/tabs";
 import { jumpTo } from "./calendarJourney";
 import { expect, test } from "./fixtures";

@@ -1,6 +1,6 @@
 import type { Page } from "@playwright/test";
-import type { UiLanguage } from "../../web/settings/languages";
-import { translate } from "../../web/settings/translate";
+import type { UiLanguage } from "../../web/words/languages";
+import { translate } from "../../web/words/translate";
 import { TABS } from "../../web/screens/tabs";
 import { expect, test } from "./fixtures";
 

@@ -2,7 +2,7 @@ import type { Page } from "@playwright/test";
 import { citySunTimes, findCity } from "../../web/astronomy/cities";
 import { moonOfDay, nextPrincipalPhases } from "../../web/astronomy/moonOfDay";
 import type { DayKey } from "../../web/calendar-core/dayKey";
-import { translate } from "../../web/settings/translate";
+import { translate } from "../../web/words/translate";
 import { moonAgeLine, moonShortDate } from "../../web/screens/sky/skyText";
 import { jumpTo, settingsFor } from "./calendarJourney";
 import { expect, test } from "./fixtures";

@@ -3,7 +3,7 @@
  * through `accountRequest`; a successful sign-in or registration makes the
  * answer's token and account the state.
  */
-import type { UiLanguage } from "../settings/languages";
+import type { UiLanguage } from "../words/languages";
 import { isJsonObject } from "../shared/isJsonObject";
 import { AccountError, NETWORK_FAILURE } from "./accountError";
 import { accountRequest, requestWithToken } from "./accountRequest";

@@ -124,7 +124,7 @@ describe("accountRequest", () => {
 
   it("maps every detail of the table to a text of the catalog", async () => {
     const m = await load();
-    const { stringCatalog } = await import("../settings/catalog");
+    const { stringCatalog } = await import("../words/catalog");
     for (const [detail, name] of Object.entries(m.accountFailureKeys)) {
       expect(m.failureKeyFor(400, detail)).toBe(`AccountStrings.failure.${name}`);
       expect(stringCatalog).toHaveProperty([`AccountStrings.failure.${name}`]);

@@ -1,8 +1,8 @@
 /** The notification texts of an astronomical alert. */
 import { parseDayKey } from "../calendar-core/dayKey";
 import { astroAlertLeadDays } from "../settings/astroAlertSettings";
-import type { UiLanguage } from "../settings/languages";
-import { translate } from "../settings/translate";
+import type { UiLanguage } from "../words/languages";
+import { translate } from "../words/translate";
 import type { AstroAlert } from "./astroAlerts";
 
 export function astroAlertText(language: UiLanguage, alert: AstroAlert): { title: string; body: string } {

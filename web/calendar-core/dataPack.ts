@@ -2,8 +2,8 @@
  * One opened almanac pack: its string table and one file of compact day
  * records per Gregorian year, read through a pack-file source.
  */
-import type { UiLanguage } from "../settings/languages";
-import type { RegionKey } from "../settings/valueLists";
+import type { UiLanguage } from "../words/languages";
+import type { RegionKey } from "../words/valueLists";
 import type { AlmanacDay, AlmanacItem, SolarTermDay } from "./almanacDay";
 import { decodeDayRecord, decodeItem, optionalStringAt, stringAt } from "./compactDayRecord";
 import { INDEX_PATH, coversYear, indexedPack } from "./dataPackIndex";

@@ -1,6 +1,6 @@
 /** The pack index, "index.json": plain UTF-8 JSON naming every pack and its years. */
-import type { UiLanguage } from "../settings/languages";
-import type { RegionKey } from "../settings/valueLists";
+import type { UiLanguage } from "../words/languages";
+import type { RegionKey } from "../words/valueLists";
 import { isJsonObject } from "../shared/isJsonObject";
 
 export const INDEX_PATH = "index.json";

@@ -1,4 +1,4 @@
-import { supportedLanguages } from "../settings/languages";
+import { supportedLanguages } from "../words/languages";
 import { dayDistanceText } from "./dayDistanceText";
 
 describe("dayDistanceText", () => {

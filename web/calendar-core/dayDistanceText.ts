@@ -1,5 +1,5 @@
-import type { UiLanguage } from "../settings/languages";
-import { translate } from "../settings/translate";
+import type { UiLanguage } from "../words/languages";
+import { translate } from "../words/translate";
 
 /**
  * A short text for a signed distance in days ("In 3 days", "2 days ago"), or

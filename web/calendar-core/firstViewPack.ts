@@ -5,8 +5,8 @@
  * go. On a start with a filled cache the string table and those years are
  * read from it meanwhile, while the index is still on its way.
  */
-import type { UiLanguage } from "../settings/languages";
-import type { RegionKey } from "../settings/valueLists";
+import type { UiLanguage } from "../words/languages";
+import type { RegionKey } from "../words/valueLists";
 import { decodePackStrings, decodeYearFile, packStringsPath, packYearPath, type DataPack } from "./dataPack";
 import { INDEX_PATH, coversYear, indexedPack } from "./dataPackIndex";
 import type { DataPackSource } from "./dataPackSource";

@@ -1,5 +1,5 @@
 /** Which lunar month table a region reads, and its memoised load. */
-import type { RegionKey } from "../settings/valueLists";
+import type { RegionKey } from "../words/valueLists";
 import type { DataPackSource } from "./dataPackSource";
 import { gunzipJson } from "./gunzipJson";
 import { LunarMonthTable } from "./lunarMonthTable";

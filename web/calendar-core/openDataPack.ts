@@ -3,8 +3,8 @@
  * fingerprint) and starts its prefetch. A failed opening is forgotten, so the
  * screens' retry link opens afresh.
  */
-import type { UiLanguage } from "../settings/languages";
-import type { RegionKey } from "../settings/valueLists";
+import type { UiLanguage } from "../words/languages";
+import type { RegionKey } from "../words/valueLists";
 import { DataPack, type PackFileSource } from "./dataPack";
 import { INDEX_PATH } from "./dataPackIndex";
 import type { DataPackSource } from "./dataPackSource";

@@ -1,4 +1,4 @@
-import type { UiLanguage } from "../settings/languages";
+import type { UiLanguage } from "../words/languages";
 import { formatDayKey, type DayKey } from "./dayKey";
 import { LunarMonthTable } from "./lunarMonthTable";
 import { searchCalendar, type SearchContext, type SearchResult } from "./searchCalendar";

@@ -3,7 +3,7 @@
  * events and reminders. Pure and synchronous: the search sheet gathers the
  * records, the lunar table and the solar-term dates into the context first.
  */
-import type { UiLanguage } from "../settings/languages";
+import type { UiLanguage } from "../words/languages";
 import { SUPPORTED_YEARS, formatDayKey, parseDayKey, type DayKey } from "./dayKey";
 import type { LunarMonthTable } from "./lunarMonthTable";
 import type { SearchEvent, SearchNames, SearchReminder } from "./searchIndex";

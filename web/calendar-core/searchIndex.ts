@@ -3,11 +3,10 @@
  * rather than on every keystroke: the records' titles trimmed and lower-cased,
  * and every name of each solar term and festival that the program shows.
  */
-import type { UiLanguage } from "../settings/languages";
+import type { UiLanguage } from "../words/languages";
 import type { DayKey } from "./dayKey";
-import { NAME_COLUMNS } from "./searchNames";
 import { foldCase, prepareTextComparison } from "./searchText";
-import { SOLAR_TERM_INDEXES, SOLAR_TERM_NAMES, type SolarTermIndex } from "./solarTermNames";
+import { SOLAR_TERM_INDEXES, TABLE_TERM_NAMES, type SolarTermIndex } from "./solarTermNames";
 import { TRADITIONAL_FESTIVALS, festivalName, type FestivalIndex } from "./traditionalFestivals";
 import { prepareDateReading } from "./writtenDate";
 
@@ -53,11 +52,6 @@ export interface SearchNames {
 }
 
 const HAN_ONLY = /^\p{Script=Han}+$/u;
-
-/** The search tables' own term names, the one list `parseSearchQuery` needs without a pack. */
-export const TABLE_TERM_NAMES: readonly (readonly string[])[] = SOLAR_TERM_INDEXES.map((term) =>
-  NAME_COLUMNS.map((column) => SOLAR_TERM_NAMES[column][term]),
-);
 
 export function searchNames(language: UiLanguage, shown: ShownNames): SearchNames {
   prepareTextComparison();

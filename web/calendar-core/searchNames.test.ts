@@ -1,4 +1,4 @@
-import type { UiLanguage } from "../settings/languages";
+import type { UiLanguage } from "../words/languages";
 import { LunarMonthTable } from "./lunarMonthTable";
 import { SOLAR_TERM_NAMES, solarTermName } from "./solarTermNames";
 import { LUNAR_CHINA_2019_2026 } from "./testSupport/lunarChina2019to2026";

@@ -2,7 +2,7 @@
  * The five scripts the search name tables are written in, and which one each
  * UI language reads: both Traditional Chinese languages share one column.
  */
-import type { UiLanguage } from "../settings/languages";
+import type { UiLanguage } from "../words/languages";
 
 export const NAME_COLUMNS = ["hant", "hans", "en", "ja", "ko"] as const;
 export type NameColumn = (typeof NAME_COLUMNS)[number];

@@ -3,7 +3,7 @@
  * rest as a keyword, or a whole date written loosely ("2025/1/29").
  */
 import { formatDayKey, type DayKey } from "./dayKey";
-import { TABLE_TERM_NAMES } from "./searchIndex";
+import { TABLE_TERM_NAMES } from "./solarTermNames";
 import { sameIgnoringCase } from "./searchText";
 import type { SolarTermIndex } from "./solarTermNames";
 

@@ -3,8 +3,8 @@
  * (index 0) to Winter Solstice (index 23), in the five scripts of search. The
  * lists are parallel: index i names the same term in every column.
  */
-import type { UiLanguage } from "../settings/languages";
-import { nameColumnFor, type NamesByColumn, type TupleIndex } from "./searchNames";
+import type { UiLanguage } from "../words/languages";
+import { NAME_COLUMNS, nameColumnFor, type NamesByColumn, type TupleIndex } from "./searchNames";
 
 export const SOLAR_TERM_NAMES = {
   hant: ["小寒", "大寒", "立春", "雨水", "驚蟄", "春分", "清明", "穀雨", "立夏", "小滿", "芒種", "夏至", "小暑", "大暑", "立秋", "處暑", "白露", "秋分", "寒露", "霜降", "立冬", "小雪", "大雪", "冬至"],
@@ -22,3 +22,8 @@ export const SOLAR_TERM_INDEXES = SOLAR_TERM_NAMES.en.map((_, index) => index as
 export function solarTermName(term: SolarTermIndex, language: UiLanguage): string {
   return SOLAR_TERM_NAMES[nameColumnFor(language)][term];
 }
+
+/** The search tables' own term names, the one list `parseSearchQuery` needs without a pack. */
+export const TABLE_TERM_NAMES: readonly (readonly string[])[] = SOLAR_TERM_INDEXES.map((term) =>
+  NAME_COLUMNS.map((column) => SOLAR_TERM_NAMES[column][term]),
+);

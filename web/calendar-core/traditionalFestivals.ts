@@ -4,7 +4,7 @@
  * search. New Year's Eve is the last day of month 12, whether that month has
  * 29 or 30 days.
  */
-import type { UiLanguage } from "../settings/languages";
+import type { UiLanguage } from "../words/languages";
 import type { DayKey } from "./dayKey";
 import type { LunarMonthTable } from "./lunarMonthTable";
 import { nameColumnFor, type NamesByColumn, type TupleIndex } from "./searchNames";

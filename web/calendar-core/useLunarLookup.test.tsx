@@ -1,6 +1,6 @@
 import { act } from "react";
 import { createRoot } from "react-dom/client";
-import type { RegionKey } from "../settings/valueLists";
+import type { RegionKey } from "../words/valueLists";
 import { LunarMonthTable } from "./lunarMonthTable";
 import { useLunarLookup } from "./useLunarLookup";
 

@@ -1,6 +1,6 @@
 /** A screen's lunar month table for the settings region. */
 import { useEffect, useState } from "react";
-import type { RegionKey } from "../settings/valueLists";
+import type { RegionKey } from "../words/valueLists";
 import { loadedLunarTable, loadLunarTable } from "./dataPackRuntime";
 import type { LunarMonthTable } from "./lunarMonthTable";
 

@@ -6,8 +6,8 @@
  */
 import { daysInMonth, formatDayKey, type DayKey } from "./dayKey";
 import { DATE_SIGNS, LOOSE_DATE_SEPARATORS, parseLooseDate } from "./searchQuery";
-import { supportedLanguages } from "../settings/languages";
-import { translate } from "../settings/translate";
+import { supportedLanguages } from "../words/languages";
+import { translate } from "../words/translate";
 
 /** Where a date written year last puts its month: 12/25/2026 (month first) or 25/12/2026 (day first). */
 export type DayMonthOrder = "monthFirst" | "dayFirst";

@@ -1,5 +1,5 @@
 /** The notification title and body of a holiday, make-up-day or festival alert. */
-import type { UiLanguage } from "../settings/languages";
+import type { UiLanguage } from "../words/languages";
 import { type DataLanguage, dataLanguageOf } from "./holidayDataset";
 import type { HolidayAlert } from "./holidayAlerts";
 import { pickLocalizedName } from "./holidayNames";

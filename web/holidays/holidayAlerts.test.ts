@@ -1,5 +1,5 @@
 import type { DayKey } from "../calendar-core/dayKey";
-import type { UiLanguage } from "../settings/languages";
+import type { UiLanguage } from "../words/languages";
 import { builtInHolidays } from "./builtInHolidays";
 import { type HolidayAlert, HOLIDAY_ALERT_CAP, type HolidayAlertOptions, planHolidayAlerts } from "./holidayAlerts";
 import { holidayAlertText } from "./holidayAlertText";

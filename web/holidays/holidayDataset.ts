@@ -4,7 +4,7 @@
  * names. An accepted dataset is never modified.
  */
 import type { DayKey } from "../calendar-core/dayKey";
-import type { UiLanguage } from "../settings/languages";
+import type { UiLanguage } from "../words/languages";
 
 /** The languages that localized names inside data are written in ("zh-HK" reads "zh-Hant"). */
 export const DATA_LANGUAGES = ["en", "zh-Hant", "zh-Hans", "ja", "ko"] as const;

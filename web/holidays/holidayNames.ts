@@ -3,7 +3,7 @@
  * languages a region writes its own names in. An empty entry never wins over
  * a real one, so a partly filled map still yields a name when it has any.
  */
-import type { UiLanguage } from "../settings/languages";
+import type { UiLanguage } from "../words/languages";
 import type { LocalizedNames } from "./holidayDataset";
 import { regionLanguages } from "./holidayRegionNames";
 import type { ReadHolidaySource } from "./holidaySourceReader";

@@ -1,6 +1,6 @@
 /** The user's region as a holiday region code, and the regions' display names. */
-import type { UiLanguage } from "../settings/languages";
-import type { OverseasCountry, RegionKey } from "../settings/valueLists";
+import type { UiLanguage } from "../words/languages";
+import type { OverseasCountry, RegionKey } from "../words/valueLists";
 import { type DataLanguage, dataLanguageOf } from "./holidayDataset";
 import type { HolidayRegion } from "./holidayRegions";
 

@@ -1,6 +1,6 @@
 import type { DayKey } from "../calendar-core/dayKey";
-import { OVERSEAS_COUNTRIES } from "../settings/valueLists";
-import type { UiLanguage } from "../settings/languages";
+import { OVERSEAS_COUNTRIES } from "../words/valueLists";
+import type { UiLanguage } from "../words/languages";
 import { builtInHolidays } from "./builtInHolidays";
 import type { LocalizedNames } from "./holidayDataset";
 import { type HolidayMark, buildHolidayIndex } from "./holidayIndex";

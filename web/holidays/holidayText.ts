@@ -1,7 +1,7 @@
 /** The words of a holiday or make-up working day: its line, its calendar badge and its source. */
 import type { DayKey } from "../calendar-core/dayKey";
-import type { UiLanguage } from "../settings/languages";
-import { translate } from "../settings/translate";
+import type { UiLanguage } from "../words/languages";
+import { translate } from "../words/translate";
 import { weekdayOf } from "./holidayDays";
 import type { HolidayMark } from "./holidayIndex";
 import { pickLocalizedName, pickSourceTitle } from "./holidayNames";

@@ -1,5 +1,5 @@
 import { type DayKey, addDays, dayNumber } from "../calendar-core/dayKey";
-import type { UiLanguage } from "../settings/languages";
+import type { UiLanguage } from "../words/languages";
 import { islamicDate, julianDayNumber } from "./islamicCalendar";
 import {
   REGIONAL_FESTIVALS, REGIONAL_FESTIVAL_ORDER, type FestivalLunarDay, regionalFestivalGroup, regionalFestivalName,

@@ -7,7 +7,7 @@
  */
 import { type DayKey, parseDayKey } from "../calendar-core/dayKey";
 import type { LunarDate } from "../calendar-core/lunarMonthTable";
-import type { UiLanguage } from "../settings/languages";
+import type { UiLanguage } from "../words/languages";
 import { type DataLanguage, dataLanguageOf } from "./holidayDataset";
 import { islamicDate } from "./islamicCalendar";
 

@@ -1,5 +1,5 @@
 import { MS_PER_DAY, dayNumber, type DayKey } from "../calendar-core/dayKey";
-import type { UiLanguage } from "../settings/languages";
+import type { UiLanguage } from "../words/languages";
 
 interface DateFormatters {
   readonly date: Intl.DateTimeFormat;

@@ -104,9 +104,14 @@ function readStorage(key: string): string | null | undefined {
 
 /** Stamps every record that is new, lacks `_mtime`, or differs in content from the current one of its id. */
 function stamp<T extends StoredRecord>(current: readonly T[], next: readonly T[], now: number, keep?: ReadonlySet<string>): T[] {
-  const fingerprints = new Map(current.map((record) => [record.id, recordFingerprint(record)]));
+  const before = new Map(current.map((record) => [record.id, record]));
+  const unchanged = (record: T) => {
+    const earlier = before.get(record.id);
+    // A list handed back holds mostly the very records it was given: only the others are compared.
+    return earlier === record || (earlier !== undefined && recordFingerprint(earlier) === recordFingerprint(record));
+  };
   return next.map((record) =>
-    record._mtime !== undefined && (keep?.has(record.id) || fingerprints.get(record.id) === recordFingerprint(record))
+    record._mtime !== undefined && (keep?.has(record.id) || unchanged(record))
       ? record
       : // An existing _mtime keeps its place; a missing one is added last.
         { ...record, _mtime: now },

@@ -7,7 +7,7 @@ import { UPCOMING_WINDOW_DAYS } from "./eventsInRange";
 import { expandOccurrences, isRepeatingLocalEvent } from "./expandOccurrences";
 import { eventSpan } from "./seriesDays";
 import { reminderOccurrences } from "./reminderDates";
-import { scheduleEntries, type ScheduleListInput } from "./scheduleList";
+import { scheduleEntries, scheduleOrder, updatedScheduleOrder, type ScheduleListInput } from "./scheduleList";
 import { sampleEvent, sampleRule } from "./testSupport/sampleRecords";
 
 const table = LunarMonthTable.fromRows(LUNAR_CHINA_2019_2026);
@@ -155,5 +155,30 @@ describe("the list's order", () => {
   ] as const)("is the list of every entry sorted by day: %s", (_, fields) => {
     const list = scheduleEntries(input({ events, reminders, ...fields }));
     expect(list.map((entry) => [entry.key, entry.date])).toEqual(reference(fields));
+  });
+});
+
+describe("the order brought up to an edit", () => {
+  const events = [
+    event("A", { start: "2025-04-01", end: "2025-04-01" }),
+    event("B", { recurrence: "weekly", start: "2025-02-03", end: "2025-02-03" }),
+    event("C"),
+  ];
+  const reminders = [reminder("R1"), reminder("R2", { gregorianAnchor: "1990-03-02" })];
+  const before = scheduleOrder(events, reminders, "2025-03-01", table);
+
+  it.each<[string, ScheduleEvent[]]>([
+    ["one record replaced in place", [events[0]!, event("B", { start: "2025-03-02", end: "2025-03-02" }), events[2]!]],
+    ["a record added at the end, on a day the reminders share", [...events, event("D", { start: "2025-03-02", end: "2025-03-02" })]],
+    ["a series added at the end", [...events, event("S", { recurrence: "daily", start: "2025-02-27", end: "2025-02-27" })]],
+    ["an edit and an addition together", [event("A", { start: "2025-03-05", end: "2025-03-05" }), events[1]!, events[2]!, event("E")]],
+  ])("matches a full ordering after %s", (_, after) => {
+    const updated = updatedScheduleOrder(before, after, "2025-03-01");
+    expect(updated).not.toBeNull();
+    expect([...updated!.rows]).toEqual([...scheduleOrder(after, reminders, "2025-03-01", table).rows]);
+  });
+
+  it("leaves a deletion to a full ordering", () => {
+    expect(updatedScheduleOrder(before, events.slice(1), "2025-03-01")).toBeNull();
   });
 });

@@ -6,9 +6,9 @@
  */
 import { dayKeyFromNumber, dayNumber, type DayKey, type DayNumber } from "../calendar-core/dayKey";
 import type { LunarMonthTable } from "../calendar-core/lunarMonthTable";
-import type { CatalogKey } from "../settings/catalog";
-import type { UiLanguage } from "../settings/languages";
-import { translate } from "../settings/translate";
+import type { CatalogKey } from "../words/catalog";
+import type { UiLanguage } from "../words/languages";
+import { translate } from "../words/translate";
 import { upcomingOccurrenceNumbers } from "./eventsInRange";
 import { isRepeatingLocalEvent } from "./expandOccurrences";
 import type { NotificationPermissionState } from "./notifications/notificationPermission";
@@ -92,6 +92,51 @@ export function scheduleOrder(
     keys.push(rowKey(date === null ? null : dayNumber(date), events.length + index));
   });
   return { events, reminders, rows: Float64Array.from(keys).sort() };
+}
+
+/**
+ * `previous` (made for the same reminders, `today` and `lunarTable`) brought
+ * up to `events`, where the list differs from the one `previous` was made of
+ * only in records replaced in place and records added at its end, as an edit
+ * or a new event leaves it: only those records' rows are made, so a save
+ * costs the same at any number of records. Null when the lists differ
+ * otherwise (a deletion, a reordering), for a full `scheduleOrder`.
+ */
+export function updatedScheduleOrder(
+  previous: ScheduleOrder,
+  events: readonly ScheduleEvent[],
+  today: DayKey,
+): ScheduleOrder | null {
+  const before = previous.events;
+  if (events.length < before.length) return null;
+  const changed: number[] = [];
+  for (let position = 0; position < events.length; position++) {
+    if (position >= before.length || events[position] !== before[position]) changed.push(position);
+  }
+  // Beyond a few records a full ordering is as quick and simpler to trust.
+  if (changed.length > 64) return null;
+  const gone = new Set(changed.filter((position) => position < before.length));
+  const shift = events.length - before.length;
+  const todayNumber = dayNumber(today);
+  const added: number[] = [];
+  for (const position of changed) {
+    for (const day of upcomingOccurrenceNumbers(events[position]!, todayNumber)) added.push(rowKey(day, position));
+  }
+  added.sort((a, b) => a - b);
+  // One pass over the kept rows, in order, with the few new ones merged in.
+  const rows = new Float64Array(previous.rows.length + added.length);
+  let size = 0;
+  let next = 0;
+  for (const row of previous.rows) {
+    const position = row % POSITION_SPAN;
+    if (position < before.length && gone.has(position)) continue;
+    // Reminders follow the events: one more event moves each reminder's position, not its place.
+    const kept = position >= before.length ? row + shift : row;
+    while (next < added.length && added[next]! < kept) rows[size++] = added[next++]!;
+    rows[size++] = kept;
+  }
+  while (next < added.length) rows[size++] = added[next++]!;
+  return { events, reminders: previous.reminders, rows: rows.subarray(0, size) };
 }
 
 /** The rows the filter shows, in order. */

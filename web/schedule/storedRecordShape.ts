@@ -9,7 +9,7 @@
  */
 import { validDayKey } from "../calendar-core/dayKey";
 import { isJsonObject } from "../shared/isJsonObject";
-import { isOneOf } from "../settings/valueLists";
+import { isOneOf } from "../words/valueLists";
 import type { ReminderRule } from "./reminderRule";
 import type { ScheduleEvent } from "./scheduleEvent";
 import {

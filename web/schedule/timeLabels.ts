@@ -1,6 +1,6 @@
 /** Texts of times of day and of alarm offsets, shared by the schedule screens and planners. */
-import { translate } from "../settings/translate";
-import type { UiLanguage } from "../settings/languages";
+import { translate } from "../words/translate";
+import type { UiLanguage } from "../words/languages";
 import type { ScheduleEvent } from "./scheduleEvent";
 
 const pad2 = (n: number) => String(n).padStart(2, "0");

@@ -2,7 +2,7 @@
  * The value lists and limits that bound the fields of events and reminders,
  * one definition each; editors, sync and import all read them from here. The
  * reminders' lead-day choices are a settings list too and live with the
- * settings (`LEAD_DAY_OPTIONS` in settings/valueLists).
+ * settings (`LEAD_DAY_OPTIONS` in words/valueLists).
  */
 import type { LeapFallback, ShortMonthFallback } from "../calendar-core/lunarAnniversary";
 

@@ -10,7 +10,7 @@ import { useHolidays } from "../holidays/holidayStore";
 import { eventStore, reminderStore } from "../schedule/stores";
 import { useToday } from "../schedule/useToday";
 import { useSettings } from "../settings/settingsStore";
-import { translate } from "../settings/translate";
+import { translate } from "../words/translate";
 import { CalendarBar } from "./calendar/CalendarBar";
 import {
   calendarDateKey,

@@ -5,10 +5,10 @@
  */
 import { useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { useLunarLookup } from "../calendar-core/useLunarLookup";
-import type { CatalogKey } from "../settings/catalog";
-import type { UiLanguage } from "../settings/languages";
+import type { CatalogKey } from "../words/catalog";
+import type { UiLanguage } from "../words/languages";
 import { useSettings } from "../settings/settingsStore";
-import { translate } from "../settings/translate";
+import { translate } from "../words/translate";
 import { EventEditor } from "./schedule/EventEditor";
 import { newEvent } from "../schedule/newEvent";
 import { useNotificationPermission } from "../schedule/notifications/desktopNotifications";

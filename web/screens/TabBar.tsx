@@ -1,5 +1,5 @@
-import { translate } from "../settings/translate";
-import type { UiLanguage } from "../settings/languages";
+import { translate } from "../words/translate";
+import type { UiLanguage } from "../words/languages";
 import { TABS, type TabId } from "./tabs";
 
 interface TabBarProps {

@@ -8,8 +8,8 @@
  * getDerivedStateFromError and componentDidCatch.
  */
 import { Component, type ErrorInfo, type ReactNode } from "react";
-import type { UiLanguage } from "../settings/languages";
-import { translate } from "../settings/translate";
+import type { UiLanguage } from "../words/languages";
+import { translate } from "../words/translate";
 
 interface TabErrorBoundaryProps {
   readonly language: UiLanguage;

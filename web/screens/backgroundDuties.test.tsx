@@ -7,9 +7,9 @@ import type { ScheduleNotifications } from "../schedule/notifications/notificati
 import { eventStore, reminderStore } from "../schedule/stores";
 import type { ReminderRule } from "../schedule/reminderRule";
 import { defaultSettings, type AppSettings } from "../settings/appSettings";
-import type { UiLanguage } from "../settings/languages";
+import type { UiLanguage } from "../words/languages";
 import { getSettings, updateSettings } from "../settings/settingsStore";
-import type { RegionKey } from "../settings/valueLists";
+import type { RegionKey } from "../words/valueLists";
 import { PLANNING_INTERVAL_MS, useBackgroundDuties, type BackgroundDutyOperations } from "./backgroundDuties";
 
 declare global {

@@ -1,7 +1,8 @@
 /**
  * The work the shell keeps running for the life of the page, whatever tab is
  * shown: solar terms for the planner, notification planning, sync, the tray's
- * texts, the icon design and the close-to-tray notice. Each duty follows only
+ * texts, the icon design, the close-to-tray notice and the Events tab's order
+ * made ahead. Each duty follows only
  * its own inputs, so a change of theme or text size restarts nothing.
  */
 import { useEffect, useMemo, useState } from "react";
@@ -27,9 +28,13 @@ import type { ScheduleNotifications } from "../schedule/notifications/notificati
 import { solarTermText } from "../schedule/notifications/solarTermNotices";
 import { eventStore, reminderStore } from "../schedule/stores";
 import { effectiveAppIcon } from "../settings/appSettings";
-import type { UiLanguage } from "../settings/languages";
+import type { UiLanguage } from "../words/languages";
 import { getSettings, useSettings } from "../settings/settingsStore";
-import type { RegionKey } from "../settings/valueLists";
+import type { RegionKey } from "../words/valueLists";
+import { afterNextPaint } from "../shared/afterNextPaint";
+import { todayString } from "../calendar-core/dayKey";
+import { sharedScheduleOrder } from "./schedule/sharedScheduleOrder";
+import { searchEvents, searchReminders } from "./search/sharedSearchRecords";
 import { useSyncSlot, useSyncTriggers } from "./syncDuty";
 
 /** Planning runs again this often, so alarms further out come into reach. */
@@ -160,4 +165,26 @@ export function useBackgroundDuties(operations: BackgroundDutyOperations = LIVE_
     const end = listen(() => getSettings().language);
     return () => void end();
   }, [listen]);
+
+  // 9. The Events tab's order and the search sheet's lists, made once the
+  // records' change is on screen, so that the tab's and the sheet's first
+  // opens (and the tab's draw after a save) find them made.
+  useEffect(() => {
+    if (!lunarTable) return;
+    let current = true;
+    void afterNextPaint().then(() => {
+      if (!current) return;
+      try {
+        const today = todayString();
+        sharedScheduleOrder(events, reminders, today, lunarTable);
+        searchEvents(events);
+        searchReminders(reminders, today, lunarTable);
+      } catch {
+        // Only made ahead: the screens themselves show what a record they cannot read does.
+      }
+    });
+    return () => {
+      current = false;
+    };
+  }, [events, reminders, lunarTable]);
 }

@@ -1,4 +1,4 @@
-import type { Theme } from "../settings/valueLists";
+import type { Theme } from "../words/valueLists";
 import { pageAttributes, writePageAttributes, type PageSettings } from "./pageAttributes";
 
 const base: PageSettings = {

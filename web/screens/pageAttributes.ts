@@ -4,7 +4,7 @@
  */
 import { useLayoutEffect } from "react";
 import { effectiveTheme, type AppSettings } from "../settings/appSettings";
-import type { RegionKey } from "../settings/valueLists";
+import type { RegionKey } from "../words/valueLists";
 
 /** The accent family of a region: every Chinese-calendar region is "cn", abroad is "intl". */
 export type RegionStyleKey = "cn" | "intl";

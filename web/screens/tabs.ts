@@ -1,4 +1,4 @@
-import type { CatalogKey } from "../settings/catalog";
+import type { CatalogKey } from "../words/catalog";
 
 /** The shell's tabs, in display order. */
 export const TABS = [

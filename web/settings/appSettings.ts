@@ -12,7 +12,7 @@ import {
   resolveLanguage,
   systemLanguageTag,
   type UiLanguage,
-} from "./languages";
+} from "../words/languages";
 import {
   APP_ICONS,
   APPEARANCES,
@@ -31,7 +31,7 @@ import {
   type RegionKey,
   type TextSize,
   type Theme,
-} from "./valueLists";
+} from "../words/valueLists";
 
 export const SETTINGS_KEY = "tidewell.settings.v1";
 

@@ -2,16 +2,16 @@
 import { readdirSync, readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { ASTRO_ALERT_KINDS } from "./astroAlertSettings";
-import { supportedLanguages } from "./languages";
-import { APP_ICONS, APPEARANCES, FIRST_WEEKDAYS, regionKeys, TEXT_SIZES, THEMES } from "./valueLists";
-import { desktopStrings, stringCatalog } from "./catalog/index";
+import { supportedLanguages } from "../words/languages";
+import { APP_ICONS, APPEARANCES, FIRST_WEEKDAYS, regionKeys, TEXT_SIZES, THEMES } from "../words/valueLists";
+import { desktopStrings, stringCatalog } from "../words/catalog/index";
 
 const keys = new Set([...Object.keys(stringCatalog), ...Object.keys(desktopStrings)]);
 const areas = [...new Set([...keys].map((key) => key.slice(0, key.indexOf("."))))];
 const AREA = `(?:${areas.join("|")})`;
 
 const WEB = fileURLToPath(new URL("../", import.meta.url));
-const CATALOG = fileURLToPath(new URL("./catalog/", import.meta.url));
+const CATALOG = fileURLToPath(new URL("../words/catalog/", import.meta.url));
 
 // Source files that look texts up; tests are left out, since they name missing keys on purpose.
 function sourceFiles(dir: string): string[] {

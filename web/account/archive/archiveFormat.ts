@@ -6,8 +6,8 @@
 import type { DayKey } from "../../calendar-core/dayKey";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 import { eventOptionalFields } from "../recordFieldChecks";
 
 export const ARCHIVE_FORMAT_VERSION = 1;

@@ -1,5 +1,5 @@
 /** What a sync run needs from the program: the stores, the account and the service. */
-import type { CatalogKey } from "../../settings/catalog";
+import type { CatalogKey } from "../../words/catalog";
 import type { RecordStore } from "../../schedule/recordStore";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";

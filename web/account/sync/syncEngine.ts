@@ -25,7 +25,7 @@
  * has finished it). Stamps are unchanged, so nothing newer on the service is
  * overwritten.
  */
-import type { CatalogKey } from "../../settings/catalog";
+import type { CatalogKey } from "../../words/catalog";
 import type { SyncDependencies } from "./syncDependencies";
 import { collectLocalSyncItems, localFieldsByKey, StoreWriteFailed } from "./syncLocalRecords";
 import { withShadowRecords } from "./syncMerge";

@@ -4,7 +4,7 @@ import { unreadableKey } from "../../schedule/recordStore";
 import { EVENTS_KEY, REMINDERS_KEY, eventStore, reminderStore } from "../../schedule/stores";
 import { accountApi } from "../accountApi";
 import { AccountError, failureKeyOf } from "../accountError";
-import type { CatalogKey } from "../../settings/catalog";
+import type { CatalogKey } from "../../words/catalog";
 import { accountRequest } from "../accountRequest";
 import { createSyncEngine } from "./syncEngine";
 import { syncShadowStore } from "./syncShadowDatabase";

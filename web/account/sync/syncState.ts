@@ -1,6 +1,6 @@
 /** The sync switch and the state of the runs, one value in memory with listeners. */
 import { createStore, useStore } from "../../shared/store";
-import type { CatalogKey } from "../../settings/catalog";
+import type { CatalogKey } from "../../words/catalog";
 import { readStoredString, SYNC_ENABLED_KEY } from "./syncStorage";
 
 export interface SyncState {

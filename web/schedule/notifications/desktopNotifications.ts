@@ -4,6 +4,7 @@
  * calls its notification service) and the host's permission query.
  */
 import { callHost } from "../../desktop/callHost";
+import { afterNextPaint } from "../../shared/afterNextPaint";
 import { isDesktopHost } from "../../desktop/isDesktopHost";
 import { readNotificationPermission, type NotificationPermissionState } from "./notificationPermission";
 import type { NotificationPlatform } from "./notificationPlatform";
@@ -25,6 +26,7 @@ const desktop: NotificationPlatform = {
   },
   requestPermission: () => Notification.requestPermission(),
   show: showDesktopNotification,
+  afterInputPaint: () => afterNextPaint(),
 };
 
 /**

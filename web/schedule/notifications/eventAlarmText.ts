@@ -1,6 +1,6 @@
 /** The title and body of an event alarm's notification in the UI language. */
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 import { formatDateWithWeekday } from "../formatDateWithWeekday";
 import { alarmLabel, formatMinutes } from "../timeLabels";
 import type { EventAlarm } from "./eventAlarms";

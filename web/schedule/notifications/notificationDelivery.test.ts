@@ -180,6 +180,20 @@ describe("planning and delivery", () => {
     await vi.advanceTimersByTimeAsync(60_000);
     expect(shown.map((n) => n.title)).toEqual(["Reminder NEW"]);
   });
+
+  it("plans only after the paint of the change that asked, and then from the newest inputs", async () => {
+    const paints: (() => void)[] = [];
+    const { platform, shown } = fakePlatform({ afterInputPaint: () => new Promise<void>((painted) => paints.push(painted)) });
+    const schedule = createNotificationScheduler(platform);
+    const older = schedule([reminder("OLD", 540)], null, dateText);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(shown).toEqual([]);
+    const newer = schedule([reminder("NEW", 540)], null, dateText);
+    await vi.advanceTimersByTimeAsync(0);
+    paints.forEach((painted) => painted());
+    await Promise.all([older, newer]);
+    expect(shown.map((n) => n.title)).toEqual(["Reminder NEW"]);
+  });
 });
 
 describe("an alarm shown late", () => {

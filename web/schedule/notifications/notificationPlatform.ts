@@ -16,4 +16,9 @@ export interface NotificationPlatform {
   /** Asks the user, where the platform asks. */
   requestPermission(): Promise<NotificationPermission>;
   show: ShowNotification;
+  /**
+   * Resolves when planning may take the main thread: after the paint of the
+   * change that asked for it, so the change shows first. Immediate when absent.
+   */
+  afterInputPaint?(): Promise<void>;
 }

@@ -41,16 +41,22 @@ export function createNotificationScheduler(platform: NotificationPlatform): Sch
     const planning = ++generation;
     const granted = (await readNotificationPermission(platform, false)) === "granted";
     if (planning !== generation) return;
+    // The edit that changed the inputs is drawn before planning takes the main thread.
+    if (granted) await platform.afterInputPaint?.();
+    if (planning !== generation) return;
     if (!granted) {
       clearInterval(checkTimer);
       return;
     }
     const shown = memory.shownKeys();
+    const started = performance.now();
     const candidates = notificationCandidates(
       { reminders, lunarTable, dateText, eventInput, solarTermInput, astroInput, holidayInput },
       Date.now(),
       (key) => shown.has(key),
     );
+    // Named for the benches, which see where each pass falls beside the input that caused it.
+    performance.measure("notification planning", { start: started });
     clearInterval(checkTimer);
     const check = () => runNotificationCheck(candidates, Date.now(), memory, platform.show);
     check();

@@ -1,8 +1,8 @@
 /** Solar-term notices: the next terms of the loaded years, each at the trigger time of its day. */
 import { addDays, todayString, type DayKey } from "../../calendar-core/dayKey";
 import type { SolarTermDay } from "../../calendar-core/almanacDay";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 import { notificationCandidate, type NotificationCandidate } from "./notificationCandidate";
 import type { NotificationText } from "./notificationText";
 import { zonedWallTimeToEpoch } from "./zonedWallTime";

@@ -2,9 +2,9 @@
 import { useEffect, useState } from "react";
 import { accountApi } from "../../account/accountApi";
 import { useAccount } from "../../account/accountState";
-import type { CatalogKey } from "../../settings/catalog";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { CatalogKey } from "../../words/catalog";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 import { AccountSheet } from "./AccountSheet";
 import { SyncSection } from "./SyncSection";
 

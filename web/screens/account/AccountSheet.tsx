@@ -2,9 +2,9 @@
 import { useState } from "react";
 import { accountApi } from "../../account/accountApi";
 import { failureKeyOf } from "../../account/accountError";
-import type { CatalogKey } from "../../settings/catalog";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { CatalogKey } from "../../words/catalog";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 import { Sheet } from "../sheet/Sheet";
 
 type Mode = "login" | "register" | "reset";

@@ -1,8 +1,8 @@
 import { memo } from "react";
 import { SUPPORTED_YEARS, formatDayKey } from "../../calendar-core/dayKey";
-import type { UiLanguage } from "../../settings/languages";
-import type { CatalogKey } from "../../settings/catalog";
-import { translate } from "../../settings/translate";
+import type { UiLanguage } from "../../words/languages";
+import type { CatalogKey } from "../../words/catalog";
+import { translate } from "../../words/translate";
 import { splitDateText, toDayKey, type CalendarDate } from "./calendarDate";
 import { CALENDAR_VIEWS, type CalendarView } from "./calendarView";
 

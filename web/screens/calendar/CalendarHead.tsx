@@ -1,6 +1,6 @@
-import type { UiLanguage } from "../../settings/languages";
-import type { CatalogKey } from "../../settings/catalog";
-import { translate } from "../../settings/translate";
+import type { UiLanguage } from "../../words/languages";
+import type { CatalogKey } from "../../words/catalog";
+import { translate } from "../../words/translate";
 
 export interface CalendarHeadProps {
   readonly language: UiLanguage;

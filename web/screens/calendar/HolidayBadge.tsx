@@ -1,5 +1,5 @@
 import type { HolidayMark } from "../../holidays/holidayIndex";
-import type { UiLanguage } from "../../settings/languages";
+import type { UiLanguage } from "../../words/languages";
 import { holidayBadge } from "../../holidays/holidayText";
 
 /** "Off" or "Work" on a marked day of the grid or the week list. */

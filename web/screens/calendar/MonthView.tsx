@@ -4,7 +4,7 @@ import type { DayKey } from "../../calendar-core/dayKey";
 import { gridCellText, type DisplayPrefs } from "../../calendar-core/displayPrefs";
 import type { HolidayMark } from "../../holidays/holidayIndex";
 import { holidayBadge } from "../../holidays/holidayText";
-import type { UiLanguage } from "../../settings/languages";
+import type { UiLanguage } from "../../words/languages";
 import {
   calendarDateKey,
   inSupportedRange,

@@ -1,6 +1,6 @@
 import { useEffect } from "react";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 
 /** How often the calendar asks again while it has no almanac data to show. */
 export const PACK_RETRY_INTERVAL_MS = 30_000;

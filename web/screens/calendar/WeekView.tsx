@@ -1,8 +1,8 @@
 import type { DayKey } from "../../calendar-core/dayKey";
 import { gridCellText, type DisplayPrefs } from "../../calendar-core/displayPrefs";
 import type { HolidayMark } from "../../holidays/holidayIndex";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 import type { AlmanacItem } from "../../calendar-core/almanacDay";
 import { splitNothingFavourable } from "../../calendar-core/nothingFavourable";
 import { calendarDateKey, inSupportedRange, sameCalendarDate, toDayKey, type CalendarDate } from "./calendarDate";

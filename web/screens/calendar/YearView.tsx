@@ -1,4 +1,4 @@
-import type { UiLanguage } from "../../settings/languages";
+import type { UiLanguage } from "../../words/languages";
 import { calendarMonthLength, sameCalendarDate, type CalendarDate } from "./calendarDate";
 import { CalendarHead } from "./CalendarHead";
 import { shortMonthName, yearTitle } from "./calendarNames";

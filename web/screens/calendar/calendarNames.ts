@@ -1,5 +1,5 @@
 /** Month, year and weekday names in the UI language, from the platform's date formats. */
-import type { UiLanguage } from "../../settings/languages";
+import type { UiLanguage } from "../../words/languages";
 import type { CalendarDate, CalendarMonth } from "./calendarDate";
 import type { Weekday } from "./monthGrid";
 

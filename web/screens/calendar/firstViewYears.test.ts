@@ -1,5 +1,5 @@
 import { firstViewYears } from "./firstViewYears";
-import type { FirstWeekday } from "../../settings/valueLists";
+import type { FirstWeekday } from "../../words/valueLists";
 
 describe("firstViewYears", () => {
   // today, first weekday, years the opening month grid reads

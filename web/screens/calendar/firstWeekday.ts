@@ -1,7 +1,7 @@
 /** The first day of the week of the calendar grids. */
 import type { AppSettings } from "../../settings/appSettings";
-import { systemLanguageTag } from "../../settings/languages";
-import type { FirstWeekday } from "../../settings/valueLists";
+import { systemLanguageTag } from "../../words/languages";
+import type { FirstWeekday } from "../../words/valueLists";
 import type { Weekday } from "./monthGrid";
 
 interface WeekInfo {

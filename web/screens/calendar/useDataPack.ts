@@ -2,8 +2,8 @@
 import { useCallback, useEffect, useState } from "react";
 import type { DataPack } from "../../calendar-core/dataPack";
 import { openDataPack, openedDataPack } from "../../calendar-core/dataPackRuntime";
-import type { UiLanguage } from "../../settings/languages";
-import type { RegionKey } from "../../settings/valueLists";
+import type { UiLanguage } from "../../words/languages";
+import type { RegionKey } from "../../words/valueLists";
 
 export interface CalendarPack {
   /** The last pack opened; the previous one stays in use while a new one opens. */

@@ -2,8 +2,8 @@
 import { dayKeyFromNumber, dayNumber, formatDayKey, parseDayKey, type DayKey } from "../../calendar-core/dayKey";
 import type { WeekNumbering } from "../../calendar-core/displayPrefs";
 import { weekdayOf } from "../../holidays/holidayDays";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 import { toDayKey, type CalendarDate } from "./calendarDate";
 import { monthRangeTitle } from "./calendarNames";
 

@@ -7,8 +7,8 @@ import { dayHeaderFor, visibleAstronomicalItems } from "../../calendar-core/disp
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import { useToday } from "../../schedule/useToday";
 import { useSettings } from "../../settings/settingsStore";
-import type { CatalogKey } from "../../settings/catalog";
-import { translate } from "../../settings/translate";
+import type { CatalogKey } from "../../words/catalog";
+import { translate } from "../../words/translate";
 import { toDayKey, type CalendarDate } from "../calendar/calendarDate";
 import { DayScheduleCard } from "./DayScheduleCard";
 import { doubleHourIndex, hourLabelWords } from "./doubleHours";

@@ -5,7 +5,7 @@ import { occurrenceIndexFor } from "../../schedule/occurrenceIndex";
 import { eventStore, reminderStore } from "../../schedule/stores";
 import { eventTimeLabel } from "../../schedule/timeLabels";
 import { useSettings } from "../../settings/settingsStore";
-import { translate } from "../../settings/translate";
+import { translate } from "../../words/translate";
 import { WindowedList } from "../longList/WindowedList";
 
 export interface DayScheduleCardProps {

@@ -5,9 +5,9 @@ import type { HolidayNote } from "../../holidays/holidayNotes";
 import { holidayNotesForDay } from "../../holidays/holidayNotes";
 import { useHolidays } from "../../holidays/holidayStore";
 import { isHolidayRegion } from "../../holidays/holidayRegions";
-import type { UiLanguage } from "../../settings/languages";
+import type { UiLanguage } from "../../words/languages";
 import { useSettings } from "../../settings/settingsStore";
-import { translate } from "../../settings/translate";
+import { translate } from "../../words/translate";
 import { holidayRegionFor, regionName } from "../../holidays/holidayRegionNames";
 import { holidayLine, holidaySourceLine } from "../../holidays/holidayText";
 import {

@@ -1,8 +1,8 @@
 /** The day page's "Share this day" link and the line that says what became of the image. */
 import type { AlmanacDay } from "../../calendar-core/almanacDay";
 import { dayHeaderFor, type DisplayPrefs } from "../../calendar-core/displayPrefs";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 import { toDayKey, type CalendarDate } from "../calendar/calendarDate";
 import { shareDayImage, type ShareDayContent } from "../share/shareDayImage";
 import { YIJI_COLLAPSED_LIMIT } from "./YiJiColumn";

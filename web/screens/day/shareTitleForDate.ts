@@ -1,4 +1,4 @@
-import type { UiLanguage } from "../../settings/languages";
+import type { UiLanguage } from "../../words/languages";
 import type { CalendarDate } from "../calendar/calendarDate";
 
 const ENGLISH_MONTHS = [

@@ -1,5 +1,5 @@
 import type { NotificationPermissionState } from "../../schedule/notifications/notificationPermission";
-import type { UiLanguage } from "../../settings/languages";
+import type { UiLanguage } from "../../words/languages";
 import {
   createDesktopIntegration,
   HIDDEN_TO_TRAY_EVENT,

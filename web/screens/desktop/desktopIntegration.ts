@@ -3,9 +3,9 @@
  * the icon design, the one-time notice after a close only hid the window, and
  * start with the system. Each operation does nothing outside the host.
  */
-import type { AppIcon } from "../../settings/valueLists";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { AppIcon } from "../../words/valueLists";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 import type { NotificationPermissionState } from "../../schedule/notifications/notificationPermission";
 import type { HostUnsubscribe } from "../../desktop/listenHostEvent";
 

@@ -4,8 +4,8 @@ import { dayDistanceText } from "../../calendar-core/dayDistanceText";
 import { holidayBadge } from "../../holidays/holidayText";
 import { pickLocalizedName } from "../../holidays/holidayNames";
 import type { HolidayMark } from "../../holidays/holidayIndex";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 import { fullDateLabel } from "./finderLabels";
 import type { ScannedDay } from "./finderScan";
 

@@ -1,8 +1,8 @@
 /** The finder's span as a radio group: one tab stop, arrow keys move and choose, Home and End go to the ends. */
 import { useRef, type KeyboardEvent } from "react";
 import { FINDER_SPANS, type FinderSpan } from "../../calendar-core/dayFinderSpan";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 
 export interface SpanPickerProps {
   readonly language: UiLanguage;

@@ -1,5 +1,5 @@
 import type { AlmanacDay } from "../../calendar-core/almanacDay";
-import type { UiLanguage } from "../../settings/languages";
+import type { UiLanguage } from "../../words/languages";
 import { activityNamesLabel, fullDateLabel } from "./finderLabels";
 import { scanDays } from "./finderScan";
 

@@ -2,8 +2,8 @@
 import { parseDayKey, type DayKey } from "../../calendar-core/dayKey";
 import { FINDER_ACTIVITIES, type FinderActivity } from "../../calendar-core/dayFinderActivities";
 import { weekdayOf } from "../../holidays/holidayDays";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 
 const formatters = new Map<string, Intl.DateTimeFormat>();
 function formatIn(locale: string, options: Intl.DateTimeFormatOptions, day: DayKey): string {

@@ -2,9 +2,9 @@
 import type { DayKey } from "../../calendar-core/dayKey";
 import { openDataPack } from "../../calendar-core/dataPackRuntime";
 import { deviceTimeZone } from "../../astronomy/timeZones";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
-import type { RegionKey } from "../../settings/valueLists";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
+import type { RegionKey } from "../../words/valueLists";
 import { callHost } from "../../desktop/callHost";
 import { openExternal } from "./openExternal";
 import { SUPPORT_ADDRESS } from "./sitePages";

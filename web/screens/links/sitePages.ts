@@ -1,5 +1,5 @@
 /** Addresses of the web site and the support mail. */
-import type { UiLanguage } from "../../settings/languages";
+import type { UiLanguage } from "../../words/languages";
 import { SITE_HOST, SUPPORT_ADDRESS } from "./hostLinks";
 
 export { SUPPORT_ADDRESS };

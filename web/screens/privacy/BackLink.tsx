@@ -1,5 +1,5 @@
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 
 /** "‹ Back", the first control of every sub-page; it takes the focus when the page opens. */
 export function BackLink({ language, onBack }: { readonly language: UiLanguage; readonly onBack: () => void }) {

@@ -4,7 +4,7 @@ import { goldenEvent } from "../../account/archive/archive.fixture";
 import { SYNC_SHADOW_KEY } from "../../account/sync/syncStorage";
 import { unreadableKey } from "../../schedule/recordStore";
 import { EVENTS_KEY, eventStore } from "../../schedule/stores";
-import type { UiLanguage } from "../../settings/languages";
+import type { UiLanguage } from "../../words/languages";
 import { DataInventoryScreen } from "./DataInventoryScreen";
 
 globalThis.IS_REACT_ACT_ENVIRONMENT = true;

@@ -5,9 +5,9 @@ import { syncShadowStore } from "../../account/sync/syncShadowDatabase";
 import { useSyncState } from "../../account/sync/syncState";
 import { isDesktopHost } from "../../desktop/isDesktopHost";
 import { eventStore, reminderStore } from "../../schedule/stores";
-import type { CatalogKey } from "../../settings/catalog";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { CatalogKey } from "../../words/catalog";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 import { BackLink } from "./BackLink";
 import { discardUnreadableCopies, storedKinds, type StoredKind } from "./storedData";
 

@@ -4,8 +4,8 @@
  */
 import { useState } from "react";
 import { useNotificationPermission } from "../../schedule/notifications/desktopNotifications";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 import { openExternal } from "../links/openExternal";
 import { sitePageUrl } from "../links/sitePages";
 import { BackLink } from "./BackLink";

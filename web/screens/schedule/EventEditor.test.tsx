@@ -1,7 +1,7 @@
 import { act } from "react";
 import { createRoot, type Root } from "react-dom/client";
 import { EventEditor } from "./EventEditor";
-import { eventStore } from "../../schedule/stores";
+import { EVENTS_KEY, eventStore } from "../../schedule/stores";
 import { sampleEvent } from "../../schedule/testSupport/sampleRecords";
 
 declare global {
@@ -49,5 +49,23 @@ describe("the event editor's working copy", () => {
     expect(start.value).toBe("");
     act(() => start.blur());
     expect(start.value).toBe("2025-03-03");
+  });
+});
+
+describe("a save", () => {
+  it("is in storage when the sheet closes, so a program ended right after keeps it", () => {
+    let storedAtClose: { title: string }[] = [];
+    act(() =>
+      root.render(
+        <EventEditor
+          record={record}
+          occurrence={null}
+          onClose={() => (storedAtClose = JSON.parse(localStorage.getItem(EVENTS_KEY) ?? "[]"))}
+        />,
+      ),
+    );
+    type(titleInput(), "Kept at once");
+    act(() => titleInput().form!.requestSubmit());
+    expect(storedAtClose.map((event) => event.title)).toEqual(["Kept at once"]);
   });
 });

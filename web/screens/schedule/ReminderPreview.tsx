@@ -2,8 +2,8 @@
 import { addDays, type DayKey } from "../../calendar-core/dayKey";
 import { previewLunarYears, type AnniversaryOutcome } from "../../calendar-core/lunarAnniversary";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 import { formatDateWithWeekday } from "../../schedule/formatDateWithWeekday";
 import { reminderOccurrences } from "../../schedule/reminderDates";
 import { usesGregorianDate } from "../../schedule/reminderIssues";

@@ -5,7 +5,7 @@
 import { memo, useCallback } from "react";
 import type { ScheduleEntry, ScheduleTarget } from "../../schedule/scheduleList";
 import { formatDateWithWeekday } from "../../schedule/formatDateWithWeekday";
-import type { UiLanguage } from "../../settings/languages";
+import type { UiLanguage } from "../../words/languages";
 import { WindowedList } from "../longList/WindowedList";
 
 /** A row's height before any row was measured (one line of title, one of detail). */

@@ -1,7 +1,7 @@
 /** What the reminder editor does to a working copy: kind and calendar changes, the lead choices, the saved record. */
-import { LEAD_DAY_OPTIONS } from "../../settings/valueLists";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import { LEAD_DAY_OPTIONS } from "../../words/valueLists";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ReminderKind } from "../../schedule/valueLists";
 import { wellFormedText } from "../../shared/wellFormedText";

@@ -3,7 +3,7 @@ import type { DayKey } from "../../calendar-core/dayKey";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
-import { scheduleOrder, type ScheduleOrder } from "../../schedule/scheduleList";
+import { scheduleOrder, updatedScheduleOrder, type ScheduleOrder } from "../../schedule/scheduleList";
 
 interface Kept {
   readonly inputs: readonly unknown[];
@@ -13,7 +13,9 @@ interface Kept {
 /**
  * The tab's screen is made afresh on every visit and draws first without the
  * lunar table, then with it: the last order of each outlives the screen, so
- * opening the tab again with unchanged records orders nothing.
+ * opening the tab again with unchanged records orders nothing (the shell
+ * makes it ahead, see backgroundDuties), and a save brings it up to the
+ * changed events instead of ordering every record again.
  */
 const kept = new Map<"withTable" | "withoutTable", Kept>();
 
@@ -27,7 +29,9 @@ export function sharedScheduleOrder(
   const inputs = [events, reminders, today, lunarTable];
   const found = kept.get(slot);
   if (found && inputs.every((input, i) => input === found.inputs[i])) return found.order;
-  const order = scheduleOrder(events, reminders, today, lunarTable);
+  // Only the events changed (a save): the kept order is brought up to them.
+  const onlyEvents = found && inputs.every((input, i) => i === 0 || input === found.inputs[i]);
+  const order = (onlyEvents && updatedScheduleOrder(found.order, events, today)) || scheduleOrder(events, reminders, today, lunarTable);
   kept.set(slot, { inputs, order });
   return order;
 }

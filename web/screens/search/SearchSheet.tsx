@@ -6,21 +6,21 @@
 import { useCallback, useMemo, useState } from "react";
 import { openDataPack } from "../../calendar-core/dataPackRuntime";
 import { parseDayKey, SUPPORTED_YEARS, todayString, type DayKey } from "../../calendar-core/dayKey";
-import { searchNames, searchTitle } from "../../calendar-core/searchIndex";
+import { searchNames } from "../../calendar-core/searchIndex";
 import { parseSearchQuery } from "../../calendar-core/searchQuery";
 import { SEARCH_GROUPS, searchCalendar, type SearchContext, type SearchResult } from "../../calendar-core/searchCalendar";
 import { useLunarLookup } from "../../calendar-core/useLunarLookup";
 import { dayMonthOrderOf } from "../../calendar-core/writtenDate";
 import { EventEditor } from "../schedule/EventEditor";
 import { ReminderEditor } from "../schedule/ReminderEditor";
-import { reminderOccurrences } from "../../schedule/reminderDates";
 import { eventStore, reminderStore } from "../../schedule/stores";
-import type { CatalogKey } from "../../settings/catalog";
+import type { CatalogKey } from "../../words/catalog";
 import { useSettings } from "../../settings/settingsStore";
-import { translate } from "../../settings/translate";
+import { translate } from "../../words/translate";
 import { WindowedList } from "../longList/WindowedList";
 import { Sheet } from "../sheet/Sheet";
 import { useShownNames } from "./useShownNames";
+import { searchEvents, searchReminders } from "./sharedSearchRecords";
 import { useSolarTermDates } from "./useSolarTermDates";
 
 export interface SearchSheetProps {
@@ -52,20 +52,11 @@ export function SearchSheet({ onPickDate, onClose }: SearchSheetProps) {
   const terms = useSolarTermDates(language, region, wanted, openDataPack);
   const shown = useShownNames(language, region, lunar, thisYear, openDataPack);
 
-  // Prepared when the sheet opens and when a store, the table, the day or the
-  // names change, never per keystroke: each reminder's next date, every title
-  // lower-cased, every name of the terms and festivals.
-  const reminderDates = useMemo(
-    () =>
-      reminders.map((rule) => ({
-        id: rule.id,
-        ...searchTitle(rule.title),
-        // Without the lunar table a lunar rule yields no date (it still matches by title).
-        next: reminderOccurrences(rule, today, 1, lunar)[0] ?? null,
-      })),
-    [reminders, lunar, today],
-  );
-  const eventFields = useMemo(() => events.map(({ id, title, start }) => ({ id, start, ...searchTitle(title) })), [events]);
+  // Prepared when a store, the table or the day changes (mostly ahead, by the
+  // shell), never per keystroke: each reminder's next date, every title
+  // lower-cased; and the names of the terms and festivals.
+  const reminderDates = searchReminders(reminders, today, lunar);
+  const eventFields = searchEvents(events);
   const names = useMemo(() => searchNames(language, shown), [language, shown]);
 
   const context: SearchContext = useMemo(

@@ -12,8 +12,8 @@ import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import { NO_SHOWN_NAMES, type ShownNames } from "../../calendar-core/searchIndex";
 import type { SolarTermIndex } from "../../calendar-core/solarTermNames";
 import { TRADITIONAL_FESTIVALS, festivalDate, type FestivalIndex } from "../../calendar-core/traditionalFestivals";
-import type { UiLanguage } from "../../settings/languages";
-import type { RegionKey } from "../../settings/valueLists";
+import type { UiLanguage } from "../../words/languages";
+import type { RegionKey } from "../../words/valueLists";
 
 export function useShownNames(
   language: UiLanguage,

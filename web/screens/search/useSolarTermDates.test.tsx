@@ -2,8 +2,8 @@ import { act } from "react";
 import { createRoot, type Root } from "react-dom/client";
 import type { DataPack } from "../../calendar-core/dataPack";
 import type { DayKey } from "../../calendar-core/dayKey";
-import type { UiLanguage } from "../../settings/languages";
-import type { RegionKey } from "../../settings/valueLists";
+import type { UiLanguage } from "../../words/languages";
+import type { RegionKey } from "../../words/valueLists";
 import { useSolarTermDates, type TermDates } from "./useSolarTermDates";
 
 declare global {

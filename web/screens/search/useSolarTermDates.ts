@@ -7,8 +7,8 @@ import { useEffect, useMemo, useState } from "react";
 import type { DataPack } from "../../calendar-core/dataPack";
 import type { DayKey } from "../../calendar-core/dayKey";
 import { inSupportedYears } from "../../calendar-core/searchCalendar";
-import type { RegionKey } from "../../settings/valueLists";
-import type { UiLanguage } from "../../settings/languages";
+import type { RegionKey } from "../../words/valueLists";
+import type { UiLanguage } from "../../words/languages";
 
 export type TermDates = ReadonlyMap<number, readonly DayKey[]>;
 

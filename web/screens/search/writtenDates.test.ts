@@ -8,7 +8,7 @@ import { NO_SHOWN_NAMES, searchNames } from "../../calendar-core/searchIndex";
 import { pinDefaultLocale } from "../../calendar-core/testSupport/pinDefaultLocale";
 import { dayMonthOrderOf } from "../../calendar-core/writtenDate";
 import { formatDateWithWeekday } from "../../schedule/formatDateWithWeekday";
-import { supportedLanguages, type UiLanguage } from "../../settings/languages";
+import { supportedLanguages, type UiLanguage } from "../../words/languages";
 import { fromDayKey } from "../calendar/calendarDate";
 import { fullDateName } from "../calendar/calendarNames";
 import { fullDateLabel } from "../finder/finderLabels";

@@ -1,9 +1,9 @@
 /** The astronomical alerts page: which kinds of sky event notify, and how far ahead. */
 import { useNotificationPermission } from "../../schedule/notifications/desktopNotifications";
 import { ASTRO_ALERT_KINDS, ASTRO_LEAD_DAYS, type AstroLeadDays } from "../../settings/astroAlertSettings";
-import type { UiLanguage } from "../../settings/languages";
+import type { UiLanguage } from "../../words/languages";
 import { updateSettings, useSettings } from "../../settings/settingsStore";
-import { translate } from "../../settings/translate";
+import { translate } from "../../words/translate";
 import { BackLink } from "../privacy/BackLink";
 import { RadioGroup } from "./controls";
 

@@ -5,8 +5,8 @@
  * springs back).
  */
 import { useEffect, useState } from "react";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 import type { AutostartControl } from "../desktop/desktopIntegration";
 import { autostartControl } from "../desktop/desktopOperations";
 

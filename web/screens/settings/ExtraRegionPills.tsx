@@ -1,7 +1,7 @@
 /** The extra holiday regions as pills: a chosen one removes itself, another is added. */
 import { regionName } from "../../holidays/holidayRegionNames";
 import type { HolidayRegion } from "../../holidays/holidayRegions";
-import type { UiLanguage } from "../../settings/languages";
+import type { UiLanguage } from "../../words/languages";
 import { updateSettings } from "../../settings/settingsStore";
 import {
   countedExtraRegions,

@@ -12,9 +12,9 @@ import { holidayRegionFor, regionName } from "../../holidays/holidayRegionNames"
 import { useNotificationPermission } from "../../schedule/notifications/desktopNotifications";
 import { formatMinutes } from "../../schedule/timeLabels";
 import type { AppSettings } from "../../settings/appSettings";
-import { supportedLanguages, type UiLanguage } from "../../settings/languages";
+import { supportedLanguages, type UiLanguage } from "../../words/languages";
 import { updateSettings, useSettings, useSettingsWriteFailed } from "../../settings/settingsStore";
-import { translate } from "../../settings/translate";
+import { translate } from "../../words/translate";
 import {
   APPEARANCES,
   FIRST_WEEKDAYS,
@@ -22,7 +22,7 @@ import {
   OVERSEAS_COUNTRIES,
   regionKeys,
   TEXT_SIZES,
-} from "../../settings/valueLists";
+} from "../../words/valueLists";
 import { composeFeedbackMail } from "../links/feedbackMail";
 import { PrivacyScreen } from "../privacy/PrivacyScreen";
 import { getViewedDay } from "../viewedDay";

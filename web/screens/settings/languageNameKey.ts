@@ -1,4 +1,4 @@
-import type { UiLanguage } from "../../settings/languages";
+import type { UiLanguage } from "../../words/languages";
 
 type LanguageNameKey = "zhHant" | "zhHK" | "zhHans" | "en" | "ja" | "ko";
 

@@ -1,9 +1,9 @@
 /** The theme and icon-design pickers: the design in use is the stored one when it is known. */
 import { effectiveAppIcon, effectiveTheme } from "../../settings/appSettings";
-import type { UiLanguage } from "../../settings/languages";
+import type { UiLanguage } from "../../words/languages";
 import { updateSettings, useSettings } from "../../settings/settingsStore";
-import { translate } from "../../settings/translate";
-import { APP_ICONS, THEMES } from "../../settings/valueLists";
+import { translate } from "../../words/translate";
+import { APP_ICONS, THEMES } from "../../words/valueLists";
 import { RadioGroup } from "./controls";
 
 export function ThemePicker({ language }: { language: UiLanguage }) {

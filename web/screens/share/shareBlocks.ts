@@ -3,8 +3,8 @@
  * once, when it is built; drawing reuses the lines.
  */
 import qrcode from "qrcode-generator";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 import { SITE_ORIGIN } from "../links/sitePages";
 import {
   SHARE_CANVAS_WIDTH,

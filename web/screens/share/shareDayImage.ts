@@ -1,7 +1,7 @@
 /** The two share images: the day page's almanac slip and the day finder's found day. */
 import type { DayKey } from "../../calendar-core/dayKey";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 import { renderBlocksToPng, fontsReady } from "./renderBlocksToPng";
 import { savePngFile } from "./savePngFile";
 import {

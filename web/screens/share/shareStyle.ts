@@ -1,5 +1,5 @@
 /** Sizes, colours and fonts of the share images (lengths in logical pixels). */
-import type { UiLanguage } from "../../settings/languages";
+import type { UiLanguage } from "../../words/languages";
 
 export const SHARE_CANVAS_WIDTH = 360;
 /** Left and right margin, and the space above the first and below the last block. */

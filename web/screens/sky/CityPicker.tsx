@@ -1,6 +1,6 @@
 import { CITIES } from "../../astronomy/cities";
 import { useSettings } from "../../settings/settingsStore";
-import { translate } from "../../settings/translate";
+import { translate } from "../../words/translate";
 import { SimpleSheet } from "./SimpleSheet";
 import { cityName } from "./skyText";
 import { regionDefaultCity } from "./useSunCity";

@@ -2,7 +2,7 @@ import type { DayKey } from "../../calendar-core/dayKey";
 import { moonForecast } from "../../astronomy/moonOfDay";
 import { deviceTimeZone } from "../../astronomy/timeZones";
 import { useSettings } from "../../settings/settingsStore";
-import { translate } from "../../settings/translate";
+import { translate } from "../../words/translate";
 import { SimpleSheet } from "./SimpleSheet";
 import { moonAgeLine, moonShortDate } from "./skyText";
 

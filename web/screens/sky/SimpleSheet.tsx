@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 import { useSettings } from "../../settings/settingsStore";
-import { translate } from "../../settings/translate";
+import { translate } from "../../words/translate";
 import { Sheet } from "../sheet/Sheet";
 
 interface SimpleSheetProps {

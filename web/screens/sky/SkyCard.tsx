@@ -5,7 +5,7 @@ import { moonOfDay, nextPrincipalPhases } from "../../astronomy/moonOfDay";
 import { citySunTimes } from "../../astronomy/cities";
 import { deviceTimeZone } from "../../astronomy/timeZones";
 import { updateSettings, useSettings } from "../../settings/settingsStore";
-import { translate } from "../../settings/translate";
+import { translate } from "../../words/translate";
 import { CityPicker } from "./CityPicker";
 import { MoonForecastSheet } from "./MoonForecastSheet";
 import { SunTimesSheet } from "./SunTimesSheet";

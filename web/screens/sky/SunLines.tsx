@@ -1,7 +1,7 @@
 import type { ElementType } from "react";
 import type { SunTimes } from "../../astronomy/sunTimes";
-import type { UiLanguage } from "../../settings/languages";
-import { translate } from "../../settings/translate";
+import type { UiLanguage } from "../../words/languages";
+import { translate } from "../../words/translate";
 import { daylightLine, sunriseSunsetLine } from "./skyText";
 
 interface SunLinesProps {

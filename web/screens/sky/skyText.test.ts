@@ -1,4 +1,4 @@
-import type { UiLanguage } from "../../settings/languages";
+import type { UiLanguage } from "../../words/languages";
 import { daylightLine, formatSunTime, moonAgeLine, moonShortDate, prefers24Hour, sunriseSunsetLine } from "./skyText";
 
 function withSystemLanguage(tag: string) {

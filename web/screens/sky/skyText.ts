@@ -3,9 +3,9 @@ import { parseDayKey, type DayKey } from "../../calendar-core/dayKey";
 import { splitMinutes } from "../../astronomy/clockParts";
 import type { MoonDay } from "../../astronomy/moonOfDay";
 import type { SunTimes } from "../../astronomy/sunTimes";
-import { systemLanguageTag, type UiLanguage } from "../../settings/languages";
-import type { CatalogKey } from "../../settings/catalog";
-import { translate } from "../../settings/translate";
+import { systemLanguageTag, type UiLanguage } from "../../words/languages";
+import type { CatalogKey } from "../../words/catalog";
+import { translate } from "../../words/translate";
 
 const pad2 = (n: number) => String(n).padStart(2, "0");
 

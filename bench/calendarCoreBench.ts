@@ -7,12 +7,12 @@
  *   npx vite-node web/calendar-core/bench/calendarCoreBench.ts
  */
 import { gzipSync } from "node:zlib";
-import { DataPack, readOnlyPackFileSource, type PackFileSource } from "../dataPack";
-import { addDays, daysInMonth, formatDayKey, type DayKey } from "../dayKey";
-import { LunarMonthTable, type LunarMonth } from "../lunarMonthTable";
-import { searchCalendar, type SearchContext } from "../searchCalendar";
-import { NO_SHOWN_NAMES, searchNames, searchTitle } from "../searchIndex";
-import { printBench, roundFigures } from "../../../bench/benchLine";
+import { DataPack, readOnlyPackFileSource, type PackFileSource } from "../web/calendar-core/dataPack";
+import { addDays, daysInMonth, formatDayKey, type DayKey } from "../web/calendar-core/dayKey";
+import { LunarMonthTable, type LunarMonth } from "../web/calendar-core/lunarMonthTable";
+import { searchCalendar, type SearchContext } from "../web/calendar-core/searchCalendar";
+import { NO_SHOWN_NAMES, searchNames, searchTitle } from "../web/calendar-core/searchIndex";
+import { printBench, roundFigures } from "./benchLine";
 
 async function measure(name: string, callsPerRound: number, round: () => unknown): Promise<void> {
   await round(); // warm-up: JIT

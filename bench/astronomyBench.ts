@@ -2,13 +2,13 @@
  * Per-call cost of the astronomy hot paths (speed only; nothing is asserted).
  * Run from the repository root:  npx vite-node web/astronomy/bench/astronomyBench.ts
  */
-import { addDays, parseDayKey, type DayKey } from "../../calendar-core/dayKey";
-import { ASTRO_TABLE } from "../astroTable";
-import { astroEventsInYear } from "../astroAlerts";
-import { CITIES, cityUtcOffset } from "../cities";
-import { moonOfDay } from "../moonOfDay";
-import { sunTimes } from "../sunTimes";
-import { printBench, roundFigures } from "../../../bench/benchLine";
+import { addDays, parseDayKey, type DayKey } from "../web/calendar-core/dayKey";
+import { ASTRO_TABLE } from "../web/astronomy/astroTable";
+import { astroEventsInYear } from "../web/astronomy/astroAlerts";
+import { CITIES, cityUtcOffset } from "../web/astronomy/cities";
+import { moonOfDay } from "../web/astronomy/moonOfDay";
+import { sunTimes } from "../web/astronomy/sunTimes";
+import { printBench, roundFigures } from "./benchLine";
 
 const DAYS: DayKey[] = Array.from({ length: 365 }, (_, i) => addDays(i, "2025-01-01"));
 

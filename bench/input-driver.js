@@ -1,0 +1,181 @@
+// The input bench's side in the page (bench/input_bench.py), loaded after the
+// start observer. It acts only when the bench has asked for a session before
+// the host started, so the start bench's pages never run it. It never clicks
+// or types itself: the bench sends real input events to the window, and this
+// script only prepares the page, tells where to click and times what the
+// page then does, from the input's arrival to the first paint after the page
+// has settled.
+const INPUT_SERVICE = "@TIDEWELL_SERVICE_URL@";
+const HANDLED = "input-driver.handled";
+// A change counts as settled once the page has not changed for this long.
+const QUIET_MS = 400;
+
+const post = (record) =>
+  fetch(INPUT_SERVICE + "/_test/report", { method: "POST", headers: { "Content-Type": "text/plain" }, body: JSON.stringify(record) });
+const allReports = async () => (await (await fetch(INPUT_SERVICE + "/_test/reports")).json()).map((text) => JSON.parse(text));
+const epoch = () => performance.timeOrigin + performance.now();
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+async function until(find, what, timeout = 60000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const found = find();
+    if (found) return found;
+    if (Date.now() > deadline) throw new Error("timed out waiting for " + what);
+    await sleep(50);
+  }
+}
+
+// What the bench may point at and wait for, by name: the page's policy allows
+// no script from text.
+const dayCell = (n) => document.querySelectorAll(".grid .cell:not(.out):not(:disabled)")[n];
+const TARGETS = {
+  eventsTab: () => [...document.querySelectorAll("nav.tabbar button")][2],
+  newEvent: () => document.querySelector(".sched-actions button"),
+  titleField: () => document.querySelector("[role=dialog] input"),
+  search: () => [...document.querySelectorAll(".cal-bar button")].find((b) => b.textContent.includes("🔍")),
+  day: dayCell,
+};
+const searchField = () => document.querySelector(".search-sheet .search-head input");
+const DONE = {
+  eventsShown: () => document.querySelector(".sched-head") !== null,
+  sheetOpen: () => document.querySelector("[role=dialog] input") !== null,
+  sheetClosed: () => document.querySelector("[role=dialog]") === null,
+  searchShown: () => searchField() !== null,
+  searchTyped: (text) => searchField()?.value === text,
+  searchClosed: () => document.querySelector(".search-sheet") === null,
+  daySelected: (n) => dayCell(n)?.getAttribute("aria-selected") === "true",
+  anything: () => true,
+};
+
+const calendarLabelled = () =>
+  [...document.querySelectorAll(".grid .cell:not(.out) > span:not(.hol)")].some((span) => span.textContent.trim() !== "");
+
+// Waits until the page has not changed for `quiet` ms.
+function settled(quiet) {
+  return new Promise((done) => {
+    let last = performance.now();
+    const watch = new MutationObserver(() => (last = performance.now()));
+    watch.observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
+    const check = setInterval(() => {
+      if (performance.now() - last < quiet) return;
+      clearInterval(check);
+      watch.disconnect();
+      done();
+    }, 50);
+  });
+}
+
+// The records and settings a session asks for are stored, then the page
+// reloads so the front end starts with them (each load is a new page life).
+async function load(request) {
+  const records = request.records ? await (await fetch(INPUT_SERVICE + "/" + request.records)).json() : { events: [], reminders: [] };
+  localStorage.clear();
+  localStorage.setItem("tidewell.settings.v1", JSON.stringify({ language: "en", region: "taiwan", followSystemLanguage: false }));
+  localStorage.setItem("tidewell.events.v1", JSON.stringify(records.events));
+  localStorage.setItem("tidewell.reminders.v1", JSON.stringify(records.reminders));
+  return "reload";
+}
+
+async function ready(request) {
+  await until(calendarLabelled, "the labelled calendar");
+  // Past the first view's late work (year files, pack prefetch, first planning).
+  await sleep(request.settleMs ?? 3000);
+  await settled(1000);
+  await post({ kind: "input-ready", id: request.id, events: JSON.parse(localStorage.getItem("tidewell.events.v1") ?? "[]").length });
+}
+
+// Where the bench is to click: the middle of the element `target` finds, in
+// the page's coordinates (the bench adds the window's offset, which it learns
+// from a real pointer move).
+async function where(request) {
+  const element = await until(() => TARGETS[request.target](request.arg), request.target, 10000);
+  const box = element.getBoundingClientRect();
+  await post({ kind: "input-where", id: request.id, x: box.x + box.width / 2, y: box.y + box.height / 2 });
+}
+
+async function calibrate(request) {
+  const moved = await new Promise((done) =>
+    addEventListener("mousemove", (event) => done({ x: event.clientX, y: event.clientY }), { once: true, capture: true }),
+  );
+  await post({ kind: "input-calibrated", id: request.id, ...moved });
+}
+
+/**
+ * Times the next real input: from its arrival (the capture of its first DOM
+ * event) to the first paint after the last change, once `done` holds and the
+ * page has been still for QUIET_MS. A paint is taken as the end of the
+ * animation frame that follows a change (a task posted from that frame's
+ * callback, once the frame's own work is done). Also notes the planning passes the page
+ * measured meanwhile and whether each began before that paint.
+ */
+async function timeInput(request) {
+  const finished = () => DONE[request.done](request.arg);
+  let inputAt = 0;
+  let lastChange = 0;
+  let lastPaint = -1;
+  // A timer, not a message port: the engine carries port messages through
+  // another process, so one comes back behind any task queued meanwhile.
+  const afterNextPaint = () => requestAnimationFrame(() => setTimeout(() => (lastPaint = epoch()), 0));
+  const onInput = (event) => {
+    if (inputAt !== 0 || !event.isTrusted) return;
+    inputAt = epoch();
+    lastChange = inputAt;
+    afterNextPaint();
+  };
+  const kinds = ["mousedown", "keydown"];
+  for (const kind of kinds) addEventListener(kind, onInput, { capture: true });
+  // What changed when, for a profile of the interaction (INPUT_BENCH_TRACE).
+  const changes = [];
+  const observer = new MutationObserver((records) => {
+    if (inputAt === 0) return;
+    lastChange = epoch();
+    const target = records[0].target;
+    changes.push({ at: Math.round(lastChange - inputAt), what: `${records[0].type} ${target.nodeName}.${target.className ?? ""}`.slice(0, 80) });
+    afterNextPaint();
+  });
+  observer.observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
+  performance.clearMeasures();
+  await post({ kind: "input-armed", id: request.id });
+  try {
+    await until(
+      () => inputAt !== 0 && lastPaint >= lastChange && epoch() - lastChange >= QUIET_MS && finished(),
+      request.done,
+      30000,
+    );
+  } finally {
+    observer.disconnect();
+    for (const kind of kinds) removeEventListener(kind, onInput, { capture: true });
+  }
+  const measures = performance.getEntriesByType("measure").map((entry) => `${entry.name} @${Math.round(performance.timeOrigin + entry.startTime - inputAt)} ${Math.round(entry.duration)}ms`);
+  const planning = performance.getEntriesByName("notification planning").map((entry) => ({
+    ms: entry.duration,
+    at: Math.round(performance.timeOrigin + entry.startTime - inputAt),
+    beforePaint: performance.timeOrigin + entry.startTime < lastPaint && performance.timeOrigin + entry.startTime >= inputAt,
+  }));
+  await post({ kind: "input-timed", id: request.id, inputAt, paintAt: lastPaint, planning, changes: changes.slice(-8), measures });
+}
+
+const ACTIONS = { load, ready, where, calibrate, time: timeInput };
+
+async function drive() {
+  const handled = new Set(JSON.parse(sessionStorage.getItem(HANDLED) ?? "[]"));
+  for (;;) {
+    for (const request of await allReports()) {
+      if (request.kind !== "input" || handled.has(request.id)) continue;
+      handled.add(request.id);
+      sessionStorage.setItem(HANDLED, JSON.stringify([...handled]));
+      try {
+        if ((await ACTIONS[request.action](request)) === "reload") {
+          location.reload();
+          return;
+        }
+      } catch (error) {
+        await post({ kind: "input-error", id: request.id, error: String(error) });
+      }
+    }
+    await sleep(50);
+  }
+}
+
+if ((await allReports()).some((r) => r.kind === "input-session")) void drive();
