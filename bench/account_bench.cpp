@@ -55,14 +55,14 @@ struct Fixture {
     dir = std::filesystem::temp_directory_path() / ("tidewell-account-bench-" + std::to_string(rd()));
     std::filesystem::create_directories(dir);
     accounts = std::make_unique<Accounts>(Storage{(dir / "accounts.sqlite").string(), dir / "accounts.sqlite.key"}, true);
-    accounts->send_code({{"email", kEmail}, {"purpose", "register"}});
-    const std::string code = accounts->mail_to(kEmail).back()["code"];
+    accounts->codes().send({{"email", kEmail}, {"purpose", "register"}});
+    const std::string code = accounts->hooks()->mail_to(kEmail).back()["code"];
     login = {{"email", kEmail}, {"password", kPassword}, {"code", ""}, {"device_key", "BENCH"},
              {"device_name", "bench"}, {"platform", "linux"}};
     json body = login;
     body["code"] = code;
-    auth = "Account " + accounts->register_account(body).body["token"].get<std::string>();
-    for (int first = 0; first < kRecords; first += kPushItems) accounts->push(auth, items(first, kPushItems, 1));
+    auth = "Account " + accounts->sign_in().register_account(body).body["token"].get<std::string>();
+    for (int first = 0; first < kRecords; first += kPushItems) accounts->sync().push(auth, items(first, kPushItems, 1));
   }
   ~Fixture() {
     accounts.reset();
@@ -80,7 +80,7 @@ void BM_Push200ChangedItems(benchmark::State& state) {
   Fixture& f = fixture();
   int64_t t = 2;
   for (auto _ : state) {
-    const auto answer = f.accounts->push(f.auth, items(3000, kPushItems, t++));
+    const auto answer = f.accounts->sync().push(f.auth, items(3000, kPushItems, t++));
     if (answer.status != 200) state.SkipWithError("push failed");
   }
   state.SetItemsProcessed(state.iterations() * kPushItems);
@@ -91,7 +91,7 @@ BENCHMARK(BM_Push200ChangedItems)->Unit(benchmark::kMillisecond);
 void BM_Pull500ItemPage(benchmark::State& state) {
   Fixture& f = fixture();
   for (auto _ : state) {
-    const auto answer = f.accounts->pull(f.auth, "1000");
+    const auto answer = f.accounts->sync().pull(f.auth, "1000");
     if (answer.body["items"].size() != 500) state.SkipWithError("not a full page");
   }
   state.SetItemsProcessed(state.iterations() * 500);
@@ -102,7 +102,7 @@ BENCHMARK(BM_Pull500ItemPage)->Unit(benchmark::kMillisecond);
 void BM_Argon2idSignIn(benchmark::State& state) {
   Fixture& f = fixture();
   for (auto _ : state) {
-    const auto answer = f.accounts->login(f.login);
+    const auto answer = f.accounts->sign_in().login(f.login);
     if (answer.status != 200) state.SkipWithError("sign-in failed");
   }
   state.counters["peak_rss_mb"] = peak_rss_mb();

@@ -1,13 +1,19 @@
 """The stand-in service's static answers beside nginx serving the same bytes,
-in alternating rounds of one run: year-file and holiday-dataset requests per
-second with 8 and 64 keep-alive clients (median of the rounds; `ratio` is the
-service's over nginx's), and the time of a request beside 400 idle
-connections and beside 400 slow senders (`ratio` is its time over the same
-request's with none beside it). One BENCH line per figure.
-  service_bench.py --service BIN --data DIR --load BIN --port PORT [--service-label TEXT]"""
+measured by wrk (Debian's package) on cores of its own: both servers are held
+to half of the machine's cores (nginx with one worker per core) and wrk runs
+on the other half, so the loader never takes the servers' time. Year-file
+and holiday-dataset requests per second and the 99th percentile of answer
+times with 8, 64, 256 and 1,000 keep-alive clients, in alternating rounds
+(median of the rounds; `ratio` is the service's rate over nginx's,
+`p99_ratio` its p99 over nginx's). Then the time of a request beside 400
+idle connections and beside 400 slow senders (`ratio` is its time over the
+same request's with none beside it), and the service's resident memory per
+idle connection. One BENCH line per figure.
+  service_bench.py --service BIN --data DIR --port PORT [--service-label TEXT]"""
 import argparse
 import json
 import os
+import resource
 import shutil
 import socket
 import statistics
@@ -17,15 +23,17 @@ import threading
 import time
 import urllib.request
 
-ROUNDS = 5
-SECONDS = 2
+ROUNDS = 3
+SECONDS = 3
+CLIENTS = (8, 64, 256, 1000)
+IDLE_CONNECTIONS = 5000
 YEAR = "en-utc8/years/2026.json.gz"
 CROWD = 400
 TIMED_REQUESTS = 20
 
 NGINX_CONF = """daemon off;
 master_process on;
-worker_processes auto;
+worker_processes {workers};
 pid {root}/nginx.pid;
 error_log {root}/error.log;
 events {{ worker_connections 4096; }}
@@ -82,9 +90,9 @@ def start_nginx(root, data, holidays):
         os.chmod(folder, 0o755)
     port = free_port()
     with open(os.path.join(root, "nginx.conf"), "w") as f:
-        f.write(NGINX_CONF.format(root=root, port=port))
-    nginx = subprocess.Popen([shutil.which("nginx") or "/usr/sbin/nginx", "-p", root, "-c", "nginx.conf",
-                              "-e", os.path.join(root, "error.log")])
+        f.write(NGINX_CONF.format(root=root, port=port, workers=len(SERVER_CORES)))
+    nginx = subprocess.Popen(pinned(SERVER_CORES, [shutil.which("nginx") or "/usr/sbin/nginx", "-p", root,
+                                                   "-c", "nginx.conf", "-e", os.path.join(root, "error.log")]))
     wait_up(f"http://127.0.0.1:{port}/holidays.json")
     return nginx, port
 
@@ -95,31 +103,101 @@ def failed(name, reason):
     raise SystemExit(1)
 
 
-def load(args, port, path, clients):
-    out = subprocess.run([args.load, str(port), path, str(clients), str(SECONDS)],
-                         capture_output=True, text=True, check=True).stdout
-    result = json.loads(out)
-    if result["refused"] or not result["requests_per_s"]:
-        failed(f"load on {path} (port {port})", f"{result['refused']} error answers, {result['requests_per_s']} answers/s")
-    return result
+def split_cores():
+    """Half of this process's cores for the servers, the other half for wrk."""
+    cores = sorted(os.sched_getaffinity(0))
+    half = max(1, len(cores) // 2)
+    return cores[:half], cores[half:] or cores[:half]
+
+
+SERVER_CORES, LOADER_CORES = split_cores()
+
+
+def pinned(cores, command):
+    return ["taskset", "-c", ",".join(map(str, cores)), *command]
+
+
+def milliseconds(text):
+    """wrk's "812.00us", "3.21ms", "1.02s" in milliseconds."""
+    for unit, factor in (("us", 0.001), ("ms", 1.0), ("s", 1000.0), ("m", 60000.0)):
+        if text.endswith(unit):
+            return float(text[:-len(unit)]) * factor
+    raise ValueError(text)
+
+
+def load(port, path, clients):
+    """wrk's requests per second, 50th and 99th percentile, and errors."""
+    out = subprocess.run(pinned(LOADER_CORES, [
+        "wrk", "--latency", "--timeout", "10s", "-t", str(min(len(LOADER_CORES), clients)), "-c", str(clients), "-d", f"{SECONDS}s",
+        f"http://127.0.0.1:{port}{path}"]), capture_output=True, text=True, check=True).stdout
+    figures = {"errors": 0}
+    for line in out.splitlines():
+        words = line.split()
+        if line.startswith("Requests/sec:"):
+            figures["requests_per_s"] = float(words[1])
+        elif len(words) == 2 and words[0] in ("50%", "99%"):
+            figures[f"p{words[0][:-1]}_ms"] = round(milliseconds(words[1]), 3)
+        elif line.strip().startswith("Non-2xx"):
+            figures["errors"] += int(words[-1])
+        elif line.strip().startswith("Socket errors:"):
+            figures["errors"] += sum(int(n.rstrip(",")) for n in words[3::2])
+    if figures["errors"] or not figures.get("requests_per_s"):
+        failed(f"wrk on {path} (port {port}, {clients} clients)",
+               f"{figures['errors']} error answers, {figures.get('requests_per_s')} answers/s")
+    return figures
 
 
 def throughput(args, nginx_port, label):
     for what, ours_path, nginx_path in (("year-file", f"/datapack/{YEAR}", f"/{YEAR}"),
                                         ("holidays", "/api/v1/holidays?schema=1", "/holidays.json")):
-        for clients in (8, 64):
+        for clients in CLIENTS:
             ours, theirs = [], []
             for _ in range(ROUNDS):
-                ours.append(load(args, args.port, ours_path, clients))
-                theirs.append(load(args, nginx_port, nginx_path, clients))
+                ours.append(load(args.port, ours_path, clients))
+                theirs.append(load(nginx_port, nginx_path, clients))
             middle = lambda runs, key: statistics.median(r[key] for r in runs)  # noqa: E731
             rate, nginx_rate = middle(ours, "requests_per_s"), middle(theirs, "requests_per_s")
+            p99, nginx_p99 = middle(ours, "p99_ms"), middle(theirs, "p99_ms")
             bench(f"service.{what}.{clients}-keep-alive-clients", {
                 **({"build": label} if label else {}),
-                "requests_per_s": round(rate), "p50_ms": middle(ours, "p50_ms"), "p99_ms": middle(ours, "p99_ms"),
+                "requests_per_s": round(rate), "p50_ms": middle(ours, "p50_ms"), "p99_ms": p99,
                 "nginx_requests_per_s": round(nginx_rate), "nginx_p50_ms": middle(theirs, "p50_ms"),
-                "nginx_p99_ms": middle(theirs, "p99_ms"), "rounds": ROUNDS,
-                "ratio": round(rate / max(nginx_rate, 1), 2)})
+                "nginx_p99_ms": nginx_p99, "rounds": ROUNDS, "loader": "wrk",
+                "server_cores": len(SERVER_CORES), "loader_cores": len(LOADER_CORES),
+                "ratio": round(rate / max(nginx_rate, 1), 2), "p99_ratio": round(p99 / max(nginx_p99, 0.001), 2)})
+
+
+def rss_kb(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def idle_memory(service, port, label):
+    """Resident memory per idle keep-alive connection (each asked once), and
+    the time of a request on a new connection beside them all."""
+    before = rss_kb(service.pid)
+    crowd = []
+    try:
+        for _ in range(IDLE_CONNECTIONS):
+            s = socket.create_connection(("127.0.0.1", port), timeout=60)
+            s.sendall(f"GET /datapack/index.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n".encode())
+            crowd.append(s)
+        for s in crowd:
+            s.recv(65536)
+        time.sleep(0.5)
+        held = rss_kb(service.pid)
+        times = [request_once(port, f"/datapack/{YEAR}")[0] for _ in range(TIMED_REQUESTS)]
+    finally:
+        for s in crowd:
+            s.close()
+    bench("service.memory-per-idle-connection", {
+        **({"build": label} if label else {}),
+        "kb_per_connection": round((held - before) / IDLE_CONNECTIONS, 1), "connections": IDLE_CONNECTIONS,
+        "rss_mb": round(held / 1024), "new_connection_median_ms": round(statistics.median(times), 2),
+        "new_connection_max_ms": round(max(times), 2)})
 
 
 def request_once(port, path):
@@ -209,13 +287,15 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--service", required=True)
     parser.add_argument("--data", required=True)
-    parser.add_argument("--load", required=True)
     parser.add_argument("--port", type=int, required=True)
     # Names the service build in each line, to compare two builds' runs.
     parser.add_argument("--service-label", default="")
     args = parser.parse_args()
+    # Both ends of the idle connections are this process's and the service's.
+    _, files = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (files, files))
     with tempfile.TemporaryDirectory() as root:
-        service = subprocess.Popen([args.service, "--port", str(args.port), "--data", args.data],
+        service = subprocess.Popen(pinned(SERVER_CORES, [args.service, "--port", str(args.port), "--data", args.data]),
                                    stdout=subprocess.DEVNULL)
         nginx = None
         try:
@@ -224,6 +304,7 @@ def main():
             nginx, nginx_port = start_nginx(root, args.data, holidays)
             throughput(args, nginx_port, args.service_label)
             beside_crowds(args.port, f"/datapack/{YEAR}", args.service_label)
+            idle_memory(service, args.port, args.service_label)
         finally:
             service.terminate()
             service.wait(timeout=30)

@@ -24,6 +24,11 @@ size_t ConnectionThreads::threads() const {
 
 void ConnectionThreads::enqueue(std::function<void()> job) {
   std::unique_lock lock(mutex_);
+  if (shutting_down_) {
+    // No thread would take it: turned away at once, without a word.
+    lock.unlock();
+    return refuse(std::move(job), nullptr);
+  }
   if (idle_ > jobs_.size() || threads_ >= max_threads_) {
     jobs_.push_back(std::move(job));
     job_ready_.notify_one();
@@ -53,7 +58,7 @@ void ConnectionThreads::enqueue(std::function<void()> job) {
 void ConnectionThreads::refuse(std::function<void()> job, const char* cause) {
   {
     std::lock_guard lock(mutex_);
-    if (refused_in_burst_++ == 0) {
+    if (cause && refused_in_burst_++ == 0) {
       std::cerr << "tidewell-service: cannot start a thread for a new connection (" << cause << ", "
                 << threads_ << " running); refusing new connections until one starts" << std::endl;
     }

@@ -30,10 +30,10 @@ class ConnectionThreads final : public httplib::TaskQueue {
   ConnectionThreads(size_t max_threads, std::chrono::milliseconds linger, Starter starter = {});
   ~ConnectionThreads() override;
 
-  // A job that needs a new thread when none can be started is run at once
-  // on the caller's thread with refusing() true: it must only turn its
-  // connection away, quickly. Once per burst of such refusals the cause is
-  // written to standard error.
+  // A job that needs a new thread when none can be started, or that comes
+  // after shutdown(), is run at once on the caller's thread with refusing()
+  // true: it must only turn its connection away, quickly. Once per burst of
+  // refusals for want of a thread the cause is written to standard error.
   void enqueue(std::function<void()> job) override;
   // Waits for every job, queued or running, to end.
   void shutdown() override;
@@ -46,6 +46,7 @@ class ConnectionThreads final : public httplib::TaskQueue {
 
  private:
   void work();
+  // `cause`: why no thread could start; none after shutdown().
   void refuse(std::function<void()> job, const char* cause);
 
   const size_t max_threads_;

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "service/server/connection_threads.hpp"
+#include "service/server/idle_connections.hpp"
 
 namespace tidewell::service {
 namespace {
@@ -80,10 +81,15 @@ class GuardedStream final : public httplib::Stream {
   GuardedStream(int socket, const RequestLimits& limits, BodyBudget& budget, std::function<bool()> stopping)
       : socket_(socket), limits_(limits), stopping_(std::move(stopping)), share_(budget) {}
 
-  // Waits for the first byte of the next request for the keep-alive time.
-  bool await_request() {
+  // Whether bytes of the next request (or the connection's end) are here
+  // already. Never waits: a thread that waited for a busy client's next
+  // request would answer the others later (at a thousand keep-alive
+  // clients, some a second late), so a connection with nothing to read is
+  // parked at once.
+  bool input_now() const {
     if (pos_ < len_) return true;
-    return wait_for(socket_, POLLIN, Clock::now() + limits_.keep_alive_idle, stopping_) && fill();
+    pollfd pfd{socket_, POLLIN, 0};
+    return ::poll(&pfd, 1, 0) > 0;
   }
 
   // Starts counting a new request; its deadline runs from now.
@@ -283,7 +289,33 @@ bool configure_connection(int socket) {
   return ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on)) == 0;
 }
 
-GuardedServer::GuardedServer(RequestLimits limits) : limits_(limits), budget_(limits.bodies_in_flight) {
+namespace {
+
+// What cpp-httplib is handed as its task queue, and deletes when listening
+// ends: the server's own threads, which outlive it (parked connections come
+// back to them).
+class BorrowedThreads final : public httplib::TaskQueue {
+ public:
+  explicit BorrowedThreads(ConnectionThreads& threads) : threads_(threads) {}
+  void enqueue(std::function<void()> job) override { threads_.enqueue(std::move(job)); }
+  void shutdown() override { threads_.shutdown(); }
+
+ private:
+  ConnectionThreads& threads_;
+};
+
+}  // namespace
+
+GuardedServer::GuardedServer(RequestLimits limits)
+    : limits_(limits),
+      budget_(limits.bodies_in_flight),
+      threads_(std::make_unique<ConnectionThreads>(limits_.max_connections, limits_.thread_linger)),
+      idle_(std::make_unique<IdleConnections>(limits_.keep_alive_idle, [this](int sock, size_t answered) {
+        threads_->enqueue([this, sock, answered] {
+          if (ConnectionThreads::refusing()) return refuse_connection(sock);
+          serve(sock, answered);
+        });
+      })) {
   set_payload_max_length(limits_.max_body_bytes);
   set_tcp_nodelay(true);
   // cpp-httplib binds with SO_REUSEPORT, under which a second service of the
@@ -295,9 +327,16 @@ GuardedServer::GuardedServer(RequestLimits limits) : limits_(limits), budget_(li
     const int on = 1;
     ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
   });
-  // A thread for every connection, so waiting ones hold up none other; the
-  // library takes ownership of the queue it is handed as a raw pointer.
-  new_task_queue = [this] { return new ConnectionThreads(limits_.max_connections, limits_.thread_linger); };
+  // A thread for every connection with a request under way, so waiting
+  // ones hold up none other; the library deletes the queue it is handed.
+  new_task_queue = [this] { return new BorrowedThreads(*threads_); };
+}
+
+// No connection comes back once the watching has stopped (a parked one is
+// closed), and every thread has ended before the parked ones are closed.
+GuardedServer::~GuardedServer() {
+  idle_->stop();
+  threads_->shutdown();
 }
 
 void GuardedServer::set_request_setup(std::function<void(httplib::Request&)> setup) {
@@ -358,21 +397,29 @@ Admission GuardedServer::reserve(size_t bytes) {
   return share.add(bytes) ? Admission::admitted : Admission::busy;
 }
 
-// Replaces cpp-httplib's connection loop (same shape: wait for a request,
-// answer it, until the keep-alive count or time runs out) with one reading
-// through GuardedStream.
+// Replaces cpp-httplib's connection loop (same shape: answer requests until
+// the keep-alive count runs out) with one reading through GuardedStream that
+// parks the connection whenever it would wait for the next request.
 bool GuardedServer::process_and_close_socket(socket_t sock) {
   if (ConnectionThreads::refusing()) {
     refuse_connection(sock);
     return false;
   }
   configure_connection(sock);
-  GuardedStream stream(sock, limits_, budget_, [this] { return svr_sock_ == INVALID_SOCKET; });
+  return serve(sock, 0);
+}
+
+bool GuardedServer::serve(socket_t sock, size_t answered) {
+  GuardedStream stream(sock, limits_, budget_, [this] { return stopping(); });
   t_stream = &stream;
   bool ok = true;
   bool unread_input = false;
-  for (size_t answered = 0; answered < limits_.keep_alive_requests; ++answered) {
-    if (!stream.await_request()) break;
+  bool idle = false;
+  for (; answered < limits_.keep_alive_requests; ++answered) {
+    if (!stream.input_now()) {
+      idle = true;
+      break;
+    }
     stream.begin_request();
     t_close_after_answer = false;
     bool closed = false;
@@ -386,7 +433,9 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
   }
   t_stream = nullptr;
   t_close_after_answer = false;
-  if (unread_input) {
+  if (idle && !stopping()) {
+    idle_->park(sock, answered);
+  } else if (unread_input) {
     linger_and_close(sock);
   } else {
     ::shutdown(sock, SHUT_RDWR);

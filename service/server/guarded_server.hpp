@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 #include "service/server/body_budget.hpp"
 
@@ -39,11 +40,13 @@ struct RequestLimits {
   size_t keep_alive_requests = 1000;
   // Connections the kernel queues before they are accepted.
   int listen_backlog = 1024;
-  // Connections answered at once, each on its own thread; more wait for one
-  // to end. Every open connection needs a descriptor too (see main.cpp); the
-  // service sets this from its process's limits (connection_cap.hpp).
+  // Connections answered at once (a request arriving or being answered),
+  // each on a thread of its own; more wait for one. An idle keep-alive
+  // connection holds no thread (IdleConnections), only its descriptor (see
+  // main.cpp). The service sets this from its process's limits
+  // (connection_cap.hpp).
   size_t max_connections = 4096;
-  // How long a thread stays for the next connection after its own ended.
+  // How long a thread stays for the next request after its own was answered.
   std::chrono::milliseconds thread_linger = std::chrono::seconds(30);
 };
 
@@ -53,9 +56,13 @@ enum class Breach { none, head_too_large, body_too_large, too_slow };
 // Whether a request may have the memory it asks for.
 enum class Admission { admitted, too_large, busy };
 
+class ConnectionThreads;
+class IdleConnections;
+
 class GuardedServer : public httplib::Server {
  public:
   explicit GuardedServer(RequestLimits limits);
+  ~GuardedServer() override;
 
   // Called with each parsed request before it is routed (its body not read
   // yet), to adjust what the parser made of it.
@@ -93,9 +100,15 @@ class GuardedServer : public httplib::Server {
 
  private:
   bool process_and_close_socket(socket_t sock) override;
+  // Answers the requests that have arrived on `sock` (after `answered`
+  // others); when it must wait for the next one, parks it and returns.
+  bool serve(socket_t sock, size_t answered);
+  bool stopping() const { return svr_sock_ == INVALID_SOCKET; }
 
   RequestLimits limits_;
   BodyBudget budget_;
+  std::unique_ptr<ConnectionThreads> threads_;
+  std::unique_ptr<IdleConnections> idle_;
   std::function<void(httplib::Request&)> setup_;
   bool adopted_ = false;
 };

@@ -679,7 +679,7 @@ void Service::delete_holidays(const httplib::Request&, httplib::Response& res) {
 // clock all back to the start-up state (accounts stay).
 void Service::post_reset(const httplib::Request&, httplib::Response& res) {
   hooks_->reset();
-  accounts_->clock().set_offset_seconds(0);
+  accounts_->hooks()->clock().set_offset_seconds(0);
   res.status = 204;
 }
 

@@ -1,5 +1,5 @@
-// The account and sync routes and their test hooks. The work is in
-// account::Accounts; these handlers read the request and write its answer.
+// The account and sync routes and their test hooks. The work is in the parts
+// of account::Accounts; these handlers read the request and write its answer.
 #include <httplib.h>
 
 #include <iostream>
@@ -77,7 +77,8 @@ bool Service::account_fault(const httplib::Request& req, httplib::Response& res)
   if (!hooks_) return false;
   const auto body = json_body(req);
   const auto* json = std::get_if<nlohmann::json>(&body);
-  const auto email = accounts_->email_of_request(authorization(req), json ? *json : nlohmann::json());
+  const auto email =
+      accounts_->hooks()->email_of_request(authorization(req), json ? *json : nlohmann::json());
   if (!email) return false;
   const auto fault = hooks_->take_fault(req.path, email);
   return fault && answer_fault(*fault, res);
@@ -86,7 +87,7 @@ bool Service::account_fault(const httplib::Request& req, httplib::Response& res)
 bool Service::refuse_token(const httplib::Request& req, httplib::Response& res) {
   std::optional<account::Answer> refusal;
   try {
-    refusal = accounts_->refuse_token(authorization(req));
+    refusal = accounts_->tokens().refuse(authorization(req));
   } catch (const std::exception& e) {
     refusal = failed(req, e);
   }
@@ -97,70 +98,72 @@ bool Service::refuse_token(const httplib::Request& req, httplib::Response& res) 
 // POST /api/v1/account/code {"email", "purpose", "locale"}
 void Service::account_code(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->send_code(body); });
+  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->codes().send(body); });
 }
 
 // POST /api/v1/account/register {"email", "code", "password", "locale", "device_key", "device_name", "platform"}
 void Service::account_register(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->register_account(body); });
+  answer_body(req, res,
+              [&](const nlohmann::json& body) { return accounts_->sign_in().register_account(body); });
 }
 
 // POST /api/v1/account/login {"email", "password", "code", "locale", "device_key", "device_name", "platform"}
 void Service::account_login(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->login(body); });
+  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->sign_in().login(body); });
 }
 
 // POST /api/v1/account/reset {"email", "code", "password"}
 void Service::account_reset(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->reset(body); });
+  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->sign_in().reset(body); });
 }
 
 // POST /api/v1/account/logout, no body, "Authorization: Account <token>"
 void Service::account_logout(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  answer(req, res, [&] { return accounts_->logout(authorization(req)); });
+  answer(req, res, [&] { return accounts_->tokens().logout(authorization(req)); });
 }
 
 // GET /api/v1/account/me, "Authorization: Account <token>"
 void Service::account_me(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  answer(req, res, [&] { return accounts_->me(authorization(req)); });
+  answer(req, res, [&] { return accounts_->tokens().me(authorization(req)); });
 }
 
 // POST /api/v1/account/sync {"items": [...]}, authenticated
 // (its token already checked before the body was read, and again with it).
 void Service::sync_push(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->push(authorization(req), body); });
+  answer_body(req, res,
+              [&](const nlohmann::json& body) { return accounts_->sync().push(authorization(req), body); });
   freed_memory_.release();
 }
 
 // GET /api/v1/account/sync?since=N, authenticated
 void Service::sync_pull(const httplib::Request& req, httplib::Response& res) {
   if (account_fault(req, res)) return;
-  answer(req, res, [&] { return accounts_->pull(authorization(req), req.get_param_value("since")); });
+  answer(req, res, [&] { return accounts_->sync().pull(authorization(req), req.get_param_value("since")); });
   freed_memory_.release();
 }
 
 // GET /_test/mail?email=: what was mailed to the address, oldest first.
 void Service::get_mail(const httplib::Request& req, httplib::Response& res) {
-  res.set_content(accounts_->mail_to(req.get_param_value("email")).dump(), kJson);
+  res.set_content(accounts_->hooks()->mail_to(req.get_param_value("email")).dump(), kJson);
 }
 
 // GET /_test/account?email=: devices, counter and records with seq and
 // fields; 404 for an address without an account.
 void Service::get_account(const httplib::Request& req, httplib::Response& res) {
-  const auto found = accounts_->inspect(req.get_param_value("email"));
+  const auto found = accounts_->hooks()->inspect(req.get_param_value("email"));
   if (!found) return write(res, account::error_answer(404, "unknown_account"));
   res.set_content(found->dump(), kJson);
 }
 
 // POST /_test/account {"email", "disabled": bool, "pullPageSize": n or null}
 void Service::post_account(const httplib::Request& req, httplib::Response& res) {
-  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->configure(body); });
+  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->hooks()->configure(body); });
 }
 
 // PUT /_test/clock {"offsetSeconds": n}: the account service's clock runs
@@ -170,7 +173,7 @@ void Service::put_clock(const httplib::Request& req, httplib::Response& res) {
   const auto body = std::holds_alternative<nlohmann::json>(parsed) ? std::get<nlohmann::json>(parsed) : nlohmann::json();
   if (!body.is_object() || !body.contains("offsetSeconds") || !body["offsetSeconds"].is_number_integer())
     return write(res, account::error_answer(400, "offsetSeconds must be an integer"));
-  accounts_->clock().set_offset_seconds(body["offsetSeconds"].get<int64_t>());
+  accounts_->hooks()->clock().set_offset_seconds(body["offsetSeconds"].get<int64_t>());
   res.status = 204;
 }
 

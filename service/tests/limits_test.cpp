@@ -434,6 +434,40 @@ TEST_F(LimitsTest, AConnectionThatGetsNoThreadIsTurnedAwayAlone) {
   EXPECT_EXIT(connect_past_the_task_limit(options()), ::testing::ExitedWithCode(0), "refused");
 }
 
+// Far more keep-alive connections than threads: one that waits for its next
+// request holds no thread, so every one is answered at once, again and
+// again; one that stays idle past the keep-alive time is closed.
+TEST(GuardedServer, IdleKeepAliveConnectionsHoldNoThread) {
+  RequestLimits limits;
+  limits.max_connections = 4;
+  limits.keep_alive_idle = 1s;
+  GuardedServer server(limits);
+  server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread listening([&] { server.listen_after_bind(); });
+  const std::string request = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::vector<std::unique_ptr<Socket>> clients;
+  for (int i = 0; i < 40; ++i) {
+    clients.push_back(std::make_unique<Socket>(port));
+    ASSERT_TRUE(clients.back()->send(request));
+    // A hang check: with a thread held per idle connection, the fifth would
+    // wait for the first to be let go.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(status_of(clients.back()->answer()), 200) << i;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 900ms) << i;
+  }
+  for (auto& client : clients) {
+    ASSERT_TRUE(client->send(request));
+    EXPECT_EQ(status_of(client->answer()), 200);
+  }
+  std::this_thread::sleep_for(1500ms);
+  char byte = 0;
+  EXPECT_EQ(::recv(clients.front()->fd(), &byte, 1, 0), 0);  // closed by the service
+  server.stop();
+  listening.join();
+}
+
 TEST_F(LimitsTest, ASecondServiceCannotListenOnTheFirstOnesPort) {
   RunningService first(options());
   ServiceOptions same_port = options();

@@ -33,6 +33,10 @@ export interface SyncRun {
   readonly unsent: Set<string>;
   /** The device's records as of the last step: what the next request's answer is laid over. */
   local: LocalSyncItem[];
+  /** `local` by record key, read only. */
+  localByKey: ReadonlyMap<string, FlatFields>;
+  /** The store lists `local` was read from: while they stay current, reading them again finds the same. */
+  collectedFrom: { readonly events: unknown; readonly reminders: unknown } | null;
   /** Storage refused the shadow at least once during the run. */
   shadowRefused: boolean;
   /** True while the run writes the stores itself: those writes are no edits of the user. */
@@ -48,13 +52,26 @@ export async function beginRun(deps: SyncDependencies, email: string): Promise<S
     shadow: shadow as SyncRun["shadow"],
     unsent: new Set(shadow.unsent ?? []),
     local: [],
+    localByKey: new Map(),
+    collectedFrom: null,
     shadowRefused: false,
     applying: false,
   };
 }
 
+/**
+ * Reads the device's records, unless the stores still hold the lists last
+ * read: a store replaces its list on every write, and most answers change
+ * nothing here, so a run of many slices does not convert every record anew
+ * after each.
+ */
 export function collect(run: SyncRun): void {
+  const events = run.deps.events.get();
+  const reminders = run.deps.reminders.get();
+  if (run.collectedFrom?.events === events && run.collectedFrom.reminders === reminders) return;
   run.local = collectLocalSyncItems(run.deps);
+  run.localByKey = localFieldsByKey(run.local);
+  run.collectedFrom = { events, reminders };
 }
 
 export async function saveShadow(run: SyncRun): Promise<void> {
@@ -113,7 +130,7 @@ export function pushItems(run: SyncRun): SyncItem[] {
 }
 
 /** Takes one answer's items in; a failed write quarantines the batch and ends the run. */
-async function applyAnswer(run: SyncRun, items: SyncItem[], before: Map<string, FlatFields>): Promise<void> {
+async function applyAnswer(run: SyncRun, items: SyncItem[], before: ReadonlyMap<string, FlatFields>): Promise<void> {
   const changes = applySyncServerItems(items, run.shadow, before);
   const keys = items.map(syncItemKey);
   let refused: Set<string>;
@@ -163,7 +180,7 @@ export async function pushSlices(run: SyncRun, items: readonly SyncItem[]): Prom
   const { deps, shadow } = run;
   for (let first = 0; first < items.length; first += SYNC_PUSH_BATCH_SIZE) {
     const slice = items.slice(first, first + SYNC_PUSH_BATCH_SIZE);
-    const before = localFieldsByKey(run.local);
+    const before = run.localByKey;
     const answered: SyncItem[] = [];
     try {
       answered.push(...readItems(await deps.request("/sync", { body: { items: slice } })));
@@ -194,7 +211,7 @@ export async function pushSlices(run: SyncRun, items: readonly SyncItem[]): Prom
 export async function pullPages(run: SyncRun): Promise<void> {
   const { deps, shadow } = run;
   for (;;) {
-    const before = localFieldsByKey(run.local);
+    const before = run.localByKey;
     const since = shadow.cursor;
     const answer = await deps.request(`/sync?since=${since}`, { method: "GET" });
     if (!isJsonObject(answer) || !Number.isSafeInteger(answer.cursor)) throw new Error("the pull answer is not readable");
@@ -212,7 +229,7 @@ export async function pullPages(run: SyncRun): Promise<void> {
 
 /** A record the service never took and the user has since deleted needs no hold. */
 export function liftHoldsOfDeleted(run: SyncRun): void {
-  const localKeys = localFieldsByKey(run.local);
+  const localKeys = run.localByKey;
   for (const key of Object.keys(run.shadow.quarantine)) {
     if (!Object.hasOwn(run.shadow.records, key) && !localKeys.has(key)) lift(run, key);
   }
