@@ -29,8 +29,8 @@ constexpr auto kStopCheck = std::chrono::milliseconds(100);
 // Each write must make progress within this time.
 constexpr auto kWriteTimeout = std::chrono::seconds(5);
 // After an answer to a request whose rest is left unread, the connection
-// drains for this long before it closes, so the client reads the answer
-// instead of a reset.
+// drains for this long (parked, without a thread) before it closes, so the
+// client reads the answer instead of a reset.
 constexpr auto kLingerTime = std::chrono::seconds(1);
 constexpr size_t kLingerBytes = 16 << 20;
 
@@ -268,20 +268,6 @@ void refuse_connection(int socket) {
   ::close(socket);
 }
 
-// Closes after reading what the client still sends for a short while.
-void linger_and_close(int socket) {
-  ::shutdown(socket, SHUT_WR);
-  const auto deadline = Clock::now() + kLingerTime;
-  std::array<char, 16384> sink{};
-  size_t drained = 0;
-  while (drained < kLingerBytes && wait_for(socket, POLLIN, deadline, [] { return false; })) {
-    const ssize_t n = ::recv(socket, sink.data(), sink.size(), 0);
-    if (n <= 0) break;
-    drained += static_cast<size_t>(n);
-  }
-  ::close(socket);
-}
-
 }  // namespace
 
 bool configure_connection(int socket) {
@@ -436,7 +422,8 @@ bool GuardedServer::serve(socket_t sock, size_t answered) {
   if (idle && !stopping()) {
     idle_->park(sock, answered);
   } else if (unread_input) {
-    linger_and_close(sock);
+    ::shutdown(sock, SHUT_WR);
+    idle_->drain(sock, kLingerTime, kLingerBytes);
   } else {
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
