@@ -32,7 +32,7 @@ import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from start_bench import clear_reports, profile_env, reports  # noqa: E402
+from start_bench import clear_reports, profile_env, reports, service_and_tray  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "host-e2e"))
 
 FRAME_MS = 1000 / 60
@@ -293,56 +293,47 @@ def main():
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--lives", type=int, default=9, help="runs of the host of each kind for each record count")
     args = parser.parse_args()
-    url = f"http://127.0.0.1:{args.port}/"
     with tempfile.TemporaryDirectory() as web:
         subprocess.run([*shlex.split(args.records_writer), os.path.join(web, "records.json"),
                         str(RECORDS["events"]), str(RECORDS["reminders"])], check=True)
-        service = subprocess.Popen([args.service, "--port", str(args.port), "--data", args.data, "--web", web,
-                                    "--test-hooks"], stdout=subprocess.DEVNULL)
-        watcher = subprocess.Popen([sys.executable, os.path.join(HERE, "..", "tests", "host-e2e", "tray_watcher.py")],
-                                   stdout=subprocess.PIPE, text=True)
-        profiles = []
-        try:
-            watcher.stdout.readline()
-            for _ in range(100):
-                try:
-                    urllib.request.urlopen(url, timeout=1).read()
-                    break
-                except OSError:
-                    time.sleep(0.1)
-            input_ = Input()
-            profiles = [("full", seeded_profile(args, url, "records.json", input_), RECORDS["events"]),
-                        ("empty", seeded_profile(args, url, None, input_), 0)]
-            figures = {(what, count): [] for what in ("events-tab", "save", "search-open", "first-keystroke", "day")
-                       for count in ("full", "empty")}
-            for life in range(args.lives):
-                # Alternating, so a slow spell of the shared machine falls on both counts alike.
-                for count, profile, events in profiles:
-                    with HostLife(args, url, profile, events, input_) as page:
-                        events_life(page, figures, count)
-                    with HostLife(args, url, profile, events, input_) as page:
-                        search_life(page, figures, count, life)
-            full = lambda what: figures[(what, "full")]  # noqa: E731
-            empty = lambda what: figures[(what, "empty")]  # noqa: E731
-            print_row(f"webkit: Events tab, first open ({WITH_RECORDS}) → paint", full("events-tab"), 2,
-                      empty("events-tab"))
-            print_row(f"webkit: search sheet, first open ({WITH_RECORDS}) → paint", full("search-open"), 2,
-                      empty("search-open"))
-            print_row(f"webkit: day selection ({WITH_RECORDS}) → paint", full("day"), 1, empty("day"))
-            print_row(f"webkit: search, first keystroke ({WITH_RECORDS}) → paint", full("first-keystroke"), 2,
-                      empty("first-keystroke"))
-            print_row(f"webkit: save one new event, Enter → sheet closed ({WITH_RECORDS}) → paint", full("save"), 2,
-                      empty("save"))
-            print_planning(f"webkit: notification planning per save ({WITH_RECORDS})", full("save"))
-        except Failed as error:
-            print(f"FAILED input bench: {error}", flush=True)
-            sys.exit(1)
-        finally:
-            for _, profile, _ in profiles:
-                shutil.rmtree(profile, ignore_errors=True)
-            for process in (service, watcher):
-                process.terminate()
-                process.wait(timeout=10)
+        with service_and_tray(args.service, args.port, args.data, web) as url:
+            run_lives(args, url)
+
+
+def run_lives(args, url):
+    """Seeds a profile for each record count, then times the page lives, alternating counts."""
+    profiles = []
+    try:
+        input_ = Input()
+        profiles = [("full", seeded_profile(args, url, "records.json", input_), RECORDS["events"]),
+                    ("empty", seeded_profile(args, url, None, input_), 0)]
+        figures = {(what, count): [] for what in ("events-tab", "save", "search-open", "first-keystroke", "day")
+                   for count in ("full", "empty")}
+        for life in range(args.lives):
+            # Alternating, so a slow spell of the shared machine falls on both counts alike.
+            for count, profile, events in profiles:
+                with HostLife(args, url, profile, events, input_) as page:
+                    events_life(page, figures, count)
+                with HostLife(args, url, profile, events, input_) as page:
+                    search_life(page, figures, count, life)
+        full = lambda what: figures[(what, "full")]  # noqa: E731
+        empty = lambda what: figures[(what, "empty")]  # noqa: E731
+        print_row(f"webkit: Events tab, first open ({WITH_RECORDS}) → paint", full("events-tab"), 2,
+                  empty("events-tab"))
+        print_row(f"webkit: search sheet, first open ({WITH_RECORDS}) → paint", full("search-open"), 2,
+                  empty("search-open"))
+        print_row(f"webkit: day selection ({WITH_RECORDS}) → paint", full("day"), 1, empty("day"))
+        print_row(f"webkit: search, first keystroke ({WITH_RECORDS}) → paint", full("first-keystroke"), 2,
+                  empty("first-keystroke"))
+        print_row(f"webkit: save one new event, Enter → sheet closed ({WITH_RECORDS}) → paint", full("save"), 2,
+                  empty("save"))
+        print_planning(f"webkit: notification planning per save ({WITH_RECORDS})", full("save"))
+    except Failed as error:
+        print(f"FAILED input bench: {error}", flush=True)
+        sys.exit(1)
+    finally:
+        for _, profile, _ in profiles:
+            shutil.rmtree(profile, ignore_errors=True)
 
 
 if __name__ == "__main__":

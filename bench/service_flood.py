@@ -4,7 +4,8 @@ a new connection (one every 100 ms) throughout. Two floods, each on a fresh
 service: 4,096 connections each sending an 8 MiB body to the account and
 data routes in turn (sync with and without a token), and 40 at once sending
 8 MiB of "[0,0,…]" to the account routes (sync signed in). One BENCH line per
-flood. Not a timed test: the figures are for reading beside the limits in
+flood; a flood that ends the service or leaves a probe unanswered prints
+FAILED and the bench exits non-zero. Not a timed test: the figures are for reading beside the limits in
 service/README.md.
   service_flood.py --service BIN --data DIR --flood BIN --port PORT"""
 import argparse
@@ -91,8 +92,11 @@ def probe(port, stop, times, failures):
                     answer += chunk
             if not answer.startswith(b"HTTP/1.1 200"):
                 failures.append(answer[:12])
+                continue
         except OSError as error:
             failures.append(str(error))
+            continue
+        # Only answered probes are timed: a refusal is counted, never averaged in.
         times.append((time.perf_counter() - start) * 1000)
 
 
@@ -116,6 +120,10 @@ def run_flood(args, name, connections, kind, targets):
         prober.join()
         alive = service.poll() is None
         figures = json.loads(flood.stdout)
+        if not alive or failures or not times:
+            print(f"FAILED service.flood.{name}: service alive {alive}, {len(failures)} probes unanswered "
+                  f"({failures[:3]}), {len(times)} answered", flush=True)
+            raise SystemExit(1)
         bench(f"service.flood.{name}", {
             "peak_rss_mb": round(rss_mb(service.pid, "VmHWM")) if alive else None,
             "rss_before_mb": round(before), "alive": alive,

@@ -18,6 +18,7 @@ of the runs' own ratios): the host's over the bare window's, and warm over
 cold. Run under Xvfb and a session bus (scripts/bench does).
   start_bench.py --service BIN --data DIR --web DIR --window BIN --host BIN --port PORT [--runs N] [--memory-runs M]"""
 import argparse
+import contextlib
 import glob
 import json
 import os
@@ -139,17 +140,13 @@ def timings(results):
             **{f"labelled_grid_{k}": v for k, v in spread([r["labelled_ms"] for r in results], "ms").items()}}
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    for option in ("--service", "--data", "--web", "--window", "--host"):
-        parser.add_argument(option, required=True)
-    parser.add_argument("--port", type=int, required=True)
-    parser.add_argument("--runs", type=int, default=15)
-    parser.add_argument("--memory-runs", type=int, default=5)
-    args = parser.parse_args()
-    url = f"http://127.0.0.1:{args.port}/"
-    service = subprocess.Popen([args.service, "--port", str(args.port), "--data", args.data, "--web", args.web,
-                                "--test-hooks"], stdout=subprocess.DEVNULL)
+@contextlib.contextmanager
+def service_and_tray(service_bin, port, data, web):
+    """The stand-in with its report hook, serving `web`, and the tray watcher the host
+    needs, both answering when this enters; both ended when it exits."""
+    url = f"http://127.0.0.1:{port}/"
+    service = subprocess.Popen([service_bin, "--port", str(port), "--data", data, "--web", web, "--test-hooks"],
+                               stdout=subprocess.DEVNULL)
     watcher = subprocess.Popen([sys.executable, os.path.join(HOST_E2E, "tray_watcher.py")],
                                stdout=subprocess.PIPE, text=True)
     try:
@@ -160,6 +157,23 @@ def main():
                 break
             except OSError:
                 time.sleep(0.1)
+        yield url
+    finally:
+        service.terminate()
+        service.wait(timeout=10)
+        watcher.terminate()
+        watcher.wait(timeout=10)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for option in ("--service", "--data", "--web", "--window", "--host"):
+        parser.add_argument(option, required=True)
+    parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--memory-runs", type=int, default=5)
+    args = parser.parse_args()
+    with service_and_tray(args.service, args.port, args.data, args.web) as url:
         policy = host_policy()
         runs = {(who, kind): [] for who in ("host", "bare") for kind in ("cold", "warm")}
         for run in range(args.runs):
@@ -203,11 +217,6 @@ def main():
                 "compositing": policy,
                 "bare_window_median_rss_mb": round(median("bare", kind, "rss_mb"), 1),
                 "ratio_to_bare": ratio("rss_mb", ("host", kind), ("bare", kind))})
-    finally:
-        service.terminate()
-        service.wait(timeout=10)
-        watcher.terminate()
-        watcher.wait(timeout=10)
 
 
 if __name__ == "__main__":
