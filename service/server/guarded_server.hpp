@@ -109,6 +109,9 @@ class GuardedServer : public httplib::Server {
 
   RequestLimits limits_;
   BodyBudget budget_;
+  // Busy threads up to which one waits a moment for its client's next
+  // request: one per core.
+  const size_t quick_threads_;
   std::unique_ptr<ConnectionThreads> threads_;
   std::unique_ptr<IdleConnections> idle_;
   std::function<void(httplib::Request&)> setup_;
