@@ -18,8 +18,9 @@ import threading
 import time
 import urllib.request
 
+from service_bench import YEAR, bench, wait_up
+
 BODY = 8 << 20
-YEAR = "/datapack/en-utc8/years/2026.json.gz"
 ACCOUNT_TARGETS = ["POST:/api/v1/account/code", "POST:/api/v1/account/register", "POST:/api/v1/account/login",
                    "POST:/api/v1/account/reset", "POST:/api/v1/account/logout", "POST:/api/v1/account/sync:token"]
 FLOODS = (
@@ -27,20 +28,6 @@ FLOODS = (
      ACCOUNT_TARGETS + ["POST:/api/v1/account/sync", "GET:/datapack/index.json", "GET:/api/v1/holidays?schema=1"]),
     ("40-parallel-8MiB-json-zeros", 40, "json-zeros", ACCOUNT_TARGETS),
 )
-
-
-def bench(name, figures):
-    print("BENCH " + json.dumps({"bench": name, **figures}), flush=True)
-
-
-def wait_up(url):
-    for _ in range(100):
-        try:
-            urllib.request.urlopen(url, timeout=1).read()
-            return
-        except OSError:
-            time.sleep(0.1)
-    raise SystemExit(f"no answer from {url}")
 
 
 def post(port, path, body):
@@ -86,7 +73,7 @@ def probe(port, stop, times, failures):
         start = time.perf_counter()
         try:
             with socket.create_connection(("127.0.0.1", port), timeout=30) as s:
-                s.sendall(f"GET {YEAR} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n".encode())
+                s.sendall(f"GET /datapack/{YEAR} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n".encode())
                 answer = b""
                 while chunk := s.recv(65536):
                     answer += chunk

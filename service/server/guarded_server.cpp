@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "service/server/connection_threads.hpp"
@@ -22,6 +23,9 @@ namespace tidewell::service {
 namespace {
 using Clock = std::chrono::steady_clock;
 
+// How long a thread may wait for its client's next request before the
+// connection is parked (while few threads are busy).
+constexpr auto kNextRequestWait = std::chrono::microseconds(200);
 // Writes up to this size are held back to leave with the next one.
 constexpr size_t kHoldBytes = 16 << 10;
 // How often a wait looks whether the server is stopping.
@@ -29,8 +33,8 @@ constexpr auto kStopCheck = std::chrono::milliseconds(100);
 // Each write must make progress within this time.
 constexpr auto kWriteTimeout = std::chrono::seconds(5);
 // After an answer to a request whose rest is left unread, the connection
-// drains for this long before it closes, so the client reads the answer
-// instead of a reset.
+// drains for this long (parked, without a thread) before it closes, so the
+// client reads the answer instead of a reset.
 constexpr auto kLingerTime = std::chrono::seconds(1);
 constexpr size_t kLingerBytes = 16 << 20;
 
@@ -81,15 +85,13 @@ class GuardedStream final : public httplib::Stream {
   GuardedStream(int socket, const RequestLimits& limits, BodyBudget& budget, std::function<bool()> stopping)
       : socket_(socket), limits_(limits), stopping_(std::move(stopping)), share_(budget) {}
 
-  // Whether bytes of the next request (or the connection's end) are here
-  // already. Never waits: a thread that waited for a busy client's next
-  // request would answer the others later (at a thousand keep-alive
-  // clients, some a second late), so a connection with nothing to read is
-  // parked at once.
-  bool input_now() const {
+  // Whether bytes of the next request (or the connection's end) arrive
+  // within `wait`.
+  bool input_within(std::chrono::microseconds wait) const {
     if (pos_ < len_) return true;
     pollfd pfd{socket_, POLLIN, 0};
-    return ::poll(&pfd, 1, 0) > 0;
+    const timespec timeout{0, static_cast<long>(std::chrono::nanoseconds(wait).count())};
+    return ::ppoll(&pfd, 1, &timeout, nullptr) > 0;
   }
 
   // Starts counting a new request; its deadline runs from now.
@@ -268,20 +270,6 @@ void refuse_connection(int socket) {
   ::close(socket);
 }
 
-// Closes after reading what the client still sends for a short while.
-void linger_and_close(int socket) {
-  ::shutdown(socket, SHUT_WR);
-  const auto deadline = Clock::now() + kLingerTime;
-  std::array<char, 16384> sink{};
-  size_t drained = 0;
-  while (drained < kLingerBytes && wait_for(socket, POLLIN, deadline, [] { return false; })) {
-    const ssize_t n = ::recv(socket, sink.data(), sink.size(), 0);
-    if (n <= 0) break;
-    drained += static_cast<size_t>(n);
-  }
-  ::close(socket);
-}
-
 }  // namespace
 
 bool configure_connection(int socket) {
@@ -309,6 +297,7 @@ class BorrowedThreads final : public httplib::TaskQueue {
 GuardedServer::GuardedServer(RequestLimits limits)
     : limits_(limits),
       budget_(limits.bodies_in_flight),
+      quick_threads_(std::max(1u, std::thread::hardware_concurrency())),
       threads_(std::make_unique<ConnectionThreads>(limits_.max_connections, limits_.thread_linger)),
       idle_(std::make_unique<IdleConnections>(limits_.keep_alive_idle, [this](int sock, size_t answered) {
         threads_->enqueue([this, sock, answered] {
@@ -416,7 +405,12 @@ bool GuardedServer::serve(socket_t sock, size_t answered) {
   bool unread_input = false;
   bool idle = false;
   for (; answered < limits_.keep_alive_requests; ++answered) {
-    if (!stream.input_now()) {
+    // A few busy threads wait a moment for their client's next request,
+    // which then needs no hand-over; with many, none waits: each waiting
+    // thread adds one to those the system must run (at a thousand
+    // keep-alive clients, the slowest answers took a second).
+    const auto wait = threads_->busy() <= quick_threads_ ? kNextRequestWait : std::chrono::microseconds(0);
+    if (!stream.input_within(wait)) {
       idle = true;
       break;
     }
@@ -436,7 +430,8 @@ bool GuardedServer::serve(socket_t sock, size_t answered) {
   if (idle && !stopping()) {
     idle_->park(sock, answered);
   } else if (unread_input) {
-    linger_and_close(sock);
+    ::shutdown(sock, SHUT_WR);
+    idle_->drain(sock, kLingerTime, kLingerBytes);
   } else {
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);

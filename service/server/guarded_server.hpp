@@ -38,8 +38,10 @@ struct RequestLimits {
   std::chrono::milliseconds keep_alive_idle = std::chrono::seconds(5);
   // Requests answered on one connection before it closes.
   size_t keep_alive_requests = 1000;
-  // Connections the kernel queues before they are accepted.
-  int listen_backlog = 1024;
+  // Connections the kernel queues before they are accepted (at most
+  // net.core.somaxconn): a burst of new clients the queue cannot hold loses
+  // connection attempts, which the clients repeat only a second later.
+  int listen_backlog = 4096;
   // Connections answered at once (a request arriving or being answered),
   // each on a thread of its own; more wait for one. An idle keep-alive
   // connection holds no thread (IdleConnections), only its descriptor (see
@@ -107,6 +109,9 @@ class GuardedServer : public httplib::Server {
 
   RequestLimits limits_;
   BodyBudget budget_;
+  // Busy threads up to which one waits a moment for its client's next
+  // request: one per core.
+  const size_t quick_threads_;
   std::unique_ptr<ConnectionThreads> threads_;
   std::unique_ptr<IdleConnections> idle_;
   std::function<void(httplib::Request&)> setup_;

@@ -60,9 +60,24 @@ void IdleConnections::park(int socket, size_t answered) {
     return;
   }
   parked_[socket] = {answered, Clock::now() + keep_alive_};
+  arm(socket);
+}
+
+void IdleConnections::drain(int socket, std::chrono::milliseconds linger, size_t max_bytes) {
+  std::lock_guard lock(mutex_);
+  if (stopped_) {
+    ::close(socket);
+    return;
+  }
+  parked_[socket] = {0, Clock::now() + linger, true, max_bytes};
+  arm(socket);
+}
+
+// Under the lock.
+void IdleConnections::arm(int socket) {
   epoll_event event{};
   // Once: a connection that wakes stays in the set, disarmed, until it is
-  // parked again (or closed, which takes it out).
+  // armed again (or closed, which takes it out).
   event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
   event.data.fd = socket;
   if (::epoll_ctl(epoll_, EPOLL_CTL_MOD, socket, &event) != 0 &&
@@ -70,6 +85,20 @@ void IdleConnections::park(int socket, size_t answered) {
     parked_.erase(socket);
     ::close(socket);
   }
+}
+
+bool IdleConnections::drop_input(int socket, Parked& parked) {
+  std::array<char, 16384> sink{};
+  // A few reads a wake, so that one fast sender keeps the watchers from
+  // none of the others.
+  for (int reads = 0; parked.may_drain > 0; ++reads) {
+    if (reads == 4) return true;
+    const ssize_t n = ::recv(socket, sink.data(), std::min(sink.size(), parked.may_drain), MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    if (n <= 0) return false;
+    parked.may_drain -= static_cast<size_t>(n);
+  }
+  return false;
 }
 
 void IdleConnections::watch() {
@@ -85,6 +114,15 @@ void IdleConnections::watch() {
         const int socket = events[i].data.fd;
         const auto found = parked_.find(socket);
         if (socket == wake_ || found == parked_.end()) continue;
+        if (found->second.draining) {
+          if (drop_input(socket, found->second)) {
+            arm(socket);
+          } else {
+            parked_.erase(found);
+            ::close(socket);
+          }
+          continue;
+        }
         woken.emplace_back(socket, found->second.answered);
         parked_.erase(found);
       }

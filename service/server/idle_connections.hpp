@@ -34,7 +34,12 @@ class IdleConnections {
   // closed here when nothing arrives within the keep-alive time, or at once
   // when no longer watching.
   void park(int socket, size_t answered);
-  // Ends the watching thread; connections parked later are closed.
+  // Holds a connection whose answer has been sent but whose request was
+  // left unread (shut for writing already): what it still sends is read and
+  // dropped for `linger`, at most `max_bytes`, then it is closed, so the
+  // client reads the answer instead of a reset. No thread waits for it.
+  void drain(int socket, std::chrono::milliseconds linger, size_t max_bytes);
+  // Ends the watching threads; connections parked later are closed.
   void stop();
 
   size_t size() const;
@@ -43,7 +48,13 @@ class IdleConnections {
   struct Parked {
     size_t answered;
     std::chrono::steady_clock::time_point deadline;
+    bool draining = false;
+    size_t may_drain = 0;  // bytes still to read and drop
   };
+
+  void arm(int socket);
+  // Reads and drops what a draining connection sent; false when it is done.
+  bool drop_input(int socket, Parked& parked);
 
   void watch();
   void close_expired();

@@ -276,7 +276,9 @@ TEST_F(LimitsTest, ABodyOverItsRoutesLimitOrWithoutItsTokenIsRefusedUnread) {
     ASSERT_TRUE(socket.send(c.head));
     const std::string answer = socket.answer();
     EXPECT_EQ(status_of(answer), c.status) << c.head << answer;
-    if (!c.detail.empty()) EXPECT_EQ(body_of(answer), R"({"detail":")" + c.detail + R"("})") << c.head;
+    if (!c.detail.empty()) {
+      EXPECT_EQ(body_of(answer), R"({"detail":")" + c.detail + R"("})") << c.head;
+    }
   }
   // The small routes still take what the program sends them.
   EXPECT_EQ(testing::AccountClient(service).post("/api/v1/account/code", {{"email", "x"}}).detail(), "invalid_email");
