@@ -35,6 +35,7 @@ const TARGETS = {
   titleField: () => document.querySelector("[role=dialog] input"),
   search: () => [...document.querySelectorAll(".cal-bar button")].find((b) => b.textContent.includes("🔍")),
   day: dayCell,
+  monthTitle: () => document.querySelector(".cal-head h2"),
 };
 const searchField = () => document.querySelector(".search-sheet .search-head input");
 const DONE = {
@@ -46,6 +47,7 @@ const DONE = {
   searchClosed: () => document.querySelector(".search-sheet") === null,
   daySelected: (n) => dayCell(n)?.getAttribute("aria-selected") === "true",
   anything: () => true,
+  retitled: () => true,
 };
 
 const calendarLabelled = () =>
@@ -116,11 +118,26 @@ async function timeInput(request) {
   let lastPaint = -1;
   // A timer, not a message port: the engine carries port messages through
   // another process, so one comes back behind any task queued meanwhile.
-  const afterNextPaint = () => requestAnimationFrame(() => setTimeout(() => (lastPaint = epoch()), 0));
+  // For the trace: each frame's start, its callbacks' run and the end of its work, from the input.
+  const frames = [];
+  const afterNextPaint = () =>
+    requestAnimationFrame((frameStart) => {
+      const frame = { start: Math.round(performance.timeOrigin + frameStart - inputAt), raf: Math.round(epoch() - inputAt) };
+      frames.push(frame);
+      setTimeout(() => {
+        lastPaint = epoch();
+        frame.done = Math.round(lastPaint - inputAt);
+      }, 0);
+    });
   const onInput = (event) => {
     if (inputAt !== 0 || !event.isTrusted) return;
     inputAt = epoch();
     lastChange = inputAt;
+    // The control: the smallest change the page can paint, its month title's text set again.
+    if (request.done === "retitled") {
+      const title = TARGETS.monthTitle();
+      title.textContent = title.textContent;
+    }
     afterNextPaint();
   };
   const kinds = ["mousedown", "keydown"];
@@ -153,7 +170,7 @@ async function timeInput(request) {
     at: Math.round(performance.timeOrigin + entry.startTime - inputAt),
     beforePaint: performance.timeOrigin + entry.startTime < lastPaint && performance.timeOrigin + entry.startTime >= inputAt,
   }));
-  await post({ kind: "input-timed", id: request.id, inputAt, paintAt: lastPaint, planning, changes: changes.slice(-8), measures });
+  await post({ kind: "input-timed", id: request.id, inputAt, paintAt: lastPaint, planning, changes: changes.slice(-8), measures, frames: frames.slice(-6) });
 }
 
 const ACTIONS = { load, ready, where, calibrate, time: timeInput };

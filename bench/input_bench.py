@@ -160,7 +160,7 @@ class Page:
         sent = send()
         timed = self.answer(request, "input-timed", timeout=60)
         if os.environ.get("INPUT_BENCH_TRACE"):
-            print(done, round(timed["paintAt"] - sent, 1), timed["changes"], timed["measures"], file=sys.stderr)
+            print(done, round(timed["paintAt"] - sent, 1), timed["changes"], timed["measures"], timed.get("frames"), file=sys.stderr)
         self.clear()
         return {"ms": timed["paintAt"] - sent, "dispatch_ms": timed["inputAt"] - sent, "planning": timed["planning"]}
 
@@ -257,6 +257,8 @@ def search_life(page, figures, count, life):
     page.timed(lambda: page.input.key("Escape"), "searchClosed")
     for day in (2 + life % 5, 20 + life % 5):
         figures[("day", count)].append(page.click("day", "daySelected", day))
+    # The floor any input pays in this engine: a click whose only change is a short text set again.
+    figures[("control", count)].append(page.click("monthTitle", "retitled"))
 
 
 def print_row(name, runs, goal_frames, beside=None):
@@ -307,7 +309,7 @@ def run_lives(args, url):
         input_ = Input()
         profiles = [("full", seeded_profile(args, url, "records.json", input_), RECORDS["events"]),
                     ("empty", seeded_profile(args, url, None, input_), 0)]
-        figures = {(what, count): [] for what in ("events-tab", "save", "search-open", "first-keystroke", "day")
+        figures = {(what, count): [] for what in ("events-tab", "save", "search-open", "first-keystroke", "day", "control")
                    for count in ("full", "empty")}
         for life in range(args.lives):
             # Alternating, so a slow spell of the shared machine falls on both counts alike.
@@ -327,6 +329,8 @@ def run_lives(args, url):
                   empty("first-keystroke"))
         print_row(f"webkit: save one new event, Enter → sheet closed ({WITH_RECORDS}) → paint", full("save"), 2,
                   empty("save"))
+        print_row(f"webkit: control, a click that sets one short text again ({WITH_RECORDS}) → paint",
+                  full("control"), 1, empty("control"))
         print_planning(f"webkit: notification planning per save ({WITH_RECORDS})", full("save"))
     except Failed as error:
         print(f"FAILED input bench: {error}", flush=True)
