@@ -8,6 +8,8 @@ event (Enter to the sheet closed and painted) in one page life; the search
 sheet's first open, its first keystroke and day selections in another. Every
 page life is a new run of the host on a copy of a profile that holds the
 records, so each open is the first since the program started.
+Control: a click whose only change is one short text set again, the floor every
+figure above stands on (the input's way to the page and one frame).
 Planning: each pass the page measured ("notification planning") after a save,
 and how much of it ran before that save's paint.
 One BENCH line per figure with its goal and ratio_to_goal (median over goal; 1
