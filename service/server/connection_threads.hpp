@@ -9,7 +9,6 @@
 
 #include <httplib.h>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -44,8 +43,6 @@ class ConnectionThreads final : public httplib::TaskQueue {
 
   // Threads running now, for tests.
   size_t threads() const;
-  // Threads running a job now (not waiting for one).
-  size_t busy() const { return busy_.load(std::memory_order_relaxed); }
 
  private:
   void work();
@@ -61,7 +58,6 @@ class ConnectionThreads final : public httplib::TaskQueue {
   std::deque<std::function<void()>> jobs_;
   size_t threads_ = 0;
   size_t idle_ = 0;
-  std::atomic<size_t> busy_ = 0;
   bool shutting_down_ = false;
   // Connections refused since a thread last started.
   size_t refused_in_burst_ = 0;

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -23,9 +24,10 @@ namespace tidewell::service {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// How long a thread may wait for its client's next request before the
-// connection is parked (while few threads are busy).
-constexpr auto kNextRequestWait = std::chrono::microseconds(200);
+// Threads per core in the pool that answers parked connections: more than
+// one, so that a core whose thread is between two system calls has another
+// to run.
+constexpr size_t kPoolThreadsPerCore = 2;
 // Writes up to this size are held back to leave with the next one.
 constexpr size_t kHoldBytes = 16 << 10;
 // How often a wait looks whether the server is stopping.
@@ -38,10 +40,24 @@ constexpr auto kWriteTimeout = std::chrono::seconds(5);
 constexpr auto kLingerTime = std::chrono::seconds(1);
 constexpr size_t kLingerBytes = 16 << 20;
 
+// The cores this process may run on (a service held to a few by its unit
+// or taskset gets a pool to match).
+size_t usable_cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // Waits for `events` on `socket` until `deadline`, waking to look at
 // `stopping`. Returns true when the socket is ready.
 bool wait_for(int socket, short events, Clock::time_point deadline,
               const std::function<bool()>& stopping) {
+  pollfd ready{socket, events, 0};
+  if (::poll(&ready, 1, 0) > 0) return true;
+  // The client makes this thread wait: the pool answering parked
+  // connections must not wait with it.
+  IdleConnections::before_waiting();
   for (;;) {
     const auto now = Clock::now();
     if (now >= deadline || stopping()) return false;
@@ -85,13 +101,13 @@ class GuardedStream final : public httplib::Stream {
   GuardedStream(int socket, const RequestLimits& limits, BodyBudget& budget, std::function<bool()> stopping)
       : socket_(socket), limits_(limits), stopping_(std::move(stopping)), share_(budget) {}
 
-  // Whether bytes of the next request (or the connection's end) arrive
-  // within `wait`.
-  bool input_within(std::chrono::microseconds wait) const {
+  // Whether bytes of the next request (or the connection's end) have
+  // arrived; with `read_only`, only among those read already.
+  bool input_ready(bool read_only) const {
     if (pos_ < len_) return true;
+    if (read_only) return false;
     pollfd pfd{socket_, POLLIN, 0};
-    const timespec timeout{0, static_cast<long>(std::chrono::nanoseconds(wait).count())};
-    return ::ppoll(&pfd, 1, &timeout, nullptr) > 0;
+    return ::poll(&pfd, 1, 0) > 0;
   }
 
   // Starts counting a new request; its deadline runs from now.
@@ -297,14 +313,10 @@ class BorrowedThreads final : public httplib::TaskQueue {
 GuardedServer::GuardedServer(RequestLimits limits)
     : limits_(limits),
       budget_(limits.bodies_in_flight),
-      quick_threads_(std::max(1u, std::thread::hardware_concurrency())),
       threads_(std::make_unique<ConnectionThreads>(limits_.max_connections, limits_.thread_linger)),
-      idle_(std::make_unique<IdleConnections>(limits_.keep_alive_idle, [this](int sock, size_t answered) {
-        threads_->enqueue([this, sock, answered] {
-          if (ConnectionThreads::refusing()) return refuse_connection(sock);
-          serve(sock, answered);
-        });
-      })) {
+      idle_(std::make_unique<IdleConnections>(
+          limits_.keep_alive_idle, [this](int sock, size_t answered) { serve(sock, answered); },
+          usable_cores() * kPoolThreadsPerCore, limits_.max_connections)) {
   set_payload_max_length(limits_.max_body_bytes);
   set_tcp_nodelay(true);
   // cpp-httplib binds with SO_REUSEPORT, under which a second service of the
@@ -404,13 +416,14 @@ bool GuardedServer::serve(socket_t sock, size_t answered) {
   bool ok = true;
   bool unread_input = false;
   bool idle = false;
+  bool first_done = false;
   for (; answered < limits_.keep_alive_requests; ++answered) {
-    // A few busy threads wait a moment for their client's next request,
-    // which then needs no hand-over; with many, none waits: each waiting
-    // thread adds one to those the system must run (at a thousand
-    // keep-alive clients, the slowest answers took a second).
-    const auto wait = threads_->busy() <= quick_threads_ ? kNextRequestWait : std::chrono::microseconds(0);
-    if (!stream.input_within(wait)) {
+    // One request a turn: the next waits in the parked set behind those
+    // already there, unless it has been read already (pipelined), when it
+    // is answered now as parking would lose it. A thread that went on
+    // answering one client while the next request came quickly kept the
+    // others waiting up to a second at a thousand keep-alive clients.
+    if (!stream.input_ready(/*read_only=*/first_done)) {
       idle = true;
       break;
     }
@@ -422,6 +435,7 @@ bool GuardedServer::serve(socket_t sock, size_t answered) {
     stream.end_request();
     // Whatever the outcome, an answer written is sent.
     ok = stream.flush() && ok;
+    first_done = true;
     unread_input = stream.breach() != Breach::none || t_close_after_answer;
     if (!ok || closed || unread_input) break;
   }

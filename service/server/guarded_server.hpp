@@ -42,13 +42,15 @@ struct RequestLimits {
   // net.core.somaxconn): a burst of new clients the queue cannot hold loses
   // connection attempts, which the clients repeat only a second later.
   int listen_backlog = 4096;
-  // Connections answered at once (a request arriving or being answered),
-  // each on a thread of its own; more wait for one. An idle keep-alive
-  // connection holds no thread (IdleConnections), only its descriptor (see
-  // main.cpp). The service sets this from its process's limits
+  // Connections answered at once (a request arriving or being answered).
+  // A new connection's first request has a thread of its own; later ones
+  // are answered by a small pool, in which a request that makes its thread
+  // wait has another take its place (IdleConnections). Beyond this many
+  // threads in either, requests wait for one. An idle keep-alive connection
+  // holds no thread, only its descriptor (see main.cpp). The service sets this from its process's limits
   // (connection_cap.hpp).
   size_t max_connections = 4096;
-  // How long a thread stays for the next request after its own was answered.
+  // How long a thread for new connections stays for the next one.
   std::chrono::milliseconds thread_linger = std::chrono::seconds(30);
 };
 
@@ -109,9 +111,6 @@ class GuardedServer : public httplib::Server {
 
   RequestLimits limits_;
   BodyBudget budget_;
-  // Busy threads up to which one waits a moment for its client's next
-  // request: one per core.
-  const size_t quick_threads_;
   std::unique_ptr<ConnectionThreads> threads_;
   std::unique_ptr<IdleConnections> idle_;
   std::function<void(httplib::Request&)> setup_;
