@@ -28,6 +28,10 @@ using Clock = std::chrono::steady_clock;
 // one, so that a core whose thread is between two system calls has another
 // to run.
 constexpr size_t kPoolThreadsPerCore = 2;
+// How long a new connection's thread waits for its first request before
+// the connection is parked: a client sends it right after connecting, and
+// parking it would cost a hand-over.
+constexpr auto kFirstRequestWait = std::chrono::microseconds(200);
 // Writes up to this size are held back to leave with the next one.
 constexpr size_t kHoldBytes = 16 << 10;
 // How often a wait looks whether the server is stopping.
@@ -101,13 +105,16 @@ class GuardedStream final : public httplib::Stream {
   GuardedStream(int socket, const RequestLimits& limits, BodyBudget& budget, std::function<bool()> stopping)
       : socket_(socket), limits_(limits), stopping_(std::move(stopping)), share_(budget) {}
 
-  // Whether bytes of the next request (or the connection's end) have
-  // arrived; with `read_only`, only among those read already.
-  bool input_ready(bool read_only) const {
-    if (pos_ < len_) return true;
-    if (read_only) return false;
+  // Whether bytes of the next request have been read already.
+  bool input_read() const { return pos_ < len_; }
+
+  // Whether bytes of the next request (or the connection's end) arrive
+  // within `wait`.
+  bool input_within(std::chrono::microseconds wait) const {
+    if (input_read()) return true;
     pollfd pfd{socket_, POLLIN, 0};
-    return ::poll(&pfd, 1, 0) > 0;
+    const timespec timeout{0, static_cast<long>(std::chrono::nanoseconds(wait).count())};
+    return ::ppoll(&pfd, 1, &timeout, nullptr) > 0;
   }
 
   // Starts counting a new request; its deadline runs from now.
@@ -315,7 +322,7 @@ GuardedServer::GuardedServer(RequestLimits limits)
       budget_(limits.bodies_in_flight),
       threads_(std::make_unique<ConnectionThreads>(limits_.max_connections, limits_.thread_linger)),
       idle_(std::make_unique<IdleConnections>(
-          limits_.keep_alive_idle, [this](int sock, size_t answered) { serve(sock, answered); },
+          limits_.keep_alive_idle, [this](int sock, size_t answered) { serve(sock, answered, {}); },
           usable_cores() * kPoolThreadsPerCore, limits_.max_connections)) {
   set_payload_max_length(limits_.max_body_bytes);
   set_tcp_nodelay(true);
@@ -407,10 +414,10 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     return false;
   }
   configure_connection(sock);
-  return serve(sock, 0);
+  return serve(sock, 0, kFirstRequestWait);
 }
 
-bool GuardedServer::serve(socket_t sock, size_t answered) {
+bool GuardedServer::serve(socket_t sock, size_t answered, std::chrono::microseconds first_wait) {
   GuardedStream stream(sock, limits_, budget_, [this] { return stopping(); });
   t_stream = &stream;
   bool ok = true;
@@ -423,7 +430,8 @@ bool GuardedServer::serve(socket_t sock, size_t answered) {
     // is answered now as parking would lose it. A thread that went on
     // answering one client while the next request came quickly kept the
     // others waiting up to a second at a thousand keep-alive clients.
-    if (!stream.input_ready(/*read_only=*/first_done)) {
+    const bool arrived = first_done ? stream.input_read() : stream.input_within(first_wait);
+    if (!arrived) {
       idle = true;
       break;
     }

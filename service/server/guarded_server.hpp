@@ -104,9 +104,10 @@ class GuardedServer : public httplib::Server {
 
  private:
   bool process_and_close_socket(socket_t sock) override;
-  // Answers the requests that have arrived on `sock` (after `answered`
-  // others); when it must wait for the next one, parks it and returns.
-  bool serve(socket_t sock, size_t answered);
+  // Answers the request that has arrived on `sock` (after `answered`
+  // others), waiting `first_wait` for it to begin, and any read with it;
+  // then parks the connection and returns.
+  bool serve(socket_t sock, size_t answered, std::chrono::microseconds first_wait);
   bool stopping() const { return svr_sock_ == INVALID_SOCKET; }
 
   RequestLimits limits_;
