@@ -1,6 +1,7 @@
-// The threads that answer the service's connections: one per open
-// connection, started as connections arrive and kept a while after, so no
-// number of idle or slow clients below the cap can hold up a new one.
+// The threads that take the service's new connections: one per connection
+// whose first request is under way, started as connections arrive and kept
+// a while after, so no number of slow clients below the cap can hold up a
+// new one. Later requests are answered by IdleConnections' pool.
 //
 // cpp-httplib hands each accepted connection to its task queue as one job
 // that lasts as long as the connection; its own queue is a fixed pool, in

@@ -9,6 +9,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -28,6 +29,9 @@ using Clock = std::chrono::steady_clock;
 // one, so that a core whose thread is between two system calls has another
 // to run.
 constexpr size_t kPoolThreadsPerCore = 2;
+// And at most this many, within the room the connection cap leaves for the
+// service's own threads.
+constexpr size_t kMaxPoolThreads = 32;
 // How long a new connection's thread waits for its first request before
 // the connection is parked: a client sends it right after connecting, and
 // parking it would cost a hand-over.
@@ -323,7 +327,7 @@ GuardedServer::GuardedServer(RequestLimits limits)
       threads_(std::make_unique<ConnectionThreads>(limits_.max_connections, limits_.thread_linger)),
       idle_(std::make_unique<IdleConnections>(
           limits_.keep_alive_idle, [this](int sock, size_t answered) { serve(sock, answered, {}); },
-          usable_cores() * kPoolThreadsPerCore, limits_.max_connections)) {
+          std::min(usable_cores() * kPoolThreadsPerCore, kMaxPoolThreads), limits_.max_connections)) {
   set_payload_max_length(limits_.max_body_bytes);
   set_tcp_nodelay(true);
   // cpp-httplib binds with SO_REUSEPORT, under which a second service of the
