@@ -443,6 +443,26 @@ TEST_F(LimitsTest, AConnectionThatGetsNoThreadIsTurnedAwayAlone) {
   EXPECT_EXIT(connect_past_the_task_limit(options()), ::testing::ExitedWithCode(0), "refused");
 }
 
+// A GuardedServer answering "ok" at "/", listening until it goes.
+class OkServer {
+ public:
+  explicit OkServer(const RequestLimits& limits) : server_(limits) {
+    server_.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    if (port_ > 0) listening_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~OkServer() {
+    server_.stop();
+    if (listening_.joinable()) listening_.join();
+  }
+  int port() const { return port_; }
+
+ private:
+  GuardedServer server_;
+  int port_ = -1;
+  std::thread listening_;
+};
+
 // Far more keep-alive connections than threads: one that waits for its next
 // request holds no thread, so every one is answered at once, again and
 // again; one that stays idle past the keep-alive time is closed.
@@ -450,11 +470,9 @@ TEST(GuardedServer, IdleKeepAliveConnectionsHoldNoThread) {
   RequestLimits limits;
   limits.max_connections = 4;
   limits.keep_alive_idle = 1s;
-  GuardedServer server(limits);
-  server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
-  const int port = server.bind_to_any_port("127.0.0.1");
+  OkServer ok(limits);
+  const int port = ok.port();
   ASSERT_GT(port, 0);
-  std::thread listening([&] { server.listen_after_bind(); });
   const std::string request = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
   std::vector<std::unique_ptr<Socket>> clients;
   for (int i = 0; i < 40; ++i) {
@@ -473,8 +491,6 @@ TEST(GuardedServer, IdleKeepAliveConnectionsHoldNoThread) {
   std::this_thread::sleep_for(1500ms);
   char byte = 0;
   EXPECT_EQ(::recv(clients.front()->fd(), &byte, 1, 0), 0);  // closed by the service
-  server.stop();
-  listening.join();
 }
 
 // Keep-alive clients that begin their next request and then trickle hold
@@ -484,11 +500,9 @@ TEST(GuardedServer, IdleKeepAliveConnectionsHoldNoThread) {
 TEST(GuardedServer, SlowNextRequestsHoldUpNoOtherClient) {
   RequestLimits limits;
   limits.whole_request = 3s;
-  GuardedServer server(limits);
-  server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
-  const int port = server.bind_to_any_port("127.0.0.1");
+  OkServer ok(limits);
+  const int port = ok.port();
   ASSERT_GT(port, 0);
-  std::thread listening([&] { server.listen_after_bind(); });
   const std::string request = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
   const auto slow_count = 8 * std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::unique_ptr<Socket>> slow;
@@ -507,8 +521,6 @@ TEST(GuardedServer, SlowNextRequestsHoldUpNoOtherClient) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(status_of(quick.answer()), 200);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-  server.stop();
-  listening.join();
 }
 
 TEST_F(LimitsTest, ASecondServiceCannotListenOnTheFirstOnesPort) {
