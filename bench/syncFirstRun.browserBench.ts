@@ -7,6 +7,7 @@
  */
 import { expect, test, type Page } from "@playwright/test";
 import { EVENTS_KEY, REMINDERS_KEY } from "../web/schedule/stores";
+import { SHADOW_META_STORE, SHADOW_RECORDS_STORE, SYNC_DB_NAME } from "../web/account/sync/syncShadowDatabase";
 import { createAccount, newEmail, openDevice, statusLine } from "../tests/e2e/syncJourney";
 import { benchFailed, printBench } from "./benchLine";
 import { makeEvents, makeReminders } from "./scheduleBenchData";
@@ -29,7 +30,24 @@ async function measured(page: Page, name: string, run: () => Promise<void>): Pro
   const all = await Promise.all(sizes);
   const sent = all.reduce((sum, s) => sum + s.sent, 0);
   const received = all.reduce((sum, s) => sum + s.received, 0);
-  const shadow = await page.evaluate(() => localStorage.getItem("tidewell.sync.shadow.v1")?.length ?? 0);
+  // The shadow's stored size: its entries in the indexed database, as JSON text.
+  const shadow = await page.evaluate(
+    ([name, stores]) =>
+      new Promise<number>((resolve, reject) => {
+        const opening = indexedDB.open(name);
+        opening.onerror = () => reject(opening.error);
+        opening.onsuccess = () => {
+          const tx = opening.result.transaction(stores, "readonly");
+          const reads = stores.map((store) => tx.objectStore(store).getAll());
+          tx.oncomplete = () => {
+            opening.result.close();
+            resolve(reads.reduce((sum, read) => sum + JSON.stringify(read.result).length, 0));
+          };
+          tx.onerror = () => reject(tx.error);
+        };
+      }),
+    [SYNC_DB_NAME, [SHADOW_META_STORE, SHADOW_RECORDS_STORE]] as const,
+  );
   printBench(name, {
     ms,
     requests: all.length,

@@ -22,10 +22,10 @@ import { isJsonObject } from "../../shared/isJsonObject";
 import type { StampedFields, SyncShadow } from "./syncRecords";
 import { readLegacyShadow, readSyncShadow, SYNC_SHADOW_KEY, writeStoredString } from "./syncStorage";
 
-const SYNC_DB_NAME = "tidewell-sync";
+export const SYNC_DB_NAME = "tidewell-sync";
 const SYNC_DB_VERSION = 1;
-const SHADOW_META_STORE = "meta";
-const SHADOW_RECORDS_STORE = "records";
+export const SHADOW_META_STORE = "meta";
+export const SHADOW_RECORDS_STORE = "records";
 /** The key of the one entry of the meta store. */
 const META_KEY = "shadow";
 

@@ -55,7 +55,9 @@ export function createNotificationScheduler(platform: NotificationPlatform): Sch
       Date.now(),
       (key) => shown.has(key),
     );
-    // Named for the benches, which see where each pass falls beside the input that caused it.
+    // Named for the benches, which see where each pass falls beside the input that caused it;
+    // only the last pass is kept, so a program left running gathers no entries.
+    performance.clearMeasures("notification planning");
     performance.measure("notification planning", { start: started });
     clearInterval(checkTimer);
     const check = () => runNotificationCheck(candidates, Date.now(), memory, platform.show);

@@ -69,13 +69,14 @@ export function WindowedList<Row>({ className, count, rowAt, keyOf, renderRow, f
   const [measuredVersion, setMeasuredVersion] = useState(0);
   const tops = useMemo(() => rowTops(heights.values, heights.gap), [heights, measuredVersion]);
 
-  // The band of the list in view, in the list's pixels; the window's height until it is measured.
-  const [band, setBand] = useState<{ top: number; bottom: number }>(() => ({ top: 0, bottom: window.innerHeight }));
+  // The band of the list in view, in the list's pixels; none until the list is in the page and
+  // measured (before the first paint), so a list below the view draws no rows it would drop at once.
+  const [band, setBand] = useState<{ top: number; bottom: number } | null>(null);
   // The focused row of this list; a new list has none.
   const [focus, setFocus] = useState<{ readonly heights: Heights; readonly index: number } | null>(null);
   const focused = focus?.heights === heights ? focus.index : null;
 
-  const inView = rowsInView(tops, heights.values, band.top, band.bottom, OVERSCAN);
+  const inView = band && rowsInView(tops, heights.values, band.top, band.bottom, OVERSCAN);
   const aroundFocus: RowSpan | null =
     focused !== null && focused < count ? { first: focused - OVERSCAN, last: focused + OVERSCAN } : null;
   const ends: RowSpan[] = count > 0 ? [{ first: 0, last: 0 }, { first: count - 1, last: count - 1 }] : [];
