@@ -82,10 +82,8 @@ void ConnectionThreads::work() {
       auto job = std::move(jobs_.front());
       jobs_.pop_front();
       lock.unlock();
-      ++busy_;
       job();
       job = nullptr;  // what the job holds goes before the next wait
-      --busy_;
       lock.lock();
       continue;
     }

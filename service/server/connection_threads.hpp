@@ -1,6 +1,7 @@
-// The threads that answer the service's connections: one per open
-// connection, started as connections arrive and kept a while after, so no
-// number of idle or slow clients below the cap can hold up a new one.
+// The threads that take the service's new connections: one per connection
+// whose first request is under way, started as connections arrive and kept
+// a while after, so no number of slow clients below the cap can hold up a
+// new one. Later requests are answered by IdleConnections' pool.
 //
 // cpp-httplib hands each accepted connection to its task queue as one job
 // that lasts as long as the connection; its own queue is a fixed pool, in
@@ -9,7 +10,6 @@
 
 #include <httplib.h>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -44,8 +44,6 @@ class ConnectionThreads final : public httplib::TaskQueue {
 
   // Threads running now, for tests.
   size_t threads() const;
-  // Threads running a job now (not waiting for one).
-  size_t busy() const { return busy_.load(std::memory_order_relaxed); }
 
  private:
   void work();
@@ -61,7 +59,6 @@ class ConnectionThreads final : public httplib::TaskQueue {
   std::deque<std::function<void()>> jobs_;
   size_t threads_ = 0;
   size_t idle_ = 0;
-  std::atomic<size_t> busy_ = 0;
   bool shutting_down_ = false;
   // Connections refused since a thread last started.
   size_t refused_in_burst_ = 0;

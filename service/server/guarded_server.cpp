@@ -4,10 +4,12 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -23,9 +25,17 @@ namespace tidewell::service {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// How long a thread may wait for its client's next request before the
-// connection is parked (while few threads are busy).
-constexpr auto kNextRequestWait = std::chrono::microseconds(200);
+// Threads per core in the pool that answers parked connections: more than
+// one, so that a core whose thread is between two system calls has another
+// to run.
+constexpr size_t kPoolThreadsPerCore = 2;
+// And at most this many, within the room the connection cap leaves for the
+// service's own threads.
+constexpr size_t kMaxPoolThreads = 32;
+// How long a new connection's thread waits for its first request before
+// the connection is parked: a client sends it right after connecting, and
+// parking it would cost a hand-over.
+constexpr auto kFirstRequestWait = std::chrono::microseconds(200);
 // Writes up to this size are held back to leave with the next one.
 constexpr size_t kHoldBytes = 16 << 10;
 // How often a wait looks whether the server is stopping.
@@ -38,10 +48,24 @@ constexpr auto kWriteTimeout = std::chrono::seconds(5);
 constexpr auto kLingerTime = std::chrono::seconds(1);
 constexpr size_t kLingerBytes = 16 << 20;
 
+// The cores this process may run on (a service held to a few by its unit
+// or taskset gets a pool to match).
+size_t usable_cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // Waits for `events` on `socket` until `deadline`, waking to look at
 // `stopping`. Returns true when the socket is ready.
 bool wait_for(int socket, short events, Clock::time_point deadline,
               const std::function<bool()>& stopping) {
+  pollfd ready{socket, events, 0};
+  if (::poll(&ready, 1, 0) > 0) return true;
+  // The client makes this thread wait: the pool answering parked
+  // connections must not wait with it.
+  IdleConnections::before_waiting();
   for (;;) {
     const auto now = Clock::now();
     if (now >= deadline || stopping()) return false;
@@ -85,10 +109,13 @@ class GuardedStream final : public httplib::Stream {
   GuardedStream(int socket, const RequestLimits& limits, BodyBudget& budget, std::function<bool()> stopping)
       : socket_(socket), limits_(limits), stopping_(std::move(stopping)), share_(budget) {}
 
+  // Whether bytes of the next request have been read already.
+  bool input_read() const { return pos_ < len_; }
+
   // Whether bytes of the next request (or the connection's end) arrive
   // within `wait`.
   bool input_within(std::chrono::microseconds wait) const {
-    if (pos_ < len_) return true;
+    if (input_read()) return true;
     pollfd pfd{socket_, POLLIN, 0};
     const timespec timeout{0, static_cast<long>(std::chrono::nanoseconds(wait).count())};
     return ::ppoll(&pfd, 1, &timeout, nullptr) > 0;
@@ -297,14 +324,10 @@ class BorrowedThreads final : public httplib::TaskQueue {
 GuardedServer::GuardedServer(RequestLimits limits)
     : limits_(limits),
       budget_(limits.bodies_in_flight),
-      quick_threads_(std::max(1u, std::thread::hardware_concurrency())),
       threads_(std::make_unique<ConnectionThreads>(limits_.max_connections, limits_.thread_linger)),
-      idle_(std::make_unique<IdleConnections>(limits_.keep_alive_idle, [this](int sock, size_t answered) {
-        threads_->enqueue([this, sock, answered] {
-          if (ConnectionThreads::refusing()) return refuse_connection(sock);
-          serve(sock, answered);
-        });
-      })) {
+      idle_(std::make_unique<IdleConnections>(
+          limits_.keep_alive_idle, [this](int sock, size_t answered) { serve(sock, answered, {}); },
+          std::min(usable_cores() * kPoolThreadsPerCore, kMaxPoolThreads), limits_.max_connections)) {
   set_payload_max_length(limits_.max_body_bytes);
   set_tcp_nodelay(true);
   // cpp-httplib binds with SO_REUSEPORT, under which a second service of the
@@ -395,22 +418,24 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     return false;
   }
   configure_connection(sock);
-  return serve(sock, 0);
+  return serve(sock, 0, kFirstRequestWait);
 }
 
-bool GuardedServer::serve(socket_t sock, size_t answered) {
+bool GuardedServer::serve(socket_t sock, size_t answered, std::chrono::microseconds first_wait) {
   GuardedStream stream(sock, limits_, budget_, [this] { return stopping(); });
   t_stream = &stream;
   bool ok = true;
   bool unread_input = false;
   bool idle = false;
+  bool first_done = false;
   for (; answered < limits_.keep_alive_requests; ++answered) {
-    // A few busy threads wait a moment for their client's next request,
-    // which then needs no hand-over; with many, none waits: each waiting
-    // thread adds one to those the system must run (at a thousand
-    // keep-alive clients, the slowest answers took a second).
-    const auto wait = threads_->busy() <= quick_threads_ ? kNextRequestWait : std::chrono::microseconds(0);
-    if (!stream.input_within(wait)) {
+    // One request a turn: the next waits in the parked set behind those
+    // already there, unless it has been read already (pipelined), when it
+    // is answered now as parking would lose it. A thread that went on
+    // answering one client while the next request came quickly kept the
+    // others waiting up to a second at a thousand keep-alive clients.
+    const bool arrived = first_done ? stream.input_read() : stream.input_within(first_wait);
+    if (!arrived) {
       idle = true;
       break;
     }
@@ -422,6 +447,7 @@ bool GuardedServer::serve(socket_t sock, size_t answered) {
     stream.end_request();
     // Whatever the outcome, an answer written is sent.
     ok = stream.flush() && ok;
+    first_done = true;
     unread_input = stream.breach() != Breach::none || t_close_after_answer;
     if (!ok || closed || unread_input) break;
   }

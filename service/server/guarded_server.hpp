@@ -42,13 +42,15 @@ struct RequestLimits {
   // net.core.somaxconn): a burst of new clients the queue cannot hold loses
   // connection attempts, which the clients repeat only a second later.
   int listen_backlog = 4096;
-  // Connections answered at once (a request arriving or being answered),
-  // each on a thread of its own; more wait for one. An idle keep-alive
-  // connection holds no thread (IdleConnections), only its descriptor (see
-  // main.cpp). The service sets this from its process's limits
+  // Connections answered at once (a request arriving or being answered).
+  // A new connection's first request has a thread of its own; later ones
+  // are answered by a small pool, in which a request that makes its thread
+  // wait has another take its place (IdleConnections). Beyond this many
+  // threads in either, requests wait for one. An idle keep-alive connection
+  // holds no thread, only its descriptor (see main.cpp). The service sets this from its process's limits
   // (connection_cap.hpp).
   size_t max_connections = 4096;
-  // How long a thread stays for the next request after its own was answered.
+  // How long a thread for new connections stays for the next one.
   std::chrono::milliseconds thread_linger = std::chrono::seconds(30);
 };
 
@@ -102,16 +104,14 @@ class GuardedServer : public httplib::Server {
 
  private:
   bool process_and_close_socket(socket_t sock) override;
-  // Answers the requests that have arrived on `sock` (after `answered`
-  // others); when it must wait for the next one, parks it and returns.
-  bool serve(socket_t sock, size_t answered);
+  // Answers the request that has arrived on `sock` (after `answered`
+  // others), waiting `first_wait` for it to begin, and any read with it;
+  // then parks the connection and returns.
+  bool serve(socket_t sock, size_t answered, std::chrono::microseconds first_wait);
   bool stopping() const { return svr_sock_ == INVALID_SOCKET; }
 
   RequestLimits limits_;
   BodyBudget budget_;
-  // Busy threads up to which one waits a moment for its client's next
-  // request: one per core.
-  const size_t quick_threads_;
   std::unique_ptr<ConnectionThreads> threads_;
   std::unique_ptr<IdleConnections> idle_;
   std::function<void(httplib::Request&)> setup_;

@@ -8,26 +8,37 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <vector>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace tidewell::service {
 namespace {
 using Clock = std::chrono::steady_clock;
 // How often expired connections are looked for.
 constexpr int kSweepMs = 100;
+
+// The pool this thread belongs to, and whether the answer it is giving has
+// already had another thread take its place.
+thread_local IdleConnections* t_pool = nullptr;
+thread_local bool t_stood_in = false;
 }  // namespace
 
-IdleConnections::IdleConnections(std::chrono::milliseconds keep_alive, Resume resume, size_t watchers)
+IdleConnections::IdleConnections(std::chrono::milliseconds keep_alive, Resume resume, size_t pool, size_t max_threads)
     : keep_alive_(keep_alive),
       resume_(std::move(resume)),
+      pool_(std::max<size_t>(1, pool)),
+      max_threads_(std::max(pool_, max_threads)),
       epoll_(::epoll_create1(EPOLL_CLOEXEC)),
       wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
   epoll_event event{};
   event.events = EPOLLIN;
   event.data.fd = wake_;
-  // Level-triggered: once written, it wakes every watcher.
+  // Level-triggered: once written, it wakes every thread.
   ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &event);
-  for (size_t i = 0; i < std::max<size_t>(1, watchers); ++i) threads_.emplace_back([this] { watch(); });
+  std::lock_guard lock(mutex_);
+  for (size_t i = 0; i < pool_; ++i) start_thread();
 }
 
 IdleConnections::~IdleConnections() {
@@ -38,19 +49,23 @@ IdleConnections::~IdleConnections() {
 }
 
 void IdleConnections::stop() {
-  {
-    std::lock_guard lock(mutex_);
-    if (stopped_) return;
+  std::unique_lock lock(mutex_);
+  if (!stopped_) {
     stopped_ = true;
+    const uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(wake_, &one, sizeof(one));
   }
-  const uint64_t one = 1;
-  [[maybe_unused]] const auto written = ::write(wake_, &one, sizeof(one));
-  for (std::thread& thread : threads_) thread.join();
+  all_ended_.wait(lock, [this] { return threads_ == 0; });
 }
 
 size_t IdleConnections::size() const {
   std::lock_guard lock(mutex_);
   return parked_.size();
+}
+
+size_t IdleConnections::threads() const {
+  std::lock_guard lock(mutex_);
+  return threads_;
 }
 
 void IdleConnections::park(int socket, size_t answered) {
@@ -77,7 +92,8 @@ void IdleConnections::drain(int socket, std::chrono::milliseconds linger, size_t
 void IdleConnections::arm(int socket) {
   epoll_event event{};
   // Once: a connection that wakes stays in the set, disarmed, until it is
-  // armed again (or closed, which takes it out).
+  // armed again (or closed, which takes it out). So one thread alone
+  // answers it, and it joins the end of the ready ones when it comes back.
   event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
   event.data.fd = socket;
   if (::epoll_ctl(epoll_, EPOLL_CTL_MOD, socket, &event) != 0 &&
@@ -85,6 +101,30 @@ void IdleConnections::arm(int socket) {
     parked_.erase(socket);
     ::close(socket);
   }
+}
+
+void IdleConnections::start_thread() {
+  // Detached: stop() waits for the count, and a thread touches nothing of
+  // this object after it has counted itself out under the lock.
+  try {
+    std::thread([this] { work(); }).detach();
+    ++threads_;
+  } catch (const std::system_error&) {
+    // None to be had (a task limit reached): the pool carries on with the
+    // threads it has, and the waiting ones come back to it in time.
+  }
+}
+
+void IdleConnections::before_waiting() {
+  if (t_pool == nullptr || t_stood_in) return;
+  t_stood_in = true;
+  t_pool->stand_in();
+}
+
+void IdleConnections::stand_in() {
+  std::lock_guard lock(mutex_);
+  ++waiting_;
+  if (!stopped_ && threads_ - waiting_ < pool_ && threads_ < max_threads_) start_thread();
 }
 
 bool IdleConnections::drop_input(int socket, Parked& parked) {
@@ -101,37 +141,45 @@ bool IdleConnections::drop_input(int socket, Parked& parked) {
   return false;
 }
 
-void IdleConnections::watch() {
-  std::array<epoll_event, 256> events{};
-  std::vector<std::pair<int, size_t>> woken;
+void IdleConnections::work() {
+  t_pool = this;
+  std::unique_lock lock(mutex_, std::defer_lock);
   for (;;) {
-    const int n = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), kSweepMs);
-    woken.clear();
-    {
-      std::lock_guard lock(mutex_);
-      if (stopped_) return;
-      for (int i = 0; i < n; ++i) {
-        const int socket = events[i].data.fd;
-        const auto found = parked_.find(socket);
-        if (socket == wake_ || found == parked_.end()) continue;
-        if (found->second.draining) {
-          if (drop_input(socket, found->second)) {
-            arm(socket);
-          } else {
-            parked_.erase(found);
-            ::close(socket);
-          }
-          continue;
-        }
-        woken.emplace_back(socket, found->second.answered);
+    // One event a wait: a thread takes no more than it answers now, so
+    // ready connections go to whichever threads are free.
+    epoll_event event{};
+    const int n = ::epoll_wait(epoll_, &event, 1, kSweepMs);
+    std::optional<std::pair<int, size_t>> woken;
+    lock.lock();
+    if (stopped_) break;
+    const auto found = n == 1 ? parked_.find(event.data.fd) : parked_.end();
+    if (found != parked_.end() && found->second.draining) {
+      if (drop_input(found->first, found->second)) {
+        arm(found->first);
+      } else {
+        ::close(found->first);
         parked_.erase(found);
       }
-      close_expired();
+    } else if (found != parked_.end()) {
+      woken.emplace(found->first, found->second.answered);
+      parked_.erase(found);
     }
-    // Outside the lock: handing over may start a thread, and the thread
-    // that serves the connection may park it again at once.
-    for (const auto& [socket, answered] : woken) resume_(socket, answered);
+    close_expired();
+    lock.unlock();
+    if (!woken) continue;
+    // Outside the lock: the answer parks the connection again.
+    t_stood_in = false;
+    resume_(woken->first, woken->second);
+    if (!t_stood_in) continue;
+    // Back from a client that made it wait: another took its place, and
+    // one of the two ends when the pool is full again.
+    lock.lock();
+    --waiting_;
+    if (threads_ - waiting_ > pool_) break;
+    lock.unlock();
   }
+  --threads_;
+  if (threads_ == 0) all_ended_.notify_all();
 }
 
 // A sweep of every parked connection, at most once per kSweepMs.

@@ -395,9 +395,11 @@ size_t tasks_of_user(uid_t uid) {
 
 // In a child process (death test), as nobody (root's tasks are not
 // limited): the service under a task limit that leaves it a few threads,
-// and a hundred connections at once. Exits 0 when the ones beyond were
-// turned away alone (503 with Retry-After, or closed) and the service still
-// answers once the others have gone.
+// and a hundred connections at once, each holding its thread with a request
+// not yet whole (answered quickly, a few threads would take turns at them
+// all). Exits 0 when the ones beyond were turned away alone (503 with
+// Retry-After, or closed) and the service still answers once the others
+// have gone.
 [[noreturn]] void connect_past_the_task_limit(const ServiceOptions& options) {
   std::filesystem::permissions(options.data_dir, std::filesystem::perms::all);
   if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::exit(3);
@@ -406,11 +408,16 @@ size_t tasks_of_user(uid_t uid) {
   const rlimit few{tasks_of_user(::getuid()) + 8, tasks_of_user(::getuid()) + 8};
   if (::setrlimit(RLIMIT_NPROC, &few) != 0) std::exit(4);
   const std::string request = "GET /datapack/index.json HTTP/1.1\r\nHost: x\r\n\r\n";
+  const size_t held = request.size() - 4;
   std::vector<std::unique_ptr<Socket>> sockets;
   for (int i = 0; i < 100; ++i) {
     sockets.push_back(std::make_unique<Socket>(service.port()));
-    sockets.back()->send(request);
+    sockets.back()->send(request.substr(0, held));
   }
+  // Every connection accepted, and taken or turned away, before any
+  // request is whole.
+  std::this_thread::sleep_for(300ms);
+  for (auto& s : sockets) s->send(request.substr(held));
   int answered = 0;
   int refused = 0;
   for (auto& s : sockets) {
@@ -436,6 +443,26 @@ TEST_F(LimitsTest, AConnectionThatGetsNoThreadIsTurnedAwayAlone) {
   EXPECT_EXIT(connect_past_the_task_limit(options()), ::testing::ExitedWithCode(0), "refused");
 }
 
+// A GuardedServer answering "ok" at "/", listening until it goes.
+class OkServer {
+ public:
+  explicit OkServer(const RequestLimits& limits) : server_(limits) {
+    server_.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    if (port_ > 0) listening_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~OkServer() {
+    server_.stop();
+    if (listening_.joinable()) listening_.join();
+  }
+  int port() const { return port_; }
+
+ private:
+  GuardedServer server_;
+  int port_ = -1;
+  std::thread listening_;
+};
+
 // Far more keep-alive connections than threads: one that waits for its next
 // request holds no thread, so every one is answered at once, again and
 // again; one that stays idle past the keep-alive time is closed.
@@ -443,11 +470,9 @@ TEST(GuardedServer, IdleKeepAliveConnectionsHoldNoThread) {
   RequestLimits limits;
   limits.max_connections = 4;
   limits.keep_alive_idle = 1s;
-  GuardedServer server(limits);
-  server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
-  const int port = server.bind_to_any_port("127.0.0.1");
+  OkServer ok(limits);
+  const int port = ok.port();
   ASSERT_GT(port, 0);
-  std::thread listening([&] { server.listen_after_bind(); });
   const std::string request = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
   std::vector<std::unique_ptr<Socket>> clients;
   for (int i = 0; i < 40; ++i) {
@@ -466,8 +491,36 @@ TEST(GuardedServer, IdleKeepAliveConnectionsHoldNoThread) {
   std::this_thread::sleep_for(1500ms);
   char byte = 0;
   EXPECT_EQ(::recv(clients.front()->fd(), &byte, 1, 0), 0);  // closed by the service
-  server.stop();
-  listening.join();
+}
+
+// Keep-alive clients that begin their next request and then trickle hold
+// the threads answering them, far more of them than the pool answering
+// parked connections has: another client's next request is still answered
+// at once.
+TEST(GuardedServer, SlowNextRequestsHoldUpNoOtherClient) {
+  RequestLimits limits;
+  limits.whole_request = 3s;
+  OkServer ok(limits);
+  const int port = ok.port();
+  ASSERT_GT(port, 0);
+  const std::string request = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
+  const auto slow_count = 8 * std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::unique_ptr<Socket>> slow;
+  for (unsigned i = 0; i < slow_count; ++i) {
+    slow.push_back(std::make_unique<Socket>(port));
+    ASSERT_TRUE(slow.back()->send(request));
+    ASSERT_EQ(status_of(slow.back()->answer()), 200);
+  }
+  Socket quick(port);
+  ASSERT_TRUE(quick.send(request));
+  ASSERT_EQ(status_of(quick.answer()), 200);
+  for (auto& client : slow) ASSERT_TRUE(client->send("GET / HTTP/1.1\r\nHo"));
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(quick.send(request));
+  // A hang check: held up, it would wait for the slow ones' deadline.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(status_of(quick.answer()), 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 }
 
 TEST_F(LimitsTest, ASecondServiceCannotListenOnTheFirstOnesPort) {
