@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -86,8 +87,12 @@ class Service {
   void post_account(const httplib::Request& req, httplib::Response& res);
   void put_clock(const httplib::Request& req, httplib::Response& res);
 
-  // With the hooks: the fault laid on this account request's address, if
-  // any, answered here (true) or waited out (hang).
+  // With the hooks: the fault laid on this account request's address (from
+  // its token or its parsed `body`), if any, answered here (true) or waited
+  // out (hang).
+  bool account_fault(const httplib::Request& req, httplib::Response& res, const nlohmann::json& body);
+  // The same for a request whose body no operation reads: parsed for the
+  // hooks only.
   bool account_fault(const httplib::Request& req, httplib::Response& res);
   // A GET that cpp-httplib refused for its unreadable Range header, answered
   // as if it had none; false when there is no such request.

@@ -17,11 +17,13 @@ namespace {
 
 constexpr const char* kJson = "application/json; charset=utf-8";
 
+using Body = std::variant<nlohmann::json, account::Answer>;
+
 // The body as JSON, or the answer that turns it away unparsed: nesting too
 // deep (400), more values than the bodies' budget could ever hold (413) or
 // can hold now (503 busy). A text that is no JSON gives a discarded value:
 // each operation then answers with the error its missing fields call for.
-std::variant<nlohmann::json, account::Answer> json_body(const httplib::Request& req) {
+Body json_body(const httplib::Request& req) {
   if (!nesting_within(req.body, kMaxJsonDepth)) return account::error_answer(400, "invalid_request");
   const auto size = parsed_size(req.body);
   if (!size) return nlohmann::json(nlohmann::json::value_t::discarded);
@@ -61,10 +63,16 @@ void answer(const httplib::Request& req, httplib::Response& res, Operation&& ope
   }
 }
 
+// The body's JSON; null where the body was refused.
+const nlohmann::json& parsed(const Body& body) {
+  static const nlohmann::json kNone;
+  const auto* json = std::get_if<nlohmann::json>(&body);
+  return json ? *json : kNone;
+}
+
 // Runs one operation on the request's JSON body, or answers its refusal.
 template <typename Operation>
-void answer_body(const httplib::Request& req, httplib::Response& res, Operation&& operation) {
-  const auto body = json_body(req);
+void answer_body(const httplib::Request& req, httplib::Response& res, const Body& body, Operation&& operation) {
   if (const auto* refused = std::get_if<account::Answer>(&body)) return write(res, *refused);
   answer(req, res, [&] { return operation(std::get<nlohmann::json>(body)); });
 }
@@ -73,15 +81,16 @@ std::string authorization(const httplib::Request& req) { return req.get_header_v
 
 }  // namespace
 
-bool Service::account_fault(const httplib::Request& req, httplib::Response& res) {
+bool Service::account_fault(const httplib::Request& req, httplib::Response& res, const nlohmann::json& body) {
   if (!hooks_) return false;
-  const auto body = json_body(req);
-  const auto* json = std::get_if<nlohmann::json>(&body);
-  const auto email =
-      accounts_->hooks()->email_of_request(authorization(req), json ? *json : nlohmann::json());
+  const auto email = accounts_->hooks()->email_of_request(authorization(req), body);
   if (!email) return false;
   const auto fault = hooks_->take_fault(req.path, email);
   return fault && answer_fault(*fault, res);
+}
+
+bool Service::account_fault(const httplib::Request& req, httplib::Response& res) {
+  return hooks_ && account_fault(req, res, parsed(json_body(req)));
 }
 
 bool Service::refuse_token(const httplib::Request& req, httplib::Response& res) {
@@ -97,27 +106,31 @@ bool Service::refuse_token(const httplib::Request& req, httplib::Response& res) 
 
 // POST /api/v1/account/code {"email", "purpose", "locale"}
 void Service::account_code(const httplib::Request& req, httplib::Response& res) {
-  if (account_fault(req, res)) return;
-  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->codes().send(body); });
+  const auto body = json_body(req);
+  if (account_fault(req, res, parsed(body))) return;
+  answer_body(req, res, body, [&](const nlohmann::json& json) { return accounts_->codes().send(json); });
 }
 
 // POST /api/v1/account/register {"email", "code", "password", "locale", "device_key", "device_name", "platform"}
 void Service::account_register(const httplib::Request& req, httplib::Response& res) {
-  if (account_fault(req, res)) return;
-  answer_body(req, res,
-              [&](const nlohmann::json& body) { return accounts_->sign_in().register_account(body); });
+  const auto body = json_body(req);
+  if (account_fault(req, res, parsed(body))) return;
+  answer_body(req, res, body,
+              [&](const nlohmann::json& json) { return accounts_->sign_in().register_account(json); });
 }
 
 // POST /api/v1/account/login {"email", "password", "code", "locale", "device_key", "device_name", "platform"}
 void Service::account_login(const httplib::Request& req, httplib::Response& res) {
-  if (account_fault(req, res)) return;
-  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->sign_in().login(body); });
+  const auto body = json_body(req);
+  if (account_fault(req, res, parsed(body))) return;
+  answer_body(req, res, body, [&](const nlohmann::json& json) { return accounts_->sign_in().login(json); });
 }
 
 // POST /api/v1/account/reset {"email", "code", "password"}
 void Service::account_reset(const httplib::Request& req, httplib::Response& res) {
-  if (account_fault(req, res)) return;
-  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->sign_in().reset(body); });
+  const auto body = json_body(req);
+  if (account_fault(req, res, parsed(body))) return;
+  answer_body(req, res, body, [&](const nlohmann::json& json) { return accounts_->sign_in().reset(json); });
 }
 
 // POST /api/v1/account/logout, no body, "Authorization: Account <token>"
@@ -135,9 +148,10 @@ void Service::account_me(const httplib::Request& req, httplib::Response& res) {
 // POST /api/v1/account/sync {"items": [...]}, authenticated
 // (its token already checked before the body was read, and again with it).
 void Service::sync_push(const httplib::Request& req, httplib::Response& res) {
-  if (account_fault(req, res)) return;
-  answer_body(req, res,
-              [&](const nlohmann::json& body) { return accounts_->sync().push(authorization(req), body); });
+  const auto body = json_body(req);
+  if (account_fault(req, res, parsed(body))) return;
+  answer_body(req, res, body,
+              [&](const nlohmann::json& json) { return accounts_->sync().push(authorization(req), json); });
   freed_memory_.release();
 }
 
@@ -163,14 +177,15 @@ void Service::get_account(const httplib::Request& req, httplib::Response& res) {
 
 // POST /_test/account {"email", "disabled": bool, "pullPageSize": n or null}
 void Service::post_account(const httplib::Request& req, httplib::Response& res) {
-  answer_body(req, res, [&](const nlohmann::json& body) { return accounts_->hooks()->configure(body); });
+  answer_body(req, res, json_body(req),
+              [&](const nlohmann::json& json) { return accounts_->hooks()->configure(json); });
 }
 
 // PUT /_test/clock {"offsetSeconds": n}: the account service's clock runs
 // that far ahead (code expiry, the lock window, the hourly code limit).
 void Service::put_clock(const httplib::Request& req, httplib::Response& res) {
-  const auto parsed = json_body(req);
-  const auto body = std::holds_alternative<nlohmann::json>(parsed) ? std::get<nlohmann::json>(parsed) : nlohmann::json();
+  const auto request_body = json_body(req);
+  const nlohmann::json& body = parsed(request_body);
   if (!body.is_object() || !body.contains("offsetSeconds") || !body["offsetSeconds"].is_number_integer())
     return write(res, account::error_answer(400, "offsetSeconds must be an integer"));
   accounts_->hooks()->clock().set_offset_seconds(body["offsetSeconds"].get<int64_t>());

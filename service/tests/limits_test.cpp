@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "service/server/bounded_json.hpp"
 #include "service/server/byte_range.hpp"
 #include "service/server/guarded_server.hpp"
 #include "service/tests/account_client.hpp"
@@ -326,6 +327,21 @@ TEST_F(LimitsTest, BodiesInFlightShareOneBudget) {
     if (pushed.status != 200) std::this_thread::sleep_for(50ms);
   }
   EXPECT_EQ(pushed.status, 200);
+}
+
+// A body's parsed values take their share of the budget once, though the
+// test hooks read the body too (for the address a fault is laid on): one
+// that needs most of the budget is still answered.
+TEST_F(LimitsTest, ABodyTakesItsShareOfTheBudgetOnce) {
+  RunningService service(options());
+  const testing::AccountClient api(service);
+  const std::string token = api.register_account("once@example.com");
+  const size_t values = RequestLimits{}.bodies_in_flight * 2 / 3 / kParsedBytesPerValue;
+  json items = json::array();
+  for (size_t i = 0; i < values; ++i) items.push_back(0);
+  const testing::Reply pushed = api.post("/api/v1/account/sync", {{"items", items}}, token);
+  EXPECT_NE(pushed.status, 503) << pushed.body.dump();
+  EXPECT_NE(pushed.status, 413) << pushed.body.dump();
 }
 
 // Lets this process hold a few thousand connections (both ends of each).
