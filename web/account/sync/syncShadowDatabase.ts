@@ -204,7 +204,8 @@ export function createSyncShadowStore(factory: () => IDBFactory | undefined): Sy
       if (held?.accountEmail === email) return handOut(held);
       const shadow = db ? readSyncShadow(await readStored(db), email) : readSyncShadow(readLegacyShadow(), email);
       if (!shadow) return newShadow(email);
-      if (db) held = copyOf(shadow);
+      // Read fresh and handed out only as a copy: it can be held as it is.
+      if (db) held = shadow;
       return handOut(shadow);
     },
     async save(shadow) {
