@@ -34,8 +34,7 @@ import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from start_bench import clear_reports, profile_env, reports, service_and_tray  # noqa: E402
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "host-e2e"))
+from start_bench import bench, clear_reports, profile_env, reports, service_and_tray  # noqa: E402
 
 FRAME_MS = 1000 / 60
 RECORDS = {"events": 5000, "reminders": 2000}
@@ -267,14 +266,14 @@ def print_row(name, runs, goal_frames, beside=None):
     times = sorted(r["ms"] for r in runs)
     middle = statistics.median(times)
     goal = goal_frames * FRAME_MS
-    figures = {"bench": name, "engine": "WebKitGTK", "median_ms": round(middle, 1), "min_ms": round(times[0], 1),
+    figures = {"engine": "WebKitGTK", "median_ms": round(middle, 1), "min_ms": round(times[0], 1),
                "max_ms": round(times[-1], 1), "runs": len(times),
                "dispatch_median_ms": round(statistics.median(r["dispatch_ms"] for r in runs), 1),
                "goal_frames": goal_frames, "goal_ms": round(goal, 1), "ratio_to_goal": round(middle / goal, 2)}
     if beside:
         empty = statistics.median(r["ms"] for r in beside)
         figures.update(no_records_median_ms=round(empty, 1), ratio_to_no_records=round(middle / empty, 2))
-    print("BENCH " + json.dumps(figures), flush=True)
+    bench(name, figures)
 
 
 def print_planning(name, saves):
@@ -283,11 +282,11 @@ def print_planning(name, saves):
         raise Failed("no planning pass followed a save")
     on_frame = sum(p["ms"] for p in passes if p["beforePaint"])
     total = sum(p["ms"] for p in passes)
-    print("BENCH " + json.dumps({
-        "bench": name, "engine": "WebKitGTK", "median_ms": round(statistics.median(p["ms"] for p in passes), 1),
+    bench(name, {
+        "engine": "WebKitGTK", "median_ms": round(statistics.median(p["ms"] for p in passes), 1),
         "max_ms": round(max(p["ms"] for p in passes), 1), "passes": len(passes),
         "passes_before_the_paint": sum(1 for p in passes if p["beforePaint"]),
-        "goal": "off the input's frame", "ratio_to_goal": round(on_frame / total, 2) if total else 0.0}), flush=True)
+        "goal": "off the input's frame", "ratio_to_goal": round(on_frame / total, 2) if total else 0.0})
 
 
 def main():

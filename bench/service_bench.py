@@ -23,6 +23,8 @@ import threading
 import time
 import urllib.request
 
+from account_load import memory_mb
+
 ROUNDS = 3
 SECONDS = 3
 CLIENTS = (8, 64, 256, 1000)
@@ -167,18 +169,10 @@ def throughput(args, nginx_port, label):
                 "ratio": round(rate / max(nginx_rate, 1), 2), "p99_ratio": round(p99 / max(nginx_p99, 0.001), 2)})
 
 
-def rss_kb(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
-
-
 def idle_memory(service, port, label):
     """Resident memory per idle keep-alive connection (each asked once), and
     the time of a request on a new connection beside them all."""
-    before = rss_kb(service.pid)
+    before = memory_mb(service.pid, "VmRSS")
     crowd = []
     try:
         for _ in range(IDLE_CONNECTIONS):
@@ -188,15 +182,15 @@ def idle_memory(service, port, label):
         for s in crowd:
             s.recv(65536)
         time.sleep(0.5)
-        held = rss_kb(service.pid)
+        held = memory_mb(service.pid, "VmRSS")
         times = [request_once(port, f"/datapack/{YEAR}")[0] for _ in range(TIMED_REQUESTS)]
     finally:
         for s in crowd:
             s.close()
     bench("service.memory-per-idle-connection", {
         **({"build": label} if label else {}),
-        "kb_per_connection": round((held - before) / IDLE_CONNECTIONS, 1), "connections": IDLE_CONNECTIONS,
-        "rss_mb": round(held / 1024), "new_connection_median_ms": round(statistics.median(times), 2),
+        "kb_per_connection": round((held - before) * 1024 / IDLE_CONNECTIONS, 1), "connections": IDLE_CONNECTIONS,
+        "rss_mb": round(held), "new_connection_median_ms": round(statistics.median(times), 2),
         "new_connection_max_ms": round(max(times), 2)})
 
 

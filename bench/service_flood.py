@@ -18,7 +18,8 @@ import threading
 import time
 import urllib.request
 
-from service_bench import YEAR, bench, wait_up
+from account_load import memory_mb
+from service_bench import YEAR, bench, failed, wait_up
 
 BODY = 8 << 20
 ACCOUNT_TARGETS = ["POST:/api/v1/account/code", "POST:/api/v1/account/register", "POST:/api/v1/account/login",
@@ -59,14 +60,6 @@ def sign_up(port, mail):
     return answer["token"]
 
 
-def rss_mb(pid, field):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith(field + ":"):
-                return int(line.split()[1]) / 1024
-    return 0.0
-
-
 def probe(port, stop, times, failures):
     """A year file on a new connection every 100 ms, timed to its last byte."""
     while not stop.wait(0.1):
@@ -95,7 +88,7 @@ def run_flood(args, name, connections, kind, targets):
     try:
         wait_up(f"http://127.0.0.1:{args.port}/datapack/index.json")
         token = sign_up(args.port, mail)
-        before = rss_mb(service.pid, "VmRSS")
+        before = memory_mb(service.pid, "VmRSS")
         stop, times, failures = threading.Event(), [], []
         prober = threading.Thread(target=probe, args=(args.port, stop, times, failures))
         prober.start()
@@ -108,11 +101,10 @@ def run_flood(args, name, connections, kind, targets):
         alive = service.poll() is None
         figures = json.loads(flood.stdout)
         if not alive or failures or not times:
-            print(f"FAILED service.flood.{name}: service alive {alive}, {len(failures)} probes unanswered "
-                  f"({failures[:3]}), {len(times)} answered", flush=True)
-            raise SystemExit(1)
+            failed(f"service.flood.{name}", f"service alive {alive}, {len(failures)} probes unanswered "
+                   f"({failures[:3]}), {len(times)} answered")
         bench(f"service.flood.{name}", {
-            "peak_rss_mb": round(rss_mb(service.pid, "VmHWM")) if alive else None,
+            "peak_rss_mb": round(memory_mb(service.pid, "VmHWM")),
             "rss_before_mb": round(before), "alive": alive,
             "probe_p50_ms": round(statistics.median(times), 1), "probe_max_ms": round(max(times), 1),
             "probe_requests": len(times), "probe_failures": len(failures),
