@@ -95,7 +95,7 @@ export function pushItems(run: SyncRun): SyncItem[] {
   const { deps, local, shadow } = run;
   const quarantine = shadow.quarantine;
   const held = (kind: SyncKind) => deps.isDegraded(kind);
-  const byKey = localFieldsByKey(local);
+  const byKey = run.localByKey;
   const adjusted = local.map((item) => {
     const key = syncRecordKey(item.kind, item.id);
     const frozen = Object.hasOwn(quarantine, key) ? quarantine[key] : undefined;

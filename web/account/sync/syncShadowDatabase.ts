@@ -18,6 +18,7 @@
  * A shadow that an older build kept in local storage moves over once, the
  * first time the database is used; its key is removed once the move is stored.
  */
+import { inTransaction, openIndexedDb } from "../../shared/indexedDb";
 import { isJsonObject } from "../../shared/isJsonObject";
 import type { StampedFields, SyncShadow } from "./syncRecords";
 import { readLegacyShadow, readSyncShadow, SYNC_SHADOW_KEY, writeStoredString } from "./syncStorage";
@@ -51,42 +52,22 @@ type SavedRecords = Map<string, StoredRecordEntry>;
 /** A new shadow, in the shape a stored one reads back in. */
 const newShadow = (email: string): SyncShadow => readSyncShadow({ cursor: 0, records: {}, accountEmail: email }, email)!;
 
-function openDatabase(factory: IDBFactory | undefined): Promise<IDBDatabase | null> {
-  return new Promise((resolve) => {
-    try {
-      if (!factory) return resolve(null);
-      const request = factory.open(SYNC_DB_NAME, SYNC_DB_VERSION);
-      request.onupgradeneeded = () => {
-        const db = request.result;
-        if (!db.objectStoreNames.contains(SHADOW_META_STORE)) db.createObjectStore(SHADOW_META_STORE);
-        if (!db.objectStoreNames.contains(SHADOW_RECORDS_STORE)) db.createObjectStore(SHADOW_RECORDS_STORE);
-      };
-      request.onsuccess = () => {
-        // A later version opened elsewhere must not wait on this page.
-        request.result.onversionchange = () => request.result.close();
-        resolve(request.result);
-      };
-      request.onerror = () => resolve(null);
-      request.onblocked = () => resolve(null);
-    } catch {
-      resolve(null);
-    }
-  });
+async function openDatabase(factory: IDBFactory | undefined): Promise<IDBDatabase | null> {
+  const db = await openIndexedDb(factory, SYNC_DB_NAME, SYNC_DB_VERSION, [SHADOW_META_STORE, SHADOW_RECORDS_STORE]);
+  // A later version opened elsewhere must not wait on this page.
+  if (db) db.onversionchange = () => db.close();
+  return db;
 }
 
 /** Runs `act` in one transaction over both stores; answers its result once committed, `fallback` however else it ends. */
-function inTransaction<T>(db: IDBDatabase, mode: IDBTransactionMode, act: (meta: IDBObjectStore, records: IDBObjectStore) => () => T, fallback: T): Promise<T> {
-  return new Promise((resolve) => {
-    try {
-      const tx = db.transaction([SHADOW_META_STORE, SHADOW_RECORDS_STORE], mode);
-      const result = act(tx.objectStore(SHADOW_META_STORE), tx.objectStore(SHADOW_RECORDS_STORE));
-      tx.oncomplete = () => resolve(result());
-      tx.onerror = () => resolve(fallback);
-      tx.onabort = () => resolve(fallback);
-    } catch {
-      resolve(fallback);
-    }
-  });
+function inShadowStores<T>(db: IDBDatabase, mode: IDBTransactionMode, act: (meta: IDBObjectStore, records: IDBObjectStore) => () => T, fallback: T): Promise<T> {
+  return inTransaction(
+    db,
+    [SHADOW_META_STORE, SHADOW_RECORDS_STORE],
+    mode,
+    (tx) => act(tx.objectStore(SHADOW_META_STORE), tx.objectStore(SHADOW_RECORDS_STORE)),
+    fallback,
+  );
 }
 
 /** The shadow without its per-record parts, as the meta entry holds it. */
@@ -116,7 +97,7 @@ function entriesOf(shadow: SyncShadow): SavedRecords {
 /** Writes the shadow; with `saved`, only what differs from it, else everything in place of what was stored. */
 function writeShadow(db: IDBDatabase, shadow: SyncShadow, saved: SavedRecords | undefined): Promise<SavedRecords | null> {
   const entries = entriesOf(shadow);
-  return inTransaction<SavedRecords | null>(
+  return inShadowStores<SavedRecords | null>(
     db,
     "readwrite",
     (meta, records) => {
@@ -135,7 +116,7 @@ function writeShadow(db: IDBDatabase, shadow: SyncShadow, saved: SavedRecords | 
 
 /** The stored meta entry and records, assembled as one shadow-shaped object; null when no meta is stored. */
 function readStored(db: IDBDatabase): Promise<Record<string, unknown> | null> {
-  return inTransaction(
+  return inShadowStores(
     db,
     "readonly",
     (metaStore, recordStore) => {
@@ -163,7 +144,7 @@ function readStored(db: IDBDatabase): Promise<Record<string, unknown> | null> {
 
 /** The stored meta entry alone; null when none is stored or the database cannot be read. */
 function readMeta(db: IDBDatabase): Promise<Record<string, unknown> | null> {
-  return inTransaction(
+  return inShadowStores(
     db,
     "readonly",
     (metaStore) => {
@@ -178,7 +159,7 @@ function readMeta(db: IDBDatabase): Promise<Record<string, unknown> | null> {
 async function moveLegacyShadow(db: IDBDatabase): Promise<void> {
   const legacy = readLegacyShadow();
   if (legacy === null) return;
-  const stored = await inTransaction(db, "readonly", (meta) => {
+  const stored = await inShadowStores(db, "readonly", (meta) => {
     const request = meta.getKey(META_KEY);
     return () => request.result !== undefined;
   }, null);
@@ -223,7 +204,8 @@ export function createSyncShadowStore(factory: () => IDBFactory | undefined): Sy
       if (held?.accountEmail === email) return handOut(held);
       const shadow = db ? readSyncShadow(await readStored(db), email) : readSyncShadow(readLegacyShadow(), email);
       if (!shadow) return newShadow(email);
-      if (db) held = copyOf(shadow);
+      // Read fresh and handed out only as a copy: it can be held as it is.
+      if (db) held = shadow;
       return handOut(shadow);
     },
     async save(shadow) {
