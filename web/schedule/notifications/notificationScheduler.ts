@@ -41,13 +41,13 @@ export function createNotificationScheduler(platform: NotificationPlatform): Sch
     const planning = ++generation;
     const granted = (await readNotificationPermission(platform, false)) === "granted";
     if (planning !== generation) return;
-    // The edit that changed the inputs is drawn before planning takes the main thread.
-    if (granted) await platform.afterInputPaint?.();
-    if (planning !== generation) return;
     if (!granted) {
       clearInterval(checkTimer);
       return;
     }
+    // The edit that changed the inputs is drawn before planning takes the main thread.
+    await platform.afterInputPaint?.();
+    if (planning !== generation) return;
     const shown = memory.shownKeys();
     const started = performance.now();
     const candidates = notificationCandidates(
