@@ -165,7 +165,8 @@ TEST_F(AccountTest, ACodeIsSingleUseExpiresAfterTenMinutesAndDiesAfterFiveWrongT
 TEST_F(AccountTest, LoginNeedsTheRightPasswordAndACodeOnANewDevice) {
   RunningService service(options());
   AccountClient api(service);
-  ASSERT_FALSE(api.register_account("bo@example.com", kPassword, "HOME").empty());
+  const std::string token = api.register_account("bo@example.com", kPassword, "HOME");
+  ASSERT_FALSE(token.empty());
   auto login = [&](const std::string& email, const std::string& password, const std::string& code,
                    const std::string& key) { return api.post("/api/v1/account/login", login_body(email, password, code, key)); };
 
@@ -199,6 +200,12 @@ TEST_F(AccountTest, LoginNeedsTheRightPasswordAndACodeOnANewDevice) {
 
   api.post("/_test/account", {{"email", "bo@example.com"}, {"disabled", true}});
   EXPECT_EQ(login("bo@example.com", kPassword, "", "HOME").detail(), "disabled");
+  // Its tokens sign in to nothing either, before a body is read or with one.
+  for (const Reply& reply : {api.get("/api/v1/account/me", token), api.get("/api/v1/account/sync", token),
+                             api.post("/api/v1/account/sync", {{"items", json::array()}}, token)}) {
+    EXPECT_EQ(reply.status, 403);
+    EXPECT_EQ(reply.detail(), "disabled");
+  }
 }
 
 TEST_F(AccountTest, TenFailuresLockTheAccountForFifteenMinutesUnlessThePasswordIsReset) {

@@ -68,8 +68,7 @@ std::optional<nlohmann::json> SyncRecords::open_record(int64_t account_id, const
 Answer SyncRecords::push(const std::string& authorization, const nlohmann::json& body) {
   std::lock_guard lock(store_.turn);
   const auto account = tokens_.account_of(authorization);
-  if (!account) return unauthorized();
-  if (account->disabled) return error_answer(403, "disabled");
+  if (auto refused = refusal(account)) return *refused;
   const auto items = parse_push(body, store_.clock.now_ms() + Limits::kStampLeadMs);
   if (!items) return error_answer(400, "invalid_request");
 
@@ -139,8 +138,7 @@ Answer SyncRecords::push(const std::string& authorization, const nlohmann::json&
 Answer SyncRecords::pull(const std::string& authorization, const std::string& since_text) {
   std::lock_guard lock(store_.turn);
   const auto account = tokens_.account_of(authorization);
-  if (!account) return unauthorized();
-  if (account->disabled) return error_answer(403, "disabled");
+  if (auto refused = refusal(account)) return *refused;
   const auto since = parse_since(since_text);
   if (!since) return error_answer(400, "invalid_request");
   const int64_t checkpoint = checkpoints_.of(account->id, account->device_key);

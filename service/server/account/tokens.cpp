@@ -13,6 +13,12 @@ constexpr std::string_view kAuthScheme = "Account ";
 
 Answer unauthorized() { return error_answer(401, "unauthorized"); }
 
+std::optional<Answer> refusal(const std::optional<AccountRow>& account) {
+  if (!account) return unauthorized();
+  if (account->disabled) return error_answer(403, "disabled");
+  return std::nullopt;
+}
+
 void Tokens::create_tables(sql::Database& db) {
   db.exec(R"sql(
 CREATE TABLE IF NOT EXISTS devices(
@@ -86,18 +92,14 @@ Answer Tokens::logout(const std::string& authorization) {
 
 std::optional<Answer> Tokens::refuse(const std::string& authorization) {
   std::lock_guard lock(store_.turn);
-  const auto account = account_of(authorization);
-  if (!account) return unauthorized();
-  if (account->disabled) return error_answer(403, "disabled");
-  return std::nullopt;
+  return refusal(account_of(authorization));
 }
 
 // GET /me: the account, with the devices that signed in to it.
 Answer Tokens::me(const std::string& authorization) {
   std::lock_guard lock(store_.turn);
   const auto account = account_of(authorization);
-  if (!account) return unauthorized();
-  if (account->disabled) return error_answer(403, "disabled");
+  if (auto refused = refusal(account)) return *refused;
   nlohmann::json answer = account_json(*account);
   nlohmann::json devices = nlohmann::json::array();
   sql::Statement q(store_.db,

@@ -40,5 +40,8 @@ class Tokens {
 
 // 401 unauthorized: no token, or one that signs in to nothing.
 Answer unauthorized();
+// The answer that turns away a request signed in to `account`: 401 without
+// one, 403 disabled for a disabled one; nothing when it may go on.
+std::optional<Answer> refusal(const std::optional<AccountRow>& account);
 
 }  // namespace tidewell::service::account
