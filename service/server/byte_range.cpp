@@ -1,7 +1,8 @@
 #include "service/server/byte_range.hpp"
 
-#include <charconv>
 #include <optional>
+
+#include "service/server/decimal_number.hpp"
 
 namespace tidewell::service {
 namespace {
@@ -10,15 +11,6 @@ std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
-}
-
-// Decimal digits only (no sign, no space inside), or nothing.
-std::optional<size_t> number(std::string_view s) {
-  if (s.empty()) return std::nullopt;
-  size_t value = 0;
-  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return value;
 }
 
 }  // namespace
@@ -35,17 +27,17 @@ RangeAnswer answer_for_range(std::string_view header, size_t length) {
   const std::string_view to = spec.substr(dash + 1);
 
   if (from.empty()) {  // "-N": the last N bytes
-    const auto suffix = number(to);
+    const auto suffix = decimal_number(to);
     if (!suffix) return {};
     if (*suffix == 0 || length == 0) return {RangeAnswer::unsatisfiable};
     const size_t n = std::min(*suffix, length);
     return {RangeAnswer::part, length - n, length - 1};
   }
-  const auto first = number(from);
+  const auto first = decimal_number(from);
   if (!first) return {};
   std::optional<size_t> last;
   if (!to.empty()) {
-    last = number(to);
+    last = decimal_number(to);
     if (!last || *last < *first) return {};
   }
   if (*first >= length) return {RangeAnswer::unsatisfiable};

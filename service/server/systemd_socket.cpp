@@ -6,22 +6,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "service/server/decimal_number.hpp"
+
 namespace tidewell::service {
 namespace {
 
-std::optional<long> number(const char* text) {
-  if (!text) return std::nullopt;
-  const std::string_view view(text);
-  long value = 0;
-  auto [end, ec] = std::from_chars(view.data(), view.data() + view.size(), value);
-  if (ec != std::errc() || end != view.data() + view.size()) return std::nullopt;
-  return value;
-}
+// An environment variable's number; nothing when unset or not one.
+std::optional<size_t> number(const char* text) { return text ? decimal_number(text) : std::nullopt; }
 
 }  // namespace
 
@@ -52,7 +47,7 @@ InheritedSocket take_systemd_socket(int first_fd) {
   const auto fds = number(fds_text);
   for (const char* name : {"LISTEN_PID", "LISTEN_FDS", "LISTEN_FDNAMES"}) ::unsetenv(name);
   // Variables meant for another process (a parent that did not clear them).
-  if (!pid || *pid != ::getpid()) return {};
+  if (!pid || *pid != static_cast<size_t>(::getpid())) return {};
   if (!fds || *fds != 1) {
     return {std::nullopt, std::string("systemd handed over ") + (fds_text ? fds_text : "no") +
                               " sockets; the service serves on exactly one (one ListenStream= in its .socket unit)"};
