@@ -1,8 +1,8 @@
 /**
  * The work the shell keeps running for the life of the page, whatever tab is
  * shown: solar terms for the planner, notification planning, sync, the tray's
- * texts, the icon design, the close-to-tray notice and the Events tab's order
- * made ahead. Each duty follows only
+ * texts, the icon design, the close-to-tray notice, and the Events tab's order
+ * and the search sheet's first needs made ahead. Each duty follows only
  * its own inputs, so a change of theme or text size restarts nothing.
  */
 import { useEffect, useMemo, useState } from "react";
@@ -34,6 +34,7 @@ import type { RegionKey } from "../words/valueLists";
 import { afterNextPaint } from "../shared/afterNextPaint";
 import { todayString } from "../calendar-core/dayKey";
 import { sharedScheduleOrder } from "./schedule/sharedScheduleOrder";
+import { prepareSearchAhead } from "./search/prepareSearchAhead";
 import { searchEvents, searchReminders } from "./search/sharedSearchRecords";
 import { useSyncSlot, useSyncTriggers } from "./syncDuty";
 
@@ -48,6 +49,8 @@ export interface BackgroundDutyOperations {
   updateTrayLabels: DesktopIntegration["updateTrayLabels"];
   applyAppIcon: DesktopIntegration["applyAppIcon"];
   listenHiddenToTray: DesktopIntegration["listenHiddenToTray"];
+  /** Starts making what the search sheet's first open and keystroke need; the answer stops it. */
+  prepareSearch(language: UiLanguage, region: RegionKey, lunar: LunarMonthTable): () => void;
 }
 
 export const LIVE_OPERATIONS: BackgroundDutyOperations = {
@@ -57,6 +60,7 @@ export const LIVE_OPERATIONS: BackgroundDutyOperations = {
   updateTrayLabels,
   applyAppIcon,
   listenHiddenToTray,
+  prepareSearch: prepareSearchAhead,
 };
 
 const NO_TERMS: readonly SolarTermDay[] = [];
@@ -187,4 +191,8 @@ export function useBackgroundDuties(operations: BackgroundDutyOperations = LIVE_
       current = false;
     };
   }, [events, reminders, lunarTable]);
+
+  // 10. What the search sheet's first open and keystroke need, in idle time.
+  const { prepareSearch } = operations;
+  useEffect(() => (lunarTable ? prepareSearch(language, region, lunarTable) : undefined), [prepareSearch, language, region, lunarTable]);
 }
