@@ -1,9 +1,10 @@
 /**
  * The work the shell keeps running for the life of the page, whatever tab is
  * shown: solar terms for the planner, notification planning, sync, the tray's
- * texts, the icon design, the close-to-tray notice, and the Events tab's order
- * and the search sheet's first needs made ahead. Each duty follows only
- * its own inputs, so a change of theme or text size restarts nothing.
+ * texts, the icon design, the close-to-tray notice, and the Events tab's order,
+ * the records' stored text and the search sheet's first needs made ahead.
+ * Each duty follows only its own inputs, so a change of theme or text size
+ * restarts nothing.
  */
 import { useEffect, useMemo, useState } from "react";
 import type { SolarTermDay } from "../calendar-core/almanacDay";
@@ -32,6 +33,7 @@ import type { UiLanguage } from "../words/languages";
 import { getSettings, useSettings } from "../settings/settingsStore";
 import type { RegionKey } from "../words/valueLists";
 import { afterNextPaint } from "../shared/afterNextPaint";
+import { inIdleSlices } from "../shared/idleSlices";
 import { todayString } from "../calendar-core/dayKey";
 import { sharedScheduleOrder } from "./schedule/sharedScheduleOrder";
 import { prepareSearchAhead } from "./search/prepareSearchAhead";
@@ -172,10 +174,12 @@ export function useBackgroundDuties(operations: BackgroundDutyOperations = LIVE_
 
   // 9. The Events tab's order and the search sheet's lists, made once the
   // records' change is on screen, so that the tab's and the sheet's first
-  // opens (and the tab's draw after a save) find them made.
+  // opens (and the tab's draw after a save) find them made; then, in idle
+  // time, the records' stored text, so that a save writes without making it.
   useEffect(() => {
     if (!lunarTable) return;
     let current = true;
+    let stopPreparing = () => {};
     void afterNextPaint().then(() => {
       if (!current) return;
       try {
@@ -186,9 +190,11 @@ export function useBackgroundDuties(operations: BackgroundDutyOperations = LIVE_
       } catch {
         // Only made ahead: the screens themselves show what a record they cannot read does.
       }
+      stopPreparing = inIdleSlices((timeLeft) => eventStore.prepareWrite(timeLeft) && reminderStore.prepareWrite(timeLeft));
     });
     return () => {
       current = false;
+      stopPreparing();
     };
   }, [events, reminders, lunarTable]);
 
