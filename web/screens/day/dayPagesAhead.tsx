@@ -53,7 +53,8 @@ export function drawDayPageOnce(host: HTMLElement, width: number, day: AheadDay,
   // No height: the page is laid out inside, but the screen's layout and scrolling stay as they are.
   box.style.cssText = `position:absolute;top:0;left:0;width:${width}px;height:0;overflow:hidden;visibility:hidden;pointer-events:none`;
   host.appendChild(box);
-  const root = createRoot(box);
+  // A page that fails to draw says so when it is drawn for real, inside the tab's error boundary.
+  const root = createRoot(box, { onUncaughtError: () => {} });
   try {
     flushSync(() => root.render(<DayDetail record={day.record} date={day.date} lunar={lunar} />));
     void box.firstElementChild?.getBoundingClientRect();
@@ -84,7 +85,8 @@ export function drawDayPagesAhead({ days, lunar, draw, schedule = whenIdle, sinc
       setTimeout(() => schedule(step), wait);
       return;
     }
-    while (next < days.length && drawnWith.has(days[next]!.record) && drawnWith.get(days[next]!.record) === lunar) next++;
+    const drawn = (day: AheadDay) => drawnWith.has(day.record) && drawnWith.get(day.record) === lunar;
+    while (next < days.length && drawn(days[next]!)) next++;
     const day = days[next];
     if (!day) return;
     next++;
