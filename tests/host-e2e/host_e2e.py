@@ -100,7 +100,12 @@ def pick_in_dialog(host, main, path, select_all):
     wid = focus_dialog(host, main)
     subprocess.run(["xdotool", "key", "ctrl+a" if select_all else "ctrl+l"], check=True)
     time.sleep(1.0)  # the location entry opens
-    subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
+    # Pasted, not typed: xdotool types a character the keymap lacks (every
+    # CJK one) by remapping a spare key for it, and a busy client that reads
+    # the key before the new map gets another character.
+    subprocess.run(["xclip", "-selection", "clipboard"], input=path.encode(), check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["xdotool", "key", "ctrl+v"], check=True)
     time.sleep(1.0)  # the entry's completion settles
     subprocess.run(["xdotool", "key", "Return"], check=True)
     wait_for(lambda: wid not in window_ids(host, only_visible=True), "the dialog to close")

@@ -33,6 +33,8 @@ describe("set stamps _mtime on changed records only", () => {
     ["an unchanged record without _mtime is stamped", [{ id: "A", title: "one" }, B], [{ id: "A", title: "one", _mtime: 999 }, B]],
     ["a record with its fields reordered counts as changed", [{ title: "one", id: "A", _mtime: 100 }, B], [{ title: "one", id: "A", _mtime: 999 }, B]],
     ["an unchanged record keeps the _mtime it brings", [{ ...A, _mtime: 50 }], [{ ...A, _mtime: 50 }]],
+    ["after a deletion each record is compared with its own earlier version", [{ ...B }], [B]],
+    ["a record moved into another's place is compared with its own", [{ ...B, title: "2" }, A], [{ id: "B", title: "2", _mtime: 999 }, A]],
   ])("%s", (_, next, expected) => {
     const store = storeWith([A, B]);
     expect(store.set(next, 999)).toBe(true);
@@ -46,6 +48,17 @@ describe("set stamps _mtime on changed records only", () => {
     const store = storeWith(text);
     store.set(store.get(), 999);
     expect(storedText()).toBe(text);
+  });
+
+  it("prepares the stored texts ahead only while there is time, and writes the same text after", () => {
+    const store = storeWith([A, B]);
+    expect(store.prepareWrite(() => false)).toBe(false);
+    expect(store.prepareWrite(() => true)).toBe(true);
+    const next = [{ ...A, title: "1" }, B, { id: "C", title: "c" }];
+    store.set(next, 999);
+    expect(storedText()).toBe(JSON.stringify(store.get()));
+    // The write made the texts of the records it wrote.
+    expect(store.prepareWrite(() => false)).toBe(true);
   });
 
   it("fingerprints ignore _mtime but not field order", () => {

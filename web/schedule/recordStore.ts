@@ -32,12 +32,38 @@ export interface RecordStore<T extends StoredRecord> {
    * lacks records the user had. Sync must not take their absence for deletions.
    */
   readonly degraded: boolean;
+  /**
+   * Makes ahead, until `timeLeft` says stop, the stored text of current
+   * records whose text a write would have to make; true once none is left.
+   */
+  prepareWrite(timeLeft: () => boolean): boolean;
 }
 
 /** A record's JSON text without `_mtime`, every other field in the order the record holds it. */
 export function recordFingerprint(record: StoredRecord): string {
   const { _mtime, ...content } = record;
   return JSON.stringify(content);
+}
+
+/**
+ * Each record's JSON text, made once per record object: records are replaced,
+ * never changed in place, so a write joins the texts it already has and makes
+ * only the changed records' texts.
+ */
+const recordTexts = new WeakMap<StoredRecord, string>();
+
+function recordText(record: StoredRecord): string {
+  let text = recordTexts.get(record);
+  if (text === undefined) {
+    text = JSON.stringify(record);
+    recordTexts.set(record, text);
+  }
+  return text;
+}
+
+/** The list's JSON text: what `JSON.stringify(list)` makes, from each record's kept text. */
+export function storedListText(list: readonly StoredRecord[]): string {
+  return `[${list.map(recordText).join(",")}]`;
 }
 
 /** Where the last stored text that could not be read in full is copied before it is overwritten. */
@@ -104,14 +130,22 @@ function readStorage(key: string): string | null | undefined {
 
 /** Stamps every record that is new, lacks `_mtime`, or differs in content from the current one of its id. */
 function stamp<T extends StoredRecord>(current: readonly T[], next: readonly T[], now: number, keep?: ReadonlySet<string>): T[] {
-  const before = new Map(current.map((record) => [record.id, record]));
-  const unchanged = (record: T) => {
-    const earlier = before.get(record.id);
+  let byId: Map<string, T> | null = null;
+  // A list handed back keeps most records where they were (an edit, an addition at the end):
+  // those are found in place, and the map of every id is made only for the others.
+  const earlierOf = (record: T, index: number) => {
+    const inPlace = current[index];
+    if (inPlace?.id === record.id) return inPlace;
+    byId ??= new Map(current.map((earlier) => [earlier.id, earlier]));
+    return byId.get(record.id);
+  };
+  const unchanged = (record: T, index: number) => {
+    const earlier = earlierOf(record, index);
     // A list handed back holds mostly the very records it was given: only the others are compared.
     return earlier === record || (earlier !== undefined && recordFingerprint(earlier) === recordFingerprint(record));
   };
-  return next.map((record) =>
-    record._mtime !== undefined && (keep?.has(record.id) || unchanged(record))
+  return next.map((record, index) =>
+    record._mtime !== undefined && (keep?.has(record.id) || unchanged(record, index))
       ? record
       : // An existing _mtime keeps its place; a missing one is added last.
         { ...record, _mtime: now },
@@ -138,7 +172,7 @@ export function createRecordStore<T extends StoredRecord>(
       localStorage.setItem(unreadableKey(key), pendingCopy);
       pendingCopy = null;
     }
-    localStorage.setItem(key, JSON.stringify(list));
+    localStorage.setItem(key, storedListText(list));
     written = true;
   });
 
@@ -158,5 +192,13 @@ export function createRecordStore<T extends StoredRecord>(
     },
     // Unreadable storage may still hold records: nothing here says they were deleted.
     degraded: stored === undefined || loaded.unreadableText !== null,
+    prepareWrite(timeLeft) {
+      for (const record of store.get()) {
+        if (recordTexts.has(record)) continue;
+        if (!timeLeft()) return false;
+        recordText(record);
+      }
+      return true;
+    },
   };
 }

@@ -172,6 +172,8 @@ describe("the order brought up to an edit", () => {
     ["a record added at the end, on a day the reminders share", [...events, event("D", { start: "2025-03-02", end: "2025-03-02" })]],
     ["a series added at the end", [...events, event("S", { recurrence: "daily", start: "2025-02-27", end: "2025-02-27" })]],
     ["an edit and an addition together", [event("A", { start: "2025-03-05", end: "2025-03-05" }), events[1]!, events[2]!, event("E")]],
+    ["a series' title changed, its days kept", [events[0]!, { ...events[1]!, title: "Renamed" }, events[2]!]],
+    ["a series moved to other days", [events[0]!, event("B", { recurrence: "daily", start: "2025-03-04", end: "2025-03-04" }), events[2]!]],
   ])("matches a full ordering after %s", (_, after) => {
     const updated = updatedScheduleOrder(before, after, "2025-03-01");
     expect(updated).not.toBeNull();

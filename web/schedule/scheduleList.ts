@@ -52,11 +52,14 @@ const SEPARATOR = " · ";
 /*
  * A row of the list is one number: its day (offset to stay positive; undated
  * rows on a day after every real one) times POSITION_SPAN plus its record's
- * position (events first, then reminders, each in store order). Ordering the
- * numbers orders the rows by date, then events before reminders, then store
- * order, and a row's texts are made only when it is drawn.
+ * position (an event's index in its store, a reminder's index from
+ * REMINDERS_FROM on). Ordering the numbers orders the rows by date, then
+ * events before reminders, then store order, and a row's texts are made only
+ * when it is drawn. A new event leaves every other row's number as it was.
  */
 const POSITION_SPAN = 2 ** 22;
+/** Above the index of any event local storage can hold. */
+const REMINDERS_FROM = 2 ** 21;
 /** Above the day number of any four-digit year's day. */
 const DAY_OFFSET = 2 ** 22;
 const UNDATED = DAY_OFFSET;
@@ -89,18 +92,23 @@ export function scheduleOrder(
   reminders.forEach((rule, index) => {
     const canDate = !rule.usesLunarCalendar || rule.kind === "countdown" || lunarTable !== null;
     const [date = null] = canDate ? reminderOccurrences(rule, today, 1, lunarTable) : [];
-    keys.push(rowKey(date === null ? null : dayNumber(date), events.length + index));
+    keys.push(rowKey(date === null ? null : dayNumber(date), REMINDERS_FROM + index));
   });
   return { events, reminders, rows: Float64Array.from(keys).sort() };
+}
+
+/** The rows of the event at `position`, ascending. */
+function eventRows(event: ScheduleEvent, position: number, today: DayNumber): number[] {
+  return upcomingOccurrenceNumbers(event, today).map((day) => rowKey(day, position));
 }
 
 /**
  * `previous` (made for the same reminders, `today` and `lunarTable`) brought
  * up to `events`, where the list differs from the one `previous` was made of
  * only in records replaced in place and records added at its end, as an edit
- * or a new event leaves it: only those records' rows are made, so a save
- * costs the same at any number of records. Null when the lists differ
- * otherwise (a deletion, a reordering), for a full `scheduleOrder`.
+ * or a new event leaves it: only those records' rows are found, taken out and
+ * put in, so a save costs the same at any number of records. Null when the
+ * lists differ otherwise (a deletion, a reordering), for a full `scheduleOrder`.
  */
 export function updatedScheduleOrder(
   previous: ScheduleOrder,
@@ -115,36 +123,75 @@ export function updatedScheduleOrder(
   }
   // Beyond a few records a full ordering is as quick and simpler to trust.
   if (changed.length > 64) return null;
-  const gone = new Set(changed.filter((position) => position < before.length));
-  const shift = events.length - before.length;
   const todayNumber = dayNumber(today);
+  const removed: number[] = [];
   const added: number[] = [];
   for (const position of changed) {
-    for (const day of upcomingOccurrenceNumbers(events[position]!, todayNumber)) added.push(rowKey(day, position));
+    // A replaced record's rows are the ones its earlier version was given.
+    if (position < before.length) removed.push(...eventRows(before[position]!, position, todayNumber));
+    added.push(...eventRows(events[position]!, position, todayNumber));
   }
-  added.sort((a, b) => a - b);
-  // One pass over the kept rows, in order, with the few new ones merged in.
-  const rows = new Float64Array(previous.rows.length + added.length);
+  const rows = withRowsChanged(previous.rows, removed.sort(ascending), added.sort(ascending));
+  return rows && { events, reminders: previous.reminders, rows };
+}
+
+const ascending = (a: number, b: number) => a - b;
+
+/** The first index of `rows` (ascending) from `from` on whose row is not below `row`. */
+function firstNotBelow(rows: Float64Array, row: number, from: number): number {
+  let low = from;
+  let high = rows.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (rows[middle]! < row) low = middle + 1;
+    else high = middle;
+  }
+  return low;
+}
+
+/**
+ * `rows` without `removed` and with `added` (both ascending), still ascending,
+ * copied in runs between the few places that change; null when a row to
+ * remove is not there.
+ */
+function withRowsChanged(rows: Float64Array, removed: readonly number[], added: readonly number[]): Float64Array | null {
+  const result = new Float64Array(rows.length - removed.length + added.length);
+  let from = 0;
   let size = 0;
-  let next = 0;
-  for (const row of previous.rows) {
-    const position = row % POSITION_SPAN;
-    if (position < before.length && gone.has(position)) continue;
-    // Reminders follow the events: one more event moves each reminder's position, not its place.
-    const kept = position >= before.length ? row + shift : row;
-    while (next < added.length && added[next]! < kept) rows[size++] = added[next++]!;
-    rows[size++] = kept;
+  const copyUpTo = (end: number) => {
+    result.set(rows.subarray(from, end), size);
+    size += end - from;
+    from = end;
+  };
+  let r = 0;
+  let a = 0;
+  while (r < removed.length || a < added.length) {
+    // The same row taken out and put back (an edit that kept a day) is taken out first.
+    if (r < removed.length && (a >= added.length || removed[r]! <= added[a]!)) {
+      const at = firstNotBelow(rows, removed[r++]!, from);
+      if (rows[at] !== removed[r - 1]) return null;
+      copyUpTo(at);
+      from = at + 1;
+    } else {
+      copyUpTo(firstNotBelow(rows, added[a]!, from));
+      result[size++] = added[a++]!;
+    }
   }
-  while (next < added.length) rows[size++] = added[next++]!;
-  return { events, reminders: previous.reminders, rows: rows.subarray(0, size) };
+  copyUpTo(rows.length);
+  return result;
 }
 
 /** The rows the filter shows, in order. */
 export function filteredRows(order: ScheduleOrder, filter: ScheduleFilter): Float64Array {
   if (filter === "all") return order.rows;
-  const events = order.events.length;
-  const wanted = filter === "events" ? (position: number) => position < events : (position: number) => position >= events;
+  const wanted = filter === "events" ? (position: number) => position < REMINDERS_FROM : (position: number) => position >= REMINDERS_FROM;
   return order.rows.filter((row) => wanted(row % POSITION_SPAN));
+}
+
+/** The record a row of `order` belongs to. */
+export function rowRecord(order: ScheduleOrder, row: number): ScheduleEvent | ReminderRule {
+  const position = row % POSITION_SPAN;
+  return position < REMINDERS_FROM ? order.events[position]! : order.reminders[position - REMINDERS_FROM]!;
 }
 
 const joinParts = (parts: readonly (string | null)[]) => parts.filter((part): part is string => !!part).join(SEPARATOR);
@@ -160,8 +207,8 @@ export function scheduleEntry(
   const position = row % POSITION_SPAN;
   const dayPart = Math.floor(row / POSITION_SPAN) - DAY_OFFSET;
   const date = dayPart === UNDATED ? null : dayKeyFromNumber(dayPart);
-  const record = order.events[position];
-  if (record !== undefined && date !== null) {
+  if (position < REMINDERS_FROM) {
+    const record = order.events[position]!;
     const repeating = isRepeatingLocalEvent(record);
     return {
       date,
@@ -176,7 +223,7 @@ export function scheduleEntry(
       opens: { kind: "event", record, occurrence: repeating ? date : null },
     };
   }
-  const rule = order.reminders[position - order.events.length]!;
+  const rule = order.reminders[position - REMINDERS_FROM]!;
   const state = !rule.isEnabled
     ? t("ReminderStrings.pausedLine")
     : permission !== null && permission !== "granted"

@@ -17,6 +17,7 @@ import { newReminderRule } from "../schedule/reminderRule";
 import {
   SCHEDULE_FILTERS,
   filteredRows,
+  rowRecord,
   scheduleEntry,
   type ScheduleEntry,
   type ScheduleFilter,
@@ -41,19 +42,22 @@ export function ScheduleScreen() {
 
   const order = sharedScheduleOrder(events, reminders, today, lunarTable);
   const rows = useMemo(() => filteredRows(order, filter), [order, filter]);
-  const shownPermission = answered ? permission : null;
-  // Each drawn row's entry is made once for this list and these texts.
-  const entryAt = useMemo(() => {
-    const made = new Map<number, ScheduleEntry>();
-    return (index: number) => {
-      let entry = made.get(index);
-      if (!entry) {
-        entry = scheduleEntry(order, rows[index]!, language, shownPermission);
-        made.set(index, entry);
-      }
+  // Rows look the same while the answer is awaited as once it is "granted": no badge.
+  const rowPermission = answered && permission !== "granted" ? permission : null;
+  // Each drawn row's entry is made once for these texts and kept while its
+  // record stays the same, so a save draws again only the rows it changed.
+  const made = useMemo(() => new Map<number, ScheduleEntry>(), [language, rowPermission]);
+  const entryAt = useMemo(
+    () => (index: number) => {
+      const row = rows[index]!;
+      const kept = made.get(row);
+      if (kept && entryRecord(kept) === rowRecord(order, row)) return kept;
+      const entry = scheduleEntry(order, row, language, rowPermission);
+      made.set(row, entry);
       return entry;
-    };
-  }, [order, rows, language, shownPermission]);
+    },
+    [made, order, rows, language, rowPermission],
+  );
 
   const close = () => setOpen(null);
   const denied = answered && permission === "denied";
@@ -115,6 +119,8 @@ export function ScheduleScreen() {
     </section>
   );
 }
+
+const entryRecord = (entry: ScheduleEntry) => (entry.opens.kind === "event" ? entry.opens.record : entry.opens.rule);
 
 interface FilterTabsProps {
   readonly language: UiLanguage;

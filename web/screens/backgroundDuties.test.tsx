@@ -49,6 +49,7 @@ function fakeOperations() {
       listening++;
       return async () => void listening--;
     },
+    prepareSearch: () => () => {},
   };
   return { operations, plans, packs, sent, table, listening: () => listening };
 }

@@ -1,9 +1,10 @@
 /**
  * The work the shell keeps running for the life of the page, whatever tab is
  * shown: solar terms for the planner, notification planning, sync, the tray's
- * texts, the icon design, the close-to-tray notice and the Events tab's order
- * made ahead. Each duty follows only
- * its own inputs, so a change of theme or text size restarts nothing.
+ * texts, the icon design, the close-to-tray notice, and the Events tab's order,
+ * the records' stored text and the search sheet's first needs made ahead.
+ * Each duty follows only its own inputs, so a change of theme or text size
+ * restarts nothing.
  */
 import { useEffect, useMemo, useState } from "react";
 import type { SolarTermDay } from "../calendar-core/almanacDay";
@@ -32,8 +33,10 @@ import type { UiLanguage } from "../words/languages";
 import { getSettings, useSettings } from "../settings/settingsStore";
 import type { RegionKey } from "../words/valueLists";
 import { afterNextPaint } from "../shared/afterNextPaint";
+import { inIdleSlices } from "../shared/idleSlices";
 import { todayString } from "../calendar-core/dayKey";
 import { sharedScheduleOrder } from "./schedule/sharedScheduleOrder";
+import { prepareSearchAhead } from "./search/prepareSearchAhead";
 import { searchEvents, searchReminders } from "./search/sharedSearchRecords";
 import { useSyncSlot, useSyncTriggers } from "./syncDuty";
 
@@ -48,6 +51,8 @@ export interface BackgroundDutyOperations {
   updateTrayLabels: DesktopIntegration["updateTrayLabels"];
   applyAppIcon: DesktopIntegration["applyAppIcon"];
   listenHiddenToTray: DesktopIntegration["listenHiddenToTray"];
+  /** Starts making what the search sheet's first open and keystroke need; the answer stops it. */
+  prepareSearch(language: UiLanguage, region: RegionKey, lunar: LunarMonthTable): () => void;
 }
 
 export const LIVE_OPERATIONS: BackgroundDutyOperations = {
@@ -57,6 +62,7 @@ export const LIVE_OPERATIONS: BackgroundDutyOperations = {
   updateTrayLabels,
   applyAppIcon,
   listenHiddenToTray,
+  prepareSearch: prepareSearchAhead,
 };
 
 const NO_TERMS: readonly SolarTermDay[] = [];
@@ -168,10 +174,12 @@ export function useBackgroundDuties(operations: BackgroundDutyOperations = LIVE_
 
   // 9. The Events tab's order and the search sheet's lists, made once the
   // records' change is on screen, so that the tab's and the sheet's first
-  // opens (and the tab's draw after a save) find them made.
+  // opens (and the tab's draw after a save) find them made; then, in idle
+  // time, the records' stored text, so that a save writes without making it.
   useEffect(() => {
     if (!lunarTable) return;
     let current = true;
+    let stopPreparing = () => {};
     void afterNextPaint().then(() => {
       if (!current) return;
       try {
@@ -182,9 +190,15 @@ export function useBackgroundDuties(operations: BackgroundDutyOperations = LIVE_
       } catch {
         // Only made ahead: the screens themselves show what a record they cannot read does.
       }
+      stopPreparing = inIdleSlices((timeLeft) => eventStore.prepareWrite(timeLeft) && reminderStore.prepareWrite(timeLeft));
     });
     return () => {
       current = false;
+      stopPreparing();
     };
   }, [events, reminders, lunarTable]);
+
+  // 10. What the search sheet's first open and keystroke need, in idle time.
+  const { prepareSearch } = operations;
+  useEffect(() => (lunarTable ? prepareSearch(language, region, lunarTable) : undefined), [prepareSearch, language, region, lunarTable]);
 }

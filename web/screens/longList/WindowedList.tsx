@@ -37,6 +37,12 @@ export interface WindowedListProps<Row> {
   readonly renderRow: (row: Row, index: number) => ReactNode;
   /** A row's height in CSS pixels before any row was measured. */
   readonly firstEstimate: number;
+  /**
+   * The list begins near the top of its view (a screen's own list): its first
+   * rows are drawn with the list, before its place is measured, instead of a
+   * drawing later.
+   */
+  readonly startsInView?: boolean;
 }
 
 /** What the list knows of its rows' heights, in the list's own CSS pixels. */
@@ -55,7 +61,7 @@ const newHeights = (count: number, estimate: number, measured: boolean, gap: num
   measuredAt: "",
 });
 
-export function WindowedList<Row>({ className, count, rowAt, keyOf, renderRow, firstEstimate }: WindowedListProps<Row>) {
+export function WindowedList<Row>({ className, count, rowAt, keyOf, renderRow, firstEstimate, startsInView = false }: WindowedListProps<Row>) {
   const listRef = useRef<HTMLUListElement>(null);
   // Measured heights belong to one list; a new list starts from the last one's typical row.
   const heightsRef = useRef<{ rowAt: (index: number) => Row; heights: Heights } | null>(null);
@@ -72,11 +78,13 @@ export function WindowedList<Row>({ className, count, rowAt, keyOf, renderRow, f
   // The band of the list in view, in the list's pixels; none until the list is in the page and
   // measured (before the first paint), so a list below the view draws no rows it would drop at once.
   const [band, setBand] = useState<{ top: number; bottom: number } | null>(null);
+  // Until then a list that begins near the top of its view takes the view's height from its top.
+  const shownBand = band ?? (startsInView ? { top: 0, bottom: window.innerHeight } : null);
   // The focused row of this list; a new list has none.
   const [focus, setFocus] = useState<{ readonly heights: Heights; readonly index: number } | null>(null);
   const focused = focus?.heights === heights ? focus.index : null;
 
-  const inView = band && rowsInView(tops, heights.values, band.top, band.bottom, OVERSCAN);
+  const inView = shownBand && rowsInView(tops, heights.values, shownBand.top, shownBand.bottom, OVERSCAN);
   const aroundFocus: RowSpan | null =
     focused !== null && focused < count ? { first: focused - OVERSCAN, last: focused + OVERSCAN } : null;
   const ends: RowSpan[] = count > 0 ? [{ first: 0, last: 0 }, { first: count - 1, last: count - 1 }] : [];
@@ -91,15 +99,16 @@ export function WindowedList<Row>({ className, count, rowAt, keyOf, renderRow, f
   // Taken again after each drawing: the text size (a zoom) may have changed.
   const scaleRef = useRef(1);
 
-  /** Follows the view; draws again only when the rows in view change. */
-  const follow = useCallback(() => {
+  /** Follows the view over rows at `tops`; draws again only when the rows in view change. */
+  const followAt = useCallback((tops: Float64Array) => {
     const list = listRef.current;
     if (!list) return;
     const next = visibleBand(list, scrollerRef.current, scaleRef.current);
-    const span = rowsInView(topsRef.current, heightsRef.current!.heights.values, next.top, next.bottom, OVERSCAN);
+    const span = rowsInView(tops, heightsRef.current!.heights.values, next.top, next.bottom, OVERSCAN);
     const current = inViewRef.current;
     if (span?.first !== current?.first || span?.last !== current?.last) setBand(next);
   }, []);
+  const follow = useCallback(() => followAt(topsRef.current), [followAt]);
 
   // Scrolling and resizing move the view (registered first: the measuring below reads the scroller).
   useLayoutEffect(() => {
@@ -160,8 +169,13 @@ export function WindowedList<Row>({ className, count, rowAt, keyOf, renderRow, f
         changed = true;
       }
     }
-    if (changed) setMeasuredVersion((v) => v + 1);
-    else follow();
+    if (!changed) {
+      follow();
+      return;
+    }
+    // The next drawing has the new heights and the rows they bring into view, in one pass.
+    setMeasuredVersion((v) => v + 1);
+    followAt(rowTops(heights.values, heights.gap));
   });
 
   const onFocus = (event: FocusEvent<HTMLUListElement>) => {

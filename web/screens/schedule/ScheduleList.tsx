@@ -33,6 +33,7 @@ export function ScheduleList({ language, count, entryAt, onOpen }: ScheduleListP
       keyOf={entryKey}
       renderRow={renderRow}
       firstEstimate={FIRST_ESTIMATE}
+      startsInView
     />
   );
 }

@@ -6,11 +6,9 @@
 import { useCallback, useMemo, useState } from "react";
 import { openDataPack } from "../../calendar-core/dataPackRuntime";
 import { parseDayKey, SUPPORTED_YEARS, todayString, type DayKey } from "../../calendar-core/dayKey";
-import { searchNames } from "../../calendar-core/searchIndex";
 import { parseSearchQuery } from "../../calendar-core/searchQuery";
-import { SEARCH_GROUPS, searchCalendar, type SearchContext, type SearchResult } from "../../calendar-core/searchCalendar";
+import { SEARCH_GROUPS, searchCalendar, type SearchResult } from "../../calendar-core/searchCalendar";
 import { useLunarLookup } from "../../calendar-core/useLunarLookup";
-import { dayMonthOrderOf } from "../../calendar-core/writtenDate";
 import { EventEditor } from "../schedule/EventEditor";
 import { ReminderEditor } from "../schedule/ReminderEditor";
 import { eventStore, reminderStore } from "../../schedule/stores";
@@ -20,7 +18,7 @@ import { translate } from "../../words/translate";
 import { WindowedList } from "../longList/WindowedList";
 import { Sheet } from "../sheet/Sheet";
 import { useShownNames } from "./useShownNames";
-import { searchEvents, searchReminders } from "./sharedSearchRecords";
+import { searchEvents, searchReminders, searchSheetContext, sharedSearchNames } from "./sharedSearchRecords";
 import { useSolarTermDates } from "./useSolarTermDates";
 
 export interface SearchSheetProps {
@@ -57,23 +55,10 @@ export function SearchSheet({ onPickDate, onClose }: SearchSheetProps) {
   // lower-cased; and the names of the terms and festivals.
   const reminderDates = searchReminders(reminders, today, lunar);
   const eventFields = searchEvents(events);
-  const names = useMemo(() => searchNames(language, shown), [language, shown]);
+  const names = sharedSearchNames(language, shown);
 
-  const context: SearchContext = useMemo(
-    () => ({
-      language,
-      today,
-      lunar,
-      events: eventFields,
-      reminders: reminderDates,
-      names,
-      termDate: (year, index) => {
-        const list = terms.get(year);
-        return list && list.length === 24 ? (list[index] ?? null) : null;
-      },
-      // The date field shows days in the web view's locale, so typed days read in its order.
-      dayMonthOrder: dayMonthOrderOf(),
-    }),
+  const context = useMemo(
+    () => searchSheetContext(language, today, lunar, eventFields, reminderDates, names, terms),
     [language, today, lunar, eventFields, reminderDates, names, terms],
   );
   const answer = useMemo(() => searchCalendar(query, context), [query, context]);

@@ -1,15 +1,20 @@
 /**
  * The search sheet's view of the records: every title folded for matching and
- * each reminder's next date. The sheet is made afresh on every open; the last
- * lists outlive it, and the shell makes them once a change of the records is
- * on screen, so an open with unchanged records prepares nothing.
+ * each reminder's next date; and the names of the terms and festivals it
+ * compares. The sheet is made afresh on every open; the last lists and names
+ * outlive it, and the shell makes them ahead (the lists once a change of the
+ * records is on screen), so an open with unchanged records prepares nothing.
  */
 import type { DayKey } from "../../calendar-core/dayKey";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
-import { searchTitle, type SearchEvent, type SearchReminder } from "../../calendar-core/searchIndex";
+import type { SearchContext } from "../../calendar-core/searchCalendar";
+import { searchNames, searchTitle, type SearchEvent, type SearchNames, type SearchReminder } from "../../calendar-core/searchIndex";
+import { dayMonthOrderOf, type DayMonthOrder } from "../../calendar-core/writtenDate";
 import { reminderOccurrences } from "../../schedule/reminderDates";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
+import type { UiLanguage } from "../../words/languages";
+import type { TermDates } from "./useSolarTermDates";
 
 /** The last answer of `make`, kept while its inputs stay the same (by identity). */
 function lastOf<A extends readonly unknown[], R>(make: (...inputs: A) => R): (...inputs: A) => R {
@@ -35,3 +40,43 @@ export const searchReminders = lastOf(
       next: reminderOccurrences(rule, today, 1, lunar)[0] ?? null,
     })),
 );
+
+/** `searchNames`, kept while the language and the shown names stay the same. */
+export const sharedSearchNames = lastOf(searchNames);
+
+let webViewOrder: DayMonthOrder | null = null;
+
+/**
+ * The order of the web view's numeric dates (`dayMonthOrderOf`), read once:
+ * the locale stays the page's for its life, and building a date format is
+ * slow in some engines.
+ */
+export function webViewDayMonthOrder(): DayMonthOrder {
+  return (webViewOrder ??= dayMonthOrderOf());
+}
+
+/** What a search in the sheet reads: the lists and names above, the lunar table and the terms' dates. */
+export function searchSheetContext(
+  language: UiLanguage,
+  today: DayKey,
+  lunar: LunarMonthTable | null,
+  events: readonly SearchEvent[],
+  reminders: readonly SearchReminder[],
+  names: SearchNames,
+  terms: TermDates,
+): SearchContext {
+  return {
+    language,
+    today,
+    lunar,
+    events,
+    reminders,
+    names,
+    termDate: (year, index) => {
+      const list = terms.get(year);
+      return list && list.length === 24 ? (list[index] ?? null) : null;
+    },
+    // The date field shows days in the web view's locale, so typed days read in its order.
+    dayMonthOrder: webViewDayMonthOrder(),
+  };
+}

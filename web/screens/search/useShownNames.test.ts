@@ -3,7 +3,7 @@ import type { DataPack } from "../../calendar-core/dataPack";
 import { formatDayKey, type DayKey } from "../../calendar-core/dayKey";
 import { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import { LUNAR_CHINA_2019_2026 } from "../../calendar-core/testSupport/lunarChina2019to2026";
-import { readShownNames } from "./useShownNames";
+import { knownShownNames, loadShownNames, readShownNames } from "./useShownNames";
 
 const lunar = LunarMonthTable.fromRows(LUNAR_CHINA_2019_2026);
 
@@ -34,5 +34,13 @@ describe("the names a pack shows", () => {
   it("takes no term names from a year without exactly 24, and no festival names without the lunar table", async () => {
     const names = await readShownNames(pack(23), null, 2025);
     expect([names.terms.size, names.festivals.size]).toEqual([0, 0]);
+  });
+
+  it("keeps a whole read with the pack, and reads again after a festival day failed", async () => {
+    const failing = pack(24);
+    await loadShownNames(failing, lunar, 2025);
+    expect(knownShownNames(failing, lunar, 2025)).toBeUndefined();
+    const names = await loadShownNames(failing, lunar, 2024);
+    expect([knownShownNames(failing, lunar, 2024), knownShownNames(failing, null, 2024), knownShownNames(failing, lunar, 2025)]).toEqual([names, undefined, undefined]);
   });
 });

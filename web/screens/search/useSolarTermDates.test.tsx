@@ -4,7 +4,7 @@ import type { DataPack } from "../../calendar-core/dataPack";
 import type { DayKey } from "../../calendar-core/dayKey";
 import type { UiLanguage } from "../../words/languages";
 import type { RegionKey } from "../../words/valueLists";
-import { useSolarTermDates, type TermDates } from "./useSolarTermDates";
+import { loadTermDates, useSolarTermDates, type TermDates } from "./useSolarTermDates";
 
 declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
@@ -71,5 +71,21 @@ describe("solar-term dates of a search sheet", () => {
     // Only the Korean answer stands.
     expect(packs.asked).toEqual(["en/taiwan/2025", "en/taiwan/2026", "ko/taiwan/2025", "ko/taiwan/2026"]);
     expect([...seen.keys()]).toEqual([2025, 2026]);
+  });
+
+  it("draws its first frame with the dates read from the pack before, and asks nothing more", async () => {
+    const packs = fakePacks();
+    const pack = await packs.open("en", "taiwan");
+    const reading = loadTermDates(pack, [2025, 2026]);
+    await packs.answerAll();
+    await reading;
+    const firstDrawn: TermDates[] = [];
+    function FirstFrame() {
+      firstDrawn.push(useSolarTermDates("en", "taiwan", [2025, 2026], packs.open, () => pack));
+      return null;
+    }
+    await act(async () => root.render(<FirstFrame />));
+    expect([...firstDrawn[0]!.keys()]).toEqual([2025, 2026]);
+    expect(packs.asked).toEqual(["en/taiwan/2025", "en/taiwan/2026"]);
   });
 });

@@ -1,0 +1,118 @@
+/**
+ * What the search sheet's first open and first keystroke would otherwise make
+ * while the user waits, made ahead once the calendar is on screen, one small
+ * step per idle period: the collator and date formats search reads with, the
+ * pack's term dates and shown names, the names search compares, a first
+ * search over the real records (the web view runs code that has never run
+ * slowly, and far faster once it has), and the style of the sheet and its
+ * rows (the engine's first styling of an element kind is slow). Everything is
+ * kept where the sheet finds it; a sheet opened before the end makes the rest
+ * itself, as it always could.
+ */
+import type { DataPack } from "../../calendar-core/dataPack";
+import { openDataPack } from "../../calendar-core/dataPackRuntime";
+import { parseDayKey, todayString } from "../../calendar-core/dayKey";
+import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
+import { whenIdle, type IdleScheduler } from "../../calendar-core/prefetchPackYears";
+import { inSupportedYears, searchCalendar } from "../../calendar-core/searchCalendar";
+import { NO_SHOWN_NAMES, type ShownNames } from "../../calendar-core/searchIndex";
+import { prepareTextComparison } from "../../calendar-core/searchText";
+import { solarTermName, type SolarTermIndex } from "../../calendar-core/solarTermNames";
+import { prepareDateReading } from "../../calendar-core/writtenDate";
+import { eventStore, reminderStore } from "../../schedule/stores";
+import { afterNextPaint } from "../../shared/afterNextPaint";
+import type { UiLanguage } from "../../words/languages";
+import type { RegionKey } from "../../words/valueLists";
+import { searchEvents, searchReminders, searchSheetContext, sharedSearchNames, webViewDayMonthOrder } from "./sharedSearchRecords";
+import { loadShownNames } from "./useShownNames";
+import { loadTermDates } from "./useSolarTermDates";
+
+export interface SearchAheadDeps {
+  readonly open?: (language: UiLanguage, region: RegionKey) => Promise<DataPack>;
+  readonly schedule?: IdleScheduler;
+  /** Where sheets are drawn; the rows' style is prepared there (none: not prepared). */
+  readonly sheetHost?: () => HTMLElement | null;
+}
+
+const mainArea = () => document.querySelector<HTMLElement>("main.content");
+
+/** Starts the preparation for this language, region and lunar table; the answer stops it. */
+export function prepareSearchAhead(
+  language: UiLanguage,
+  region: RegionKey,
+  lunar: LunarMonthTable,
+  { open = openDataPack, schedule = whenIdle, sheetHost = mainArea }: SearchAheadDeps = {},
+): () => void {
+  let stopped = false;
+  const today = todayString();
+  const thisYear = parseDayKey(today)[0];
+  let pack: DataPack | null = null;
+  let shown: ShownNames = NO_SHOWN_NAMES;
+
+  const steps: (() => unknown)[] = [
+    async () => {
+      // The calendar opened this pack for its first view; the steps start once that view is drawn.
+      pack = await open(language, region);
+      await afterNextPaint();
+    },
+    prepareTextComparison,
+    prepareDateReading,
+    webViewDayMonthOrder,
+    () => loadTermDates(pack!, [thisYear, thisYear + 1].filter(inSupportedYears)),
+    async () => void (shown = await loadShownNames(pack!, lunar, thisYear)),
+    () => sharedSearchNames(language, shown),
+    () => styleSheetAhead(sheetHost()),
+    () => {
+      const events = searchEvents(eventStore.get());
+      const reminders = searchReminders(reminderStore.get(), today, lunar);
+      const context = searchSheetContext(language, today, lunar, events, reminders, sharedSearchNames(language, shown), new Map());
+      // A name and a date: between them they take every path a keystroke takes.
+      for (const typed of [solarTermName(0 as SolarTermIndex, language), today]) searchCalendar(typed, context);
+    },
+  ];
+
+  const run = (index: number) => {
+    const step = steps[index];
+    if (!step) return;
+    schedule(async () => {
+      if (stopped) return;
+      try {
+        await step();
+      } catch {
+        // Only made ahead: the sheet makes what it needs itself.
+        return;
+      }
+      run(index + 1);
+    });
+  };
+  run(0);
+  return () => {
+    stopped = true;
+  };
+}
+
+/**
+ * Styles and lays out, once and unseen, the elements a search sheet and its
+ * result rows are made of, with the same classes, in the same place: the
+ * engine's first styling of each kind (its selector matching, the fonts of
+ * each size and weight) is then done, not left to the first open and
+ * keystroke. Added and removed within one task, so it is never painted.
+ */
+function styleSheetAhead(host: HTMLElement | null): void {
+  if (!host) return;
+  const back = document.createElement("div");
+  back.className = "sheet-back";
+  back.style.visibility = "hidden";
+  back.setAttribute("aria-hidden", "true");
+  back.innerHTML =
+    '<div class="sheet search-sheet"><h2 class="sheet-title">.</h2>' +
+    '<div class="search-head"><input type="search" placeholder="." tabindex="-1"><button type="button" class="link" tabindex="-1">.</button></div>' +
+    '<section><h2 class="group-title">.</h2><ul class="search-list"><li><button type="button" class="search-row" tabindex="-1"><span>.</span><small>0</small></button></li></ul></section>' +
+    '<p class="footnote">.</p></div>';
+  host.append(back);
+  try {
+    void back.offsetHeight;
+  } finally {
+    back.remove();
+  }
+}

@@ -1,0 +1,31 @@
+/** The longest slice: an input that arrives meanwhile waits no longer than this. */
+const SLICE_MS = 4;
+/** Between slices where the engine has no idle callbacks: a frame's time for the page's own work. */
+const FALLBACK_GAP_MS = 16;
+
+/**
+ * Runs `slice` in the page's idle time, one short slice per idle period,
+ * until it answers true (all done). A slice works while `timeLeft()` holds.
+ * Answers a function that drops what is left.
+ */
+export function inIdleSlices(slice: (timeLeft: () => boolean) => boolean): () => void {
+  let stopped = false;
+  let idle: number | undefined;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const run = (deadline?: IdleDeadline) => {
+    if (stopped) return;
+    const room = Math.max(1, Math.min(SLICE_MS, deadline?.timeRemaining() ?? SLICE_MS));
+    const end = performance.now() + room;
+    if (!slice(() => performance.now() < end)) next();
+  };
+  const next = () => {
+    if (typeof globalThis.requestIdleCallback === "function") idle = globalThis.requestIdleCallback(run);
+    else timer = setTimeout(run, FALLBACK_GAP_MS);
+  };
+  next();
+  return () => {
+    stopped = true;
+    if (idle !== undefined) globalThis.cancelIdleCallback?.(idle);
+    clearTimeout(timer);
+  };
+}
