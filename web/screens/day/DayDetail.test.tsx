@@ -189,41 +189,37 @@ describe("pages drawn ahead", () => {
     expect(container.children).toHaveLength(0);
   });
 
-  it("are drawn nearest first, once each per lunar table, only once input has been still, and stop when asked", () => {
-    vi.useFakeTimers();
-    const steps: (() => unknown)[] = [];
-    const run = () => {
-      while (steps.length > 0) steps.shift()!();
+  it("are drawn in order, one a slice, once each per lunar table, only once input has been still", () => {
+    // The slices run by hand: each run is one idle period.
+    let slice: (() => boolean) | null = null;
+    const slices = (work: (timeLeft: () => boolean) => boolean) => {
+      slice = () => work(() => true);
+      return () => {};
+    };
+    const runToEnd = () => {
+      while (!slice!()) {}
     };
     let since = STILL_AFTER_INPUT_MS;
     const drawn: number[] = [];
     const days = [day(3), day(1), day(2)];
     const ahead = (lunar: LunarMonthTable | null, list = days) =>
-      drawDayPagesAhead({ days: list, lunar, draw: (d) => drawn.push(d.date.day), schedule: (s) => steps.push(s), sinceInput: () => since });
+      drawDayPagesAhead({ days: list, lunar, draw: (d) => drawn.push(d.date.day), slices, sinceInput: () => since });
 
     ahead(null);
-    steps.shift()!();
+    expect(slice!()).toBe(false);
     expect(drawn).toEqual([3]);
-    // A key just pressed: the next step waits until input has been still long enough.
+    // A key just pressed: nothing is drawn until input has been still long enough.
     since = 200;
-    steps.shift()!();
-    expect(steps).toHaveLength(0);
+    expect(slice!()).toBe(false);
+    expect(drawn).toEqual([3]);
     since = STILL_AFTER_INPUT_MS;
-    vi.advanceTimersByTime(STILL_AFTER_INPUT_MS - 200);
-    run();
+    runToEnd();
     expect(drawn).toEqual([3, 1, 2]);
 
     ahead(null);
-    run();
-    expect(drawn).toEqual([3, 1, 2]);
-    const table = {} as LunarMonthTable;
-    ahead(table);
-    run();
+    expect(slice!()).toBe(true);
+    ahead({} as LunarMonthTable);
+    runToEnd();
     expect(drawn).toEqual([3, 1, 2, 3, 1, 2]);
-
-    const stop = ahead(null, [day(4)]);
-    stop();
-    run();
-    expect(drawn).toHaveLength(6);
   });
 });

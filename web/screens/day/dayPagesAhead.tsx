@@ -5,7 +5,7 @@
  * and the engine has laid out its texts once, so selecting the day draws its
  * page within a frame instead of working all of this out under the click (in
  * the shipped engine the first layout of a page of new texts alone takes more
- * than a frame). Nearest the selected day first, one day per idle period, and
+ * than a frame). Nearest the selected day first, one day per idle slice, and
  * never while the user is acting: a step waits until keyboard and pointer
  * have been still for a moment. Nothing a step draws outlives the step.
  */
@@ -15,8 +15,9 @@ import { createRoot } from "react-dom/client";
 import type { AlmanacDay } from "../../calendar-core/almanacDay";
 import { dayNumber } from "../../calendar-core/dayKey";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
-import { whenIdle, type IdleScheduler } from "../../calendar-core/prefetchPackYears";
 import { calendarDateKey, toDayKey, type CalendarDate } from "../calendar/calendarDate";
+import { afterNextPaint } from "../../shared/afterNextPaint";
+import { inIdleSlices } from "../../shared/idleSlices";
 import type { DayRecords } from "../calendar/useDayRecords";
 import { DayDetail } from "./DayDetail";
 
@@ -69,35 +70,29 @@ export interface DayPagesAheadOptions {
   readonly lunar: LunarMonthTable | null;
   /** Draws one day (tests count the calls). */
   readonly draw: (day: AheadDay) => void;
-  readonly schedule?: IdleScheduler;
+  readonly slices?: typeof inIdleSlices;
   /** Milliseconds since the user's last key, click or wheel. */
   readonly sinceInput?: () => number;
 }
 
-/** Draws each of `days` not yet drawn with `lunar`, in the given order, a step at a time; answers a stop. */
-export function drawDayPagesAhead({ days, lunar, draw, schedule = whenIdle, sinceInput = sinceLastInput }: DayPagesAheadOptions): () => void {
-  let stopped = false;
+/**
+ * Draws each of `days` not yet drawn with `lunar`, in the given order, one a
+ * slice (a page does not draw in parts); answers a stop.
+ */
+export function drawDayPagesAhead({ days, lunar, draw, slices = inIdleSlices, sinceInput = sinceLastInput }: DayPagesAheadOptions): () => void {
+  const drawn = (day: AheadDay) => drawnWith.has(day.record) && drawnWith.get(day.record) === lunar;
   let next = 0;
-  const step = () => {
-    if (stopped) return;
-    const wait = STILL_AFTER_INPUT_MS - sinceInput();
-    if (wait > 0) {
-      setTimeout(() => schedule(step), wait);
-      return;
-    }
-    const drawn = (day: AheadDay) => drawnWith.has(day.record) && drawnWith.get(day.record) === lunar;
+  return slices(() => {
+    // While the user acts, the next idle period asks again.
+    if (sinceInput() < STILL_AFTER_INPUT_MS) return false;
     while (next < days.length && drawn(days[next]!)) next++;
     const day = days[next];
-    if (!day) return;
+    if (!day) return true;
     next++;
     drawnWith.set(day.record, lunar);
     draw(day);
-    schedule(step);
-  };
-  schedule(step);
-  return () => {
-    stopped = true;
-  };
+    return false;
+  });
 }
 
 /**
@@ -123,14 +118,24 @@ export function useDayPagesAhead(
         return record && distance(date) !== 0 ? [{ date, record }] : [];
       })
       .sort((a, b) => distance(a.date) - distance(b.date));
-    return drawDayPagesAhead({
-      days,
-      lunar,
-      draw: (day) => {
-        const width = pane.current?.clientWidth;
-        if (width && host.isConnected) drawDayPageOnce(host, width, day, lunar);
-      },
+    // After the month's own first paint, never before it.
+    let stop: (() => void) | null = null;
+    let live = true;
+    void afterNextPaint().then(() => {
+      if (!live) return;
+      stop = drawDayPagesAhead({
+        days,
+        lunar,
+        draw: (day) => {
+          const width = pane.current?.clientWidth;
+          if (width && host.isConnected) drawDayPageOnce(host, width, day, lunar);
+        },
+      });
     });
+    return () => {
+      live = false;
+      stop?.();
+    };
     // `dates` changes with `records` (the records of exactly those dates); the
     // selection orders a run, but selecting another day starts none.
   }, [pane, records, lunar]);
