@@ -44,6 +44,7 @@ import { useDayRecords } from "./calendar/useDayRecords";
 import { WeekView } from "./calendar/WeekView";
 import { YearView } from "./calendar/YearView";
 import { DayDetail } from "./day/DayDetail";
+import { useDayPagesAhead } from "./day/dayPagesAhead";
 import type { FocusRequest } from "./focusRequest";
 import { SearchSheet } from "./search/SearchSheet";
 import { setViewedDay } from "./viewedDay";
@@ -129,6 +130,9 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
   useLayoutEffect(() => {
     if (detailRef.current) detailRef.current.scrollTop = 0;
   }, [selectedKey]);
+
+  // The other days in view are drawn ahead in idle time, so selecting one draws at once.
+  useDayPagesAhead(detailRef, datesInView, records, lunar, selected);
 
   if (failed) return <PackUnavailable language={language} onRetry={retry} />;
 

@@ -32,6 +32,12 @@ describe("moves", () => {
     });
   });
 
+  it("selecting a day of the shown month keeps the shown month itself, so the grid is not drawn again", () => {
+    const place = select(MARCH_1, { year: 2025, month: 3, day: 20 });
+    expect(place.selected).toEqual({ year: 2025, month: 3, day: 20 });
+    expect(place.shown).toBe(MARCH_1.shown);
+  });
+
   it.each<[Place["shown"], number, Place["shown"]]>([
     [{ year: 2025, month: 12 }, 1, { year: 2026, month: 1 }],
     [{ year: 1901, month: 1 }, -1, { year: 1901, month: 1 }],

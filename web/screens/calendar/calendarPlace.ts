@@ -35,7 +35,9 @@ const selectable = (date: CalendarDate) => isExistingDate(date) && inSupportedRa
  */
 export function select(place: Place, date: CalendarDate): Place {
   if (!selectable(date)) return place;
-  return { ...place, selected: date, shown: { year: date.year, month: date.month } };
+  // The same month keeps its value, so what follows the shown month (the grid) stays as it is.
+  const sameMonth = place.shown.year === date.year && place.shown.month === date.month;
+  return { ...place, selected: date, shown: sameMonth ? place.shown : { year: date.year, month: date.month } };
 }
 
 /** A focus request shows the month view in any case, and its day when it can be selected. */

@@ -5,7 +5,9 @@ import { newEvent } from "../../schedule/newEvent";
 import { newReminderRule } from "../../schedule/reminderRule";
 import { eventStore, reminderStore } from "../../schedule/stores";
 import type { CalendarDate } from "../calendar/calendarDate";
+import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import { DayDetail } from "./DayDetail";
+import { drawDayPageOnce, drawDayPagesAhead, STILL_AFTER_INPUT_MS, type AheadDay } from "./dayPagesAhead";
 import { doubleHourIndex } from "./doubleHours";
 import { shareTitleForDate } from "./shareTitleForDate";
 
@@ -168,4 +170,56 @@ test.each([
   ["ja", "3月1日"],
 ] as const)("share title in %s: %s", (language, title) => {
   expect(shareTitleForDate(language, { year: 2025, month: 3, day: 1 })).toBe(title);
+});
+
+describe("pages drawn ahead", () => {
+  const day = (n: number): AheadDay => ({ date: { ...JUNE_1, day: n }, record: record(1, 1) });
+
+  it("draw the day's page inside the host, out of sight, and take it down in the same step", () => {
+    const watch = new MutationObserver(() => {});
+    watch.observe(container, { childList: true, subtree: true });
+    drawDayPageOnce(container, 400, day(9), null);
+    const added = watch.takeRecords().flatMap((change) => [...change.addedNodes]);
+    watch.disconnect();
+    const box = added.find((node): node is HTMLElement => node instanceof HTMLElement && node.parentNode === null && node.matches(".cal-detail"));
+    expect(box?.getAttribute("aria-hidden")).toBe("true");
+    expect(box?.style.visibility).toBe("hidden");
+    const pages = added.filter((node): node is Element => node instanceof Element && node.matches("article.detail"));
+    expect(pages.map((page) => page.querySelector(".day-number")?.textContent)).toEqual(["9"]);
+    expect(container.children).toHaveLength(0);
+  });
+
+  it("are drawn in order, one a slice, once each per lunar table, only once input has been still", () => {
+    // The slices run by hand: each run is one idle period.
+    let slice: (() => boolean) | null = null;
+    const slices = (work: (timeLeft: () => boolean) => boolean) => {
+      slice = () => work(() => true);
+      return () => {};
+    };
+    const runToEnd = () => {
+      while (!slice!()) {}
+    };
+    let since = STILL_AFTER_INPUT_MS;
+    const drawn: number[] = [];
+    const days = [day(3), day(1), day(2)];
+    const ahead = (lunar: LunarMonthTable | null, list = days) =>
+      drawDayPagesAhead({ days: list, lunar, draw: (d) => drawn.push(d.date.day), slices, sinceInput: () => since });
+
+    ahead(null);
+    expect(slice!()).toBe(false);
+    expect(drawn).toEqual([3]);
+    // A key just pressed: nothing is drawn until input has been still long enough.
+    since = 200;
+    expect(slice!()).toBe(false);
+    expect(drawn).toEqual([3]);
+    since = STILL_AFTER_INPUT_MS;
+    runToEnd();
+    expect(drawn).toEqual([3, 1, 2]);
+
+    ahead(null);
+    expect(slice!()).toBe(true);
+    ahead({} as LunarMonthTable);
+    runToEnd();
+    expect(drawn).toEqual([3, 1, 2, 3, 1, 2]);
+  });
 });

@@ -1,8 +1,6 @@
 /** The day page's sky card: the moon of the day, the sun of the user's city and the way into the sheets. */
-import { memo, useMemo } from "react";
+import { memo } from "react";
 import type { DayKey } from "../../calendar-core/dayKey";
-import { moonOfDay, nextPrincipalPhases } from "../../astronomy/moonOfDay";
-import { citySunTimes } from "../../astronomy/cities";
 import { deviceTimeZone } from "../../astronomy/timeZones";
 import { updateSettings, useSettings } from "../../settings/settingsStore";
 import { translate } from "../../words/translate";
@@ -11,6 +9,7 @@ import { MoonForecastSheet } from "./MoonForecastSheet";
 import { SunTimesSheet } from "./SunTimesSheet";
 import { SunLines } from "./SunLines";
 import { cityName, moonAgeLine, moonShortDate } from "./skyText";
+import { citySunTimesKept, moonOfDayKept } from "./skyOfDay";
 import { useSunCity } from "./useSunCity";
 import { useDayState } from "../day/useDayState";
 
@@ -25,10 +24,9 @@ export const SkyCard = memo(function SkyCard({ date }: { readonly date: DayKey }
   const close = () => setOpen("none");
 
   const zone = deviceTimeZone();
-  // Worked out once per day, zone and city, not again when a sheet opens or closes.
-  const moon = useMemo(() => moonOfDay(date, zone), [date, zone]);
-  const sun = useMemo(() => citySunTimes(city, date), [city, date]);
-  const phases = useMemo(() => nextPrincipalPhases(date, zone), [date, zone]);
+  // Worked out once per day, zone and city (often ahead), not again when a sheet opens or closes.
+  const { moon, phases } = moonOfDayKept(date, zone);
+  const sun = citySunTimesKept(city, date);
 
   return (
     <section className="card sky">
