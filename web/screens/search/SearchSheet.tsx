@@ -7,7 +7,7 @@ import { useCallback, useMemo, useState } from "react";
 import { openDataPack } from "../../calendar-core/dataPackRuntime";
 import { parseDayKey, SUPPORTED_YEARS, todayString, type DayKey } from "../../calendar-core/dayKey";
 import { parseSearchQuery } from "../../calendar-core/searchQuery";
-import { SEARCH_GROUPS, searchCalendar, type SearchResult } from "../../calendar-core/searchCalendar";
+import { SEARCH_GROUPS, searchCalendar, type SearchGroup, type SearchResult } from "../../calendar-core/searchCalendar";
 import { useLunarLookup } from "../../calendar-core/useLunarLookup";
 import { EventEditor } from "../schedule/EventEditor";
 import { ReminderEditor } from "../schedule/ReminderEditor";
@@ -76,14 +76,15 @@ export function SearchSheet({ onPickDate, onClose }: SearchSheetProps) {
   );
 
   // A search may answer thousands of rows: each group's list draws only those in view.
-  const groups = useMemo(
-    () =>
-      SEARCH_GROUPS.map((group) => {
-        const rows = answer.results.filter((result) => result.group === group);
-        return { group, rows, rowAt: (index: number) => rows[index]! };
-      }).filter(({ rows }) => rows.length > 0),
-    [answer],
-  );
+  // One pass over the results, however many groups there are.
+  const groups = useMemo(() => {
+    const rowsOf = new Map<SearchGroup, SearchResult[]>(SEARCH_GROUPS.map((group) => [group, []]));
+    for (const result of answer.results) rowsOf.get(result.group)!.push(result);
+    return SEARCH_GROUPS.map((group) => {
+      const rows = rowsOf.get(group)!;
+      return { group, rows, rowAt: (index: number) => rows[index]! };
+    }).filter(({ rows }) => rows.length > 0);
+  }, [answer]);
   const renderRow = useCallback(
     (result: SearchResult) => (
       <button type="button" className="search-row" onClick={() => pick(result)}>
