@@ -50,6 +50,7 @@ function fakeOperations() {
       return async () => void listening--;
     },
     prepareSearch: () => () => {},
+    drawScheduleAhead: () => () => {},
   };
   return { operations, plans, packs, sent, table, listening: () => listening };
 }

@@ -1,8 +1,9 @@
 /**
  * The work the shell keeps running for the life of the page, whatever tab is
  * shown: solar terms for the planner, notification planning, sync, the tray's
- * texts, the icon design, the close-to-tray notice, and the Events tab's order,
- * the records' stored text and the search sheet's first needs made ahead.
+ * texts, the icon design, the close-to-tray notice, and the Events tab's order
+ * and screen, the records' stored text and the search sheet's first needs
+ * made ahead.
  * Each duty follows only its own inputs, so a change of theme or text size
  * restarts nothing.
  */
@@ -36,6 +37,7 @@ import { afterNextPaint } from "../shared/afterNextPaint";
 import { inIdleSlices } from "../shared/idleSlices";
 import { todayString } from "../calendar-core/dayKey";
 import { sharedScheduleOrder } from "./schedule/sharedScheduleOrder";
+import { drawScheduleScreenAhead } from "./scheduleScreenAhead";
 import { prepareSearchAhead } from "./search/prepareSearchAhead";
 import { searchEvents, searchReminders } from "./search/sharedSearchRecords";
 import { useSyncSlot, useSyncTriggers } from "./syncDuty";
@@ -53,6 +55,8 @@ export interface BackgroundDutyOperations {
   listenHiddenToTray: DesktopIntegration["listenHiddenToTray"];
   /** Starts making what the search sheet's first open and keystroke need; the answer stops it. */
   prepareSearch(language: UiLanguage, region: RegionKey, lunar: LunarMonthTable): () => void;
+  /** Starts drawing the Events tab's screen ahead, once a page life; the answer stops it. */
+  drawScheduleAhead(): () => void;
 }
 
 export const LIVE_OPERATIONS: BackgroundDutyOperations = {
@@ -63,6 +67,7 @@ export const LIVE_OPERATIONS: BackgroundDutyOperations = {
   applyAppIcon,
   listenHiddenToTray,
   prepareSearch: prepareSearchAhead,
+  drawScheduleAhead: () => drawScheduleScreenAhead(() => document.querySelector<HTMLElement>("main.content")),
 };
 
 const NO_TERMS: readonly SolarTermDay[] = [];
@@ -201,4 +206,9 @@ export function useBackgroundDuties(operations: BackgroundDutyOperations = LIVE_
   // 10. What the search sheet's first open and keystroke need, in idle time.
   const { prepareSearch } = operations;
   useEffect(() => (lunarTable ? prepareSearch(language, region, lunarTable) : undefined), [prepareSearch, language, region, lunarTable]);
+
+  // 11. The Events tab's screen drawn once out of sight, once its order can be made.
+  const { drawScheduleAhead } = operations;
+  const tableLoaded = lunarTable !== null;
+  useEffect(() => (tableLoaded ? drawScheduleAhead() : undefined), [drawScheduleAhead, tableLoaded]);
 }

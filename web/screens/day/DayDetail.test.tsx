@@ -7,7 +7,8 @@ import { eventStore, reminderStore } from "../../schedule/stores";
 import type { CalendarDate } from "../calendar/calendarDate";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import { DayDetail } from "./DayDetail";
-import { drawDayPageOnce, drawDayPagesAhead, STILL_AFTER_INPUT_MS, type AheadDay } from "./dayPagesAhead";
+import { STILL_AFTER_INPUT_MS } from "../drawAhead";
+import { drawDayPageOnce, drawDayPagesAhead, type AheadDay } from "./dayPagesAhead";
 import { doubleHourIndex } from "./doubleHours";
 import { shareTitleForDate } from "./shareTitleForDate";
 

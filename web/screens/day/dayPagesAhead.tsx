@@ -10,8 +10,6 @@
  * have been still for a moment. Nothing a step draws outlives the step.
  */
 import { useEffect, type RefObject } from "react";
-import { flushSync } from "react-dom";
-import { createRoot } from "react-dom/client";
 import type { AlmanacDay } from "../../calendar-core/almanacDay";
 import { dayNumber } from "../../calendar-core/dayKey";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
@@ -19,19 +17,8 @@ import { calendarDateKey, toDayKey, type CalendarDate } from "../calendar/calend
 import { afterNextPaint } from "../../shared/afterNextPaint";
 import { inIdleSlices } from "../../shared/idleSlices";
 import type { DayRecords } from "../calendar/useDayRecords";
+import { drawOutOfSight, sinceLastInput, STILL_AFTER_INPUT_MS } from "../drawAhead";
 import { DayDetail } from "./DayDetail";
-
-/** How long keyboard and pointer must have been still before a step. */
-export const STILL_AFTER_INPUT_MS = 1000;
-
-let lastInputAt = -Infinity;
-if (typeof window !== "undefined") {
-  const note = () => {
-    lastInputAt = performance.now();
-  };
-  for (const kind of ["pointerdown", "keydown", "wheel"]) window.addEventListener(kind, note, { capture: true, passive: true });
-}
-const sinceLastInput = () => performance.now() - lastInputAt;
 
 export interface AheadDay {
   readonly date: CalendarDate;
@@ -41,28 +28,9 @@ export interface AheadDay {
 /** The lunar table each record's page was drawn with (its day's events depend on it); kept for the run. */
 const drawnWith = new WeakMap<AlmanacDay, LunarMonthTable | null>();
 
-/**
- * Draws one day's page inside `host` (where the day page stands, so the same
- * styles and text size apply) at the day page's width, out of sight and out
- * of the accessibility tree, lays it out and removes it.
- */
+/** Draws one day's page inside `host` (where the day page stands) at the day page's width, out of sight. */
 export function drawDayPageOnce(host: HTMLElement, width: number, day: AheadDay, lunar: LunarMonthTable | null): void {
-  const box = document.createElement("div");
-  box.className = "cal-detail";
-  box.setAttribute("aria-hidden", "true");
-  box.inert = true;
-  // No height: the page is laid out inside, but the screen's layout and scrolling stay as they are.
-  box.style.cssText = `position:absolute;top:0;left:0;width:${width}px;height:0;overflow:hidden;visibility:hidden;pointer-events:none`;
-  host.appendChild(box);
-  // A page that fails to draw says so when it is drawn for real, inside the tab's error boundary.
-  const root = createRoot(box, { onUncaughtError: () => {} });
-  try {
-    flushSync(() => root.render(<DayDetail record={day.record} date={day.date} lunar={lunar} />));
-    void box.firstElementChild?.getBoundingClientRect();
-  } finally {
-    root.unmount();
-    box.remove();
-  }
+  drawOutOfSight(host, width, "cal-detail", <DayDetail record={day.record} date={day.date} lunar={lunar} />);
 }
 
 export interface DayPagesAheadOptions {
