@@ -51,8 +51,10 @@ export function prepareSearchAhead(
 
   const steps: (() => unknown)[] = [
     async () => {
-      // The calendar opened this pack for its first view; the steps start once that view is drawn.
+      // The calendar reads this pack and today's year for its first view (the
+      // same loads, shared): the steps start once that view can be drawn, and a paint later.
       pack = await open(language, region);
+      await pack.day(...parseDayKey(today));
       await afterNextPaint();
     },
     prepareTextComparison,
