@@ -21,6 +21,7 @@ import { solarTermName, type SolarTermIndex } from "../../calendar-core/solarTer
 import { prepareDateReading } from "../../calendar-core/writtenDate";
 import { eventStore, reminderStore } from "../../schedule/stores";
 import { afterNextPaint } from "../../shared/afterNextPaint";
+import { drawOutOfSight } from "../drawAhead";
 import type { UiLanguage } from "../../words/languages";
 import type { RegionKey } from "../../words/valueLists";
 import { searchEvents, searchReminders, searchSheetContext, sharedSearchNames, webViewDayMonthOrder } from "./sharedSearchRecords";
@@ -94,27 +95,38 @@ export function prepareSearchAhead(
 }
 
 /**
- * Styles and lays out, once and unseen, the elements a search sheet and its
- * result rows are made of, with the same classes, in the same place: the
- * engine's first styling of each kind (its selector matching, the fonts of
- * each size and weight) is then done, not left to the first open and
- * keystroke. Added and removed within one task, so it is never painted.
+ * Styles and lays out, once and unseen (see drawAhead), the elements a search
+ * sheet and its result rows are made of, with the same classes, in the same
+ * place: the engine's first styling of each kind (its selector matching, the
+ * fonts of each size and weight) is then done, not left to the first open
+ * and keystroke.
  */
 function styleSheetAhead(host: HTMLElement | null): void {
   if (!host) return;
-  const back = document.createElement("div");
-  back.className = "sheet-back";
-  back.style.visibility = "hidden";
-  back.setAttribute("aria-hidden", "true");
-  back.innerHTML =
-    '<div class="sheet search-sheet"><h2 class="sheet-title">.</h2>' +
-    '<div class="search-head"><input type="search" placeholder="." tabindex="-1"><button type="button" class="link" tabindex="-1">.</button></div>' +
-    '<section><h2 class="group-title">.</h2><ul class="search-list"><li><button type="button" class="search-row" tabindex="-1"><span>.</span><small>0</small></button></li></ul></section>' +
-    '<p class="footnote">.</p></div>';
-  host.append(back);
-  try {
-    void back.offsetHeight;
-  } finally {
-    back.remove();
-  }
+  drawOutOfSight(
+    host,
+    host.clientWidth,
+    "sheet-back",
+    <div className="sheet search-sheet">
+      <h2 className="sheet-title">.</h2>
+      <div className="search-head">
+        <input type="search" placeholder="." tabIndex={-1} />
+        <button type="button" className="link" tabIndex={-1}>
+          .
+        </button>
+      </div>
+      <section>
+        <h2 className="group-title">.</h2>
+        <ul className="search-list">
+          <li>
+            <button type="button" className="search-row" tabIndex={-1}>
+              <span>.</span>
+              <small>0</small>
+            </button>
+          </li>
+        </ul>
+      </section>
+      <p className="footnote">.</p>
+    </div>,
+  );
 }
