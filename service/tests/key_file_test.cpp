@@ -1,5 +1,5 @@
-// The records' key file is taken only when it is a regular file that no
-// other user may read or change; anything else stops the start with a
+// The records' key file is taken only when it is a regular file of the
+// service's own user that no other user may read or change; anything else stops the start with a
 // message that says how to mend it, and never hangs it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -49,6 +49,31 @@ TEST_F(KeyFileTest, AKeyOthersCanReadIsRefusedWithTheFix) {
   }
   ASSERT_EQ(::chmod(key().c_str(), 0600), 0);
   EXPECT_EQ(refusal(), "");  // the owner's own key starts the service
+}
+
+TEST_F(KeyFileTest, AnotherUsersKeyIsRefusedWhetherNamedOrLinkedTo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  const auto theirs = dir.write("theirs.key", std::string(32, 'k'));
+  ASSERT_EQ(::chmod(theirs.c_str(), 0600), 0);
+  ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+  const auto mine = dir.write("mine.key", std::string(32, 'k'));
+  ASSERT_EQ(::chmod(mine.c_str(), 0600), 0);
+
+  ASSERT_EQ(::symlink(theirs.c_str(), key().c_str()), 0);
+  const std::string linked = refusal();
+  EXPECT_NE(linked.find("the key file " + key().string() + " belongs to another user (uid 65534)"), std::string::npos)
+      << linked;
+  EXPECT_NE(linked.find("make it readable by the service's user only: chown 0 " + key().string()), std::string::npos)
+      << linked;
+
+  std::filesystem::remove(key());
+  std::filesystem::copy_file(theirs, key());
+  ASSERT_EQ(::chown(key().c_str(), 65534, 65534), 0);
+  EXPECT_NE(refusal().find("belongs to another user"), std::string::npos);
+
+  std::filesystem::remove(key());
+  ASSERT_EQ(::symlink(mine.c_str(), key().c_str()), 0);
+  EXPECT_EQ(refusal(), "");  // a link to the service's own key is taken
 }
 
 TEST_F(KeyFileTest, AKeyPathThatIsNoRegularFileIsRefusedWithoutHanging) {

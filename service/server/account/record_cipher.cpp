@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace tidewell::service::account {
 namespace {
@@ -41,11 +42,20 @@ bool write_all(int fd, const unsigned char* bytes, size_t size) {
 }
 
 // The key opens every record: like an ssh private key, it is taken only from
-// a plain file that no other user may read or change.
+// a plain file of the service's own user that no other user may read or
+// change. Checked on the descriptor, so a symbolic link is judged by the
+// file it leads to. Its owner matters where the service runs as root, which
+// opens any file: another user's key is theirs to read and to replace.
 void refuse_unless_private(const std::filesystem::path& file, int fd) {
   struct stat info{};
   if (::fstat(fd, &info) != 0) fail(file, std::string("cannot be read: ") + std::strerror(errno));
   if (!S_ISREG(info.st_mode)) fail(file, "is not a regular file; give --key the path of a 32-byte key file");
+  const uid_t user = ::geteuid();
+  if (info.st_uid != user) {
+    fail(file, "belongs to another user (uid " + std::to_string(info.st_uid) +
+                   "); make it readable by the service's user only: chown " + std::to_string(user) + " " +
+                   file.string() + " && chmod 600 " + file.string());
+  }
   if ((info.st_mode & 077) != 0) {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
