@@ -224,6 +224,40 @@ TEST_F(HostileTest, RecordsAreSealedAtRestAndOpenOnlyWithTheirKey) {
   }
 }
 
+TEST_F(HostileTest, TheDatabaseAndItsLogAreTheServicesUserAloneWhateverTheUmask) {
+  struct Umask {
+    mode_t old = ::umask(022);
+    ~Umask() { ::umask(old); }
+  } usual;
+  auto mode_of = [this](const char* side) {
+    struct stat info{};
+    return ::stat((db().string() + side).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+  };
+  ::testing::internal::CaptureStderr();
+  {
+    RunningService service(options());
+    AccountClient(service).register_account("private@example.com");
+    for (const char* side : {"", "-wal", "-shm"}) EXPECT_EQ(mode_of(side), 0600u) << "created " << side;
+  }
+  const std::string created = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(created.find("open to other users"), std::string::npos) << "never open to them: " << created;
+  // Left open to others by an earlier service, with its log still held by a reader.
+  sql::Database reader(db().string());
+  reader.query_text("SELECT count(*) FROM accounts");
+  for (const char* side : {"", "-wal", "-shm"}) ASSERT_EQ(::chmod((db().string() + side).c_str(), 0644), 0) << side;
+  ::testing::internal::CaptureStderr();
+  {
+    RunningService service(options());
+    for (const char* side : {"", "-wal", "-shm"}) EXPECT_EQ(mode_of(side), 0600u) << "made private " << side;
+  }
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("the database was open to other users (mode 0644); made readable by the service's user only: " +
+                        db().string() + ", " + db().string() + "-wal, " + db().string() + "-shm"),
+            std::string::npos)
+      << logged;
+  EXPECT_EQ(logged.find("open to other users"), logged.rfind("open to other users")) << "said once: " << logged;
+}
+
 TEST_F(HostileTest, RecordsWrittenInTheClearAreSealedOnOpenAndNoneIsLost) {
   std::string token;
   {
