@@ -325,6 +325,40 @@ TEST_F(HostileTest, ADamagedSealedRecordIsLeftOutOfPullsAndADeviceHoldingItIsAsk
   EXPECT_EQ(api.get("/api/v1/account/sync?since=0", holder).body["resync"], false);
 }
 
+TEST_F(HostileTest, ALostRecordIsAnnouncedOnceAcrossRestartsAlsoToADeviceAnsweredExactlyUpToIt) {
+  std::string holder;
+  {
+    RunningService service(options());
+    AccountClient api(service);
+    holder = api.register_account("lost@example.com", kPassword);
+    for (const char* id : {"E1", "E2"})
+      api.sync_push(holder, {{{"kind", "event"}, {"id", id}, {"fields", {{"title", entry(id, 1)}}}}});
+    ASSERT_EQ(api.get("/api/v1/account/sync?since=0", holder).body["cursor"], 2);  // answered up to E2 itself
+  }
+  // E2, the last record, now holds E1's sealed value, and no device will send it back.
+  sql::Database(db().string())
+      .exec("UPDATE records SET fields = (SELECT fields FROM records WHERE id = 'E1') WHERE id = 'E2'");
+
+  std::string other;
+  {
+    RunningService service(options());
+    AccountClient api(service);
+    other = api.sign_in("lost@example.com", "OTHER DEVICE", kPassword);
+    EXPECT_EQ(api.get("/api/v1/account/sync?since=0", other).body["items"].size(), 1u);  // meets the loss
+    // The holder was sent E2 and is asked for it once.
+    EXPECT_EQ(api.get("/api/v1/account/sync?since=2", holder).body["resync"], true);
+    EXPECT_EQ(api.get("/api/v1/account/sync?since=0", holder).body["cursor"], 2);  // resynced, holding no E2
+    EXPECT_EQ(api.get("/api/v1/account/sync?since=2", holder).body["resync"], false);
+  }
+  for (int restart = 0; restart < 2; ++restart) {
+    RunningService service(options());
+    AccountClient api(service);
+    EXPECT_EQ(api.get("/api/v1/account/sync?since=0", other).body["items"].size(), 1u);  // meets it again
+    EXPECT_EQ(api.get("/api/v1/account/sync?since=2", holder).body["resync"], false) << "restart " << restart;
+    EXPECT_EQ(api.get("/api/v1/account/sync?since=2", other).body["resync"], false) << "restart " << restart;
+  }
+}
+
 // In a child process (death test): starts on the database as nobody, so
 // that a file root could write anyway is read-only; exits 1 when refused.
 [[noreturn]] void start_as_nobody(const ServiceOptions& options) {

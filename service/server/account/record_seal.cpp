@@ -75,8 +75,4 @@ std::optional<nlohmann::json> RecordSeal::open(int64_t account_id, const std::st
   return std::nullopt;
 }
 
-bool RecordSeal::known_damaged(int64_t account_id, const std::string& kind, const std::string& id) const {
-  return damaged_rows_.contains({account_id, kind, id});
-}
-
 }  // namespace tidewell::service::account

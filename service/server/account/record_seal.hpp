@@ -32,8 +32,6 @@ class RecordSeal {
   // open (damaged, or sealed under another key), which is logged once a row.
   std::optional<nlohmann::json> open(int64_t account_id, const std::string& kind, const std::string& id,
                                      const std::string& sealed);
-  // Whether open has already met the row not opening in this run.
-  bool known_damaged(int64_t account_id, const std::string& kind, const std::string& id) const;
 
  private:
   std::optional<RecordCipher> cipher_;

@@ -12,6 +12,13 @@ CREATE TABLE IF NOT EXISTS sync_checkpoints(
   device_key TEXT NOT NULL,
   cursor INTEGER NOT NULL,
   PRIMARY KEY(account_id, device_key));
+-- the stored records found lost, each at the seq its devices were told of
+CREATE TABLE IF NOT EXISTS announced_losses(
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  kind TEXT NOT NULL,
+  id TEXT NOT NULL,
+  seq INTEGER NOT NULL,
+  PRIMARY KEY(account_id, kind, id));
 )sql");
   // A file written before checkpoints were kept: every signed-in device is
   // taken to be at most at its account's counter, so none is told to resync
@@ -35,6 +42,18 @@ void SyncCheckpoints::raise(int64_t account_id, const std::string& device_key, i
                       "INSERT INTO sync_checkpoints(account_id, device_key, cursor) VALUES(?1, ?2, ?3) "
                       "ON CONFLICT(account_id, device_key) DO UPDATE SET cursor = max(cursor, excluded.cursor)");
   mark.bind(1, account_id).bind(2, device_key).bind(3, cursor).run();
+}
+
+void SyncCheckpoints::announce_loss(int64_t account_id, const std::string& kind, const std::string& id,
+                                    int64_t seq) {
+  sql::Statement told(db_, "SELECT seq FROM announced_losses WHERE account_id = ?1 AND kind = ?2 AND id = ?3");
+  told.bind(1, account_id).bind(2, kind).bind(3, id);
+  if (told.step() && told.column_int(0) == seq) return;
+  // Lowered first: a stop in between announces it again, never not at all.
+  lower_to_before(account_id, seq);
+  sql::Statement remember(
+      db_, "INSERT OR REPLACE INTO announced_losses(account_id, kind, id, seq) VALUES(?1, ?2, ?3, ?4)");
+  remember.bind(1, account_id).bind(2, kind).bind(3, id).bind(4, seq).run();
 }
 
 void SyncCheckpoints::lower_to_before(int64_t account_id, int64_t seq) {

@@ -52,13 +52,10 @@ CREATE INDEX IF NOT EXISTS records_by_seq ON records(account_id, seq);
 
 std::optional<nlohmann::json> SyncRecords::open_record(int64_t account_id, const std::string& kind,
                                                        const std::string& id, const std::string& sealed, int64_t seq) {
-  const bool met_before = seal_.known_damaged(account_id, kind, id);
   auto fields = seal_.open(account_id, kind, id, sealed);
   // Lost as if restored from a copy without it: every device that was
-  // answered past it is told to resync, which sends it back whole. Once a
-  // run, so that a record no device holds any more sets off no endless
-  // round of resyncs.
-  if (!fields && !met_before) checkpoints_.lower_to_before(account_id, seq);
+  // answered past it is told to resync, which sends it back whole.
+  if (!fields) checkpoints_.announce_loss(account_id, kind, id, seq);
   return fields;
 }
 

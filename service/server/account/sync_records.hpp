@@ -36,8 +36,8 @@ class SyncRecords {
 
  private:
   // RecordSeal::open of a record numbered `seq` that a device is to be sent
-  // or that a push changes; when it does not open (the first time this run),
-  // every checkpoint of the account past it is brought back below it.
+  // or that a push changes; when it does not open, its loss is announced
+  // (SyncCheckpoints::announce_loss).
   std::optional<nlohmann::json> open_record(int64_t account_id, const std::string& kind, const std::string& id,
                                             const std::string& sealed, int64_t seq);
 
