@@ -4,16 +4,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 #include "service/common/gzip.hpp"
-#include "service/server/static_files.hpp"
 
 namespace tidewell::service {
 
-std::shared_ptr<const FrontEndFiles::File> FrontEndFiles::get(const std::filesystem::path& file,
-                                                              const std::string& content_type) {
+Found<std::shared_ptr<const FrontEndFiles::File>> FrontEndFiles::get(const std::filesystem::path& file,
+                                                                     const std::string& content_type) {
+  auto unread = [this, &file](NotRead why) {
+    if (!why.no_such_file()) unreadable_.failed(file.string() + ": " + why.cause());
+    return why;
+  };
   struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) return nullptr;
+  if (::stat(file.c_str(), &info) != 0) return unread(NotRead{errno == ENOTDIR ? ENOENT : errno});
   const Identity identity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
   {
     std::lock_guard lock(mutex_);
@@ -23,7 +27,8 @@ std::shared_ptr<const FrontEndFiles::File> FrontEndFiles::get(const std::filesys
   // Read and compressed outside the lock; two first requests at once may
   // both do it, and the later one is kept.
   auto body = read_file(file);
-  if (!body) return nullptr;
+  if (!body) return unread(body.why());
+  unreadable_.succeeded();
   auto made = std::make_shared<File>();
   if (is_compressible(content_type)) {
     made->gzip = gzip_compress(*body, 9);
@@ -32,7 +37,7 @@ std::shared_ptr<const FrontEndFiles::File> FrontEndFiles::get(const std::filesys
   made->body = std::move(*body);
   std::lock_guard lock(mutex_);
   entries_[file] = {identity, made};
-  return made;
+  return std::shared_ptr<const File>(std::move(made));
 }
 
 bool is_compressible(const std::string& content_type) {

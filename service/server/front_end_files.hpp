@@ -12,6 +12,9 @@
 #include <mutex>
 #include <string>
 
+#include "service/server/failure_burst.hpp"
+#include "service/server/static_files.hpp"
+
 namespace tidewell::service {
 
 class FrontEndFiles {
@@ -21,9 +24,9 @@ class FrontEndFiles {
     std::string gzip;  // empty when the type does not compress
   };
 
-  // The file at a resolved path (see resolve_under), or null when it cannot
-  // be read. `content_type` decides whether a compressed copy is made.
-  std::shared_ptr<const File> get(const std::filesystem::path& file, const std::string& content_type);
+  // The file at a resolved path (see resolve_under and read_file).
+  // `content_type` decides whether a compressed copy is made.
+  Found<std::shared_ptr<const File>> get(const std::filesystem::path& file, const std::string& content_type);
 
   // How many files were compressed so far (each read of a changed file once).
   size_t compressions() const { return compressions_; }
@@ -46,6 +49,8 @@ class FrontEndFiles {
 
   std::mutex mutex_;
   std::map<std::filesystem::path, Entry> entries_;
+  FailureBurst unreadable_{"cannot read a front-end file; answering 503 until one is read again",
+                           "front-end files are read again"};
   std::atomic<size_t> compressions_ = 0;
 };
 

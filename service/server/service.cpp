@@ -89,6 +89,15 @@ std::string reason(int status) {
   }
 }
 
+// A file that was not read: 404 when there is none; else it may be there
+// and readable in a moment (every descriptor taken, say), so the client is
+// asked to come back rather than told it is missing.
+void fail_unread(httplib::Response& res, const NotRead& why) {
+  if (why.no_such_file()) return fail(res, 404, reason(404));
+  res.set_header("Retry-After", "1");
+  fail(res, 503, reason(503));
+}
+
 // A status that no handler answered: {"detail"} on account paths, plain text
 // elsewhere.
 void fail_status(const httplib::Request& req, httplib::Response& res, int status) {
@@ -231,7 +240,7 @@ HolidayDataset accepted_holidays(std::string body, const std::string& origin) {
 HolidayDataset load_holidays(const ServiceOptions& options) {
   if (!options.holidays_file) return accepted_holidays(default_holiday_dataset(), "the built-in holiday dataset");
   auto body = read_file(*options.holidays_file);
-  if (!body) throw std::runtime_error("cannot read " + options.holidays_file->string());
+  if (!body) throw std::runtime_error("cannot read " + options.holidays_file->string() + ": " + body.why().cause());
   return accepted_holidays(std::move(*body), options.holidays_file->string());
 }
 
@@ -525,8 +534,9 @@ void Service::preflight(const httplib::Request&, httplib::Response& res) {
 void Service::datapack_file(const httplib::Request& req, httplib::Response& res) {
   const std::string relative = req.matches[1];
   if (is_traversal(relative)) return fail(res, 400, reason(400));
-  auto content = data_files_->get(relative);
-  if (!content) return fail(res, 404, reason(404));
+  auto found = data_files_->get(relative);
+  if (!found) return fail_unread(res, found.why());
+  auto content = std::move(*found);
   if (relative == "index.json") {
     res.set_header("Cache-Control", "no-store");
     if (auto fingerprint = hooks_ ? hooks_->fingerprint() : std::nullopt) {
@@ -570,10 +580,12 @@ void Service::web_file(const httplib::Request& req, httplib::Response& res) {
   std::string relative = req.matches[1];
   if (relative.empty()) relative = "index.html";
   if (is_traversal(relative)) return fail(res, 400, reason(400));
-  auto file = resolve_under(*options_.web_dir, relative);
+  const auto file = resolve_under(*options_.web_dir, relative);
+  if (!file) return fail_unread(res, file.why());
   const std::string type = content_type_for(relative);
-  const auto content = file ? web_files_->get(*file, type) : nullptr;
-  if (!content) return fail(res, 404, reason(404));
+  const auto found = web_files_->get(*file, type);
+  if (!found) return fail_unread(res, found.why());
+  const auto& content = *found;
   if (relative == "index.html") res.set_header("Cache-Control", "no-store");
   else if (is_hashed_asset(relative)) res.set_header("Cache-Control", "public, max-age=31536000, immutable");
   if (!content->gzip.empty()) res.set_header("Vary", "Accept-Encoding");

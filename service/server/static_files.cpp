@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 namespace tidewell::service {
@@ -40,34 +41,47 @@ bool is_traversal(std::string_view relative) {
   return false;
 }
 
-std::optional<fs::path> resolve_under(const fs::path& root, std::string_view relative) {
-  if (!is_safe_relative_path(relative)) return std::nullopt;
+Found<fs::path> resolve_under(const fs::path& root, std::string_view relative) {
+  if (!is_safe_relative_path(relative)) return NotRead{};
+  // A path that runs through a file ("index.json/x") names no file either.
+  auto failed = [](const std::error_code& ec) {
+    return NotRead{ec.value() == ENOTDIR ? ENOENT : ec.value()};
+  };
   std::error_code ec;
   const fs::path base = fs::canonical(root, ec);
-  if (ec) return std::nullopt;
+  if (ec) return failed(ec);
   const fs::path file = fs::canonical(base / fs::path(std::string(relative)), ec);
-  if (ec || !fs::is_regular_file(file, ec)) return std::nullopt;
+  if (ec) return failed(ec);
+  const bool regular = fs::is_regular_file(file, ec);
+  if (ec) return failed(ec);
+  if (!regular) return NotRead{};
   // A symbolic link inside the data directory may not lead out of it.
   auto [root_end, file_it] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
-  if (root_end != base.end()) return std::nullopt;
+  if (root_end != base.end()) return NotRead{};
   return file;
 }
 
-std::optional<std::string> read_file(const fs::path& file) {
+Found<std::string> read_file(const fs::path& file, const Opener& open) {
   // One descriptor from open to the last byte, so a file moved or replaced
   // meanwhile is read whole as it was; a file that shrinks or grows while
   // read (written in place) is refused rather than served cut off.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return std::nullopt;
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW;
+  const int fd = open ? open(file.c_str(), kFlags) : ::open(file.c_str(), kFlags);
+  if (fd < 0) return NotRead{errno == ELOOP ? ENOENT : errno};
+  NotRead why{};
   std::optional<std::string> content;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    why.error = errno;
+  } else if (S_ISREG(st.st_mode)) {
     std::string bytes(static_cast<size_t>(st.st_size), '\0');
     size_t got = 0;
+    why.error = EAGAIN;
     for (;;) {
       if (got == bytes.size()) bytes.resize(got + 1);  // room to see a grown file
       const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
       if (n < 0 && errno == EINTR) continue;
+      if (n < 0) why.error = errno;
       if (n <= 0) break;
       got += static_cast<size_t>(n);
       if (got > static_cast<size_t>(st.st_size)) break;
@@ -78,18 +92,23 @@ std::optional<std::string> read_file(const fs::path& file) {
     }
   }
   ::close(fd);
-  return content;
+  if (content) return std::move(*content);
+  return why;
 }
 
-std::shared_ptr<const std::string> FileCache::get(std::string_view relative) {
+Found<std::shared_ptr<const std::string>> FileCache::get(std::string_view relative) {
   const std::string key(relative);
   {
     std::shared_lock lock(mutex_);
     if (const auto found = files_.find(key); found != files_.end()) return found->second;
   }
   const auto file = resolve_under(root_, relative);
-  auto content = file ? read_file(*file) : std::nullopt;
-  if (!content) return nullptr;
+  auto content = file ? read_file(*file, open_) : Found<std::string>(file.why());
+  if (!content) {
+    if (!content.why().no_such_file()) unreadable_.failed(key + ": " + content.why().cause());
+    return content.why();
+  }
+  unreadable_.succeeded();
   std::unique_lock lock(mutex_);
   // Two first requests at once: both read, the first kept.
   auto [entry, added] = files_.try_emplace(key, std::make_shared<const std::string>(std::move(*content)));

@@ -1,8 +1,11 @@
 // The service over HTTP: cpp-httplib's client against the server in-process.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -189,6 +192,39 @@ TEST_F(ServiceTest, ReportsAreKeptInArrivalOrder) {
   EXPECT_EQ(nlohmann::json::parse(client.Get("/_test/reports")->body), nlohmann::json::array());
 }
 
+// In a child process (death test): asks for a year file on a connection
+// opened before every descriptor was taken, then again once they are
+// free; exits 0 when it was answered 503 with Retry-After, then 200.
+[[noreturn]] void ask_with_no_descriptor_left(const ServiceOptions& options) {
+  RunningService service(options);
+  auto client = service.client();
+  client.set_keep_alive(true);
+  const auto opened = client.Get("/datapack/index.json");
+  if (!opened || opened->status != 200) std::exit(2);
+  rlimit files{};
+  ::getrlimit(RLIMIT_NOFILE, &files);
+  files.rlim_cur = std::min<rlim_t>(files.rlim_cur, 256);
+  ::setrlimit(RLIMIT_NOFILE, &files);
+  std::vector<int> held;
+  for (int fd; (fd = ::dup(0)) >= 0;) held.push_back(fd);
+  const auto starved = client.Get("/datapack/zh-Hant/years/2025.json.gz");
+  for (const int fd : held) ::close(fd);
+  const auto again = client.Get("/datapack/zh-Hant/years/2025.json.gz");
+  if (!starved || !again) std::exit(3);
+  std::cerr << "answered " << starved->status << " (Retry-After: " << starved->get_header_value("Retry-After")
+            << "), then " << again->status << std::endl;
+  std::exit(starved->status == 503 && starved->get_header_value("Retry-After") == "1" && again->status == 200 &&
+                    again->body == kGz
+                ? 0
+                : 1);
+}
+
+TEST_F(ServiceTest, AFileThatExistsIsNeverNotFoundWhenDescriptorsRunOut) {
+  EXPECT_EXIT(ask_with_no_descriptor_left(options()), ::testing::ExitedWithCode(0),
+              "cannot read a data file; answering 503 until one is read again "
+              "\\(zh-Hant/years/2025.json.gz: Too many open files\\)");
+}
+
 TEST_F(ServiceTest, ServesTheBuiltFrontEnd) {
   RunningService service(options(false, true));
   auto client = service.client();
@@ -254,10 +290,10 @@ TEST(FrontEndFiles, EachFileIsCompressedOnceUntilItChanges) {
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(files.get(file, "text/javascript; charset=utf-8"));
   EXPECT_EQ(files.compressions(), 1u);
   dir.write("app.js", std::string(2000, 'y'));
-  EXPECT_EQ(files.get(file, "text/javascript; charset=utf-8")->body, std::string(2000, 'y'));
+  EXPECT_EQ((*files.get(file, "text/javascript; charset=utf-8"))->body, std::string(2000, 'y'));
   EXPECT_EQ(files.compressions(), 2u);
   const auto image = dir.write("icon.png", "png");
-  EXPECT_TRUE(files.get(image, "image/png")->gzip.empty());
+  EXPECT_TRUE((*files.get(image, "image/png"))->gzip.empty());
   EXPECT_EQ(files.compressions(), 2u);
   EXPECT_FALSE(files.get(dir.path() / "missing.js", "text/javascript"));
 }

@@ -1,7 +1,9 @@
 #include "service/server/static_files.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "service/tests/server_fixture.hpp"
@@ -63,18 +65,52 @@ TEST(StaticFiles, ACachedFileIsReadOnceThenAnsweredFromMemory) {
 
   const auto first = files.get("zh-Hant/years/2025.json.gz");
   ASSERT_TRUE(first);
-  EXPECT_EQ(*first, "year");
+  EXPECT_EQ(**first, "year");
   // Gone from the disk, still answered: the first read was the only one.
   fs::remove(year);
   const auto again = files.get("zh-Hant/years/2025.json.gz");
   ASSERT_TRUE(again);
-  EXPECT_EQ(again.get(), first.get());
+  EXPECT_EQ(again->get(), first->get());
   // Unknown, unsafe and outside paths are looked up, never kept.
   EXPECT_FALSE(files.get("zh-Hant/years/2026.json.gz"));
   root.write("zh-Hant/years/2026.json.gz", "later");
   ASSERT_TRUE(files.get("zh-Hant/years/2026.json.gz"));
   EXPECT_FALSE(files.get("../secret.txt"));
   EXPECT_FALSE(files.get("link.txt"));
+}
+
+TEST(StaticFiles, OnlyAMissingFileIsNoSuchFileAndAFailedReadIsNeitherKeptNorHidden) {
+  testing::TempDir root;
+  root.write("zh-Hant/years/2025.json.gz", "year");
+  int failing = 0;  // the errno the next opens fail with; 0: they open
+  FileCache files(root.path(), [&failing](const char* path, int flags) {
+    if (failing == 0) return ::open(path, flags);
+    errno = failing;
+    return -1;
+  });
+  const std::string year = "zh-Hant/years/2025.json.gz";
+  ::testing::internal::CaptureStderr();
+  for (const int error : {EMFILE, ENFILE, EACCES, EIO, ENOENT}) {
+    failing = error;
+    const auto got = files.get(year);
+    ASSERT_FALSE(got) << error;
+    EXPECT_EQ(got.why().error, error);
+    EXPECT_EQ(got.why().no_such_file(), error == ENOENT) << error;
+  }
+  failing = EMFILE;
+  EXPECT_TRUE(files.get("zh-Hant/years/2026.json.gz").why().no_such_file());  // missing, whatever the opener says
+  EXPECT_TRUE(files.get("index.json/x").why().no_such_file());
+  failing = 0;
+  const auto read = files.get(year);  // nothing of the failures was kept
+  ASSERT_TRUE(read);
+  EXPECT_EQ(**read, "year");
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("cannot read a data file; answering 503 until one is read again (" + year +
+                        ": Too many open files)"),
+            std::string::npos)
+      << logged;
+  EXPECT_EQ(logged.find("cannot read"), logged.rfind("cannot read")) << "once a burst: " << logged;
+  EXPECT_NE(logged.find("data files are read again after 4 failure(s)"), std::string::npos) << logged;
 }
 
 TEST(StaticFiles, ContentTypes) {
