@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
+
+#include "service/server/decimal_number.hpp"
 
 namespace tidewell::service {
 namespace {
@@ -15,32 +18,6 @@ std::optional<size_t> soft_limit(int resource) {
   return static_cast<size_t>(limit.rlim_cur);
 }
 
-// pids.max of the cgroup this process is in: cgroup v2 ("0::/path") or the
-// v1 pids controller ("N:pids:/path"). "max" or nothing readable: none.
-std::optional<size_t> cgroup_pids_max() {
-  std::ifstream cgroups("/proc/self/cgroup");
-  std::string line;
-  while (std::getline(cgroups, line)) {
-    const size_t first = line.find(':');
-    const size_t second = line.find(':', first + 1);
-    if (first == std::string::npos || second == std::string::npos) continue;
-    const std::string controllers = line.substr(first + 1, second - first - 1);
-    const std::string path = line.substr(second + 1);
-    std::string file;
-    if (controllers.empty()) file = "/sys/fs/cgroup" + path + "/pids.max";
-    else if (controllers == "pids") file = "/sys/fs/cgroup/pids" + path + "/pids.max";
-    else continue;
-    std::ifstream in(file);
-    std::string value;
-    if (!(in >> value) || value == "max") continue;
-    try {
-      return static_cast<size_t>(std::stoull(value));
-    } catch (const std::exception&) {
-    }
-  }
-  return std::nullopt;
-}
-
 size_t less_reserve(std::optional<size_t> limit, size_t reserve) {
   if (!limit) return kMostConnections;
   return *limit > reserve ? *limit - reserve : 0;
@@ -49,7 +26,37 @@ size_t less_reserve(std::optional<size_t> limit, size_t reserve) {
 }  // namespace
 
 ProcessLimits read_process_limits() {
-  return {soft_limit(RLIMIT_NPROC), cgroup_pids_max(), soft_limit(RLIMIT_NOFILE)};
+  std::ifstream in("/proc/self/cgroup");
+  std::stringstream cgroups;
+  cgroups << in.rdbuf();
+  return {soft_limit(RLIMIT_NPROC), cgroup_pids_max(cgroups.str(), "/sys/fs/cgroup"), soft_limit(RLIMIT_NOFILE)};
+}
+
+std::optional<size_t> cgroup_pids_max(std::string_view proc_self_cgroup, const std::filesystem::path& hierarchy) {
+  std::optional<size_t> tightest;
+  std::istringstream lines{std::string(proc_self_cgroup)};
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t first = line.find(':');
+    const size_t second = line.find(':', first + 1);
+    if (first == std::string::npos || second == std::string::npos) continue;
+    const std::string controllers = line.substr(first + 1, second - first - 1);
+    std::filesystem::path root;
+    if (controllers.empty()) root = hierarchy;
+    else if (controllers == "pids") root = hierarchy / "pids";
+    else continue;
+    // A parent's limit (a slice's TasksMax) binds its children as well.
+    for (std::filesystem::path group = std::filesystem::path(line.substr(second + 1)).relative_path();;
+         group = group.parent_path()) {
+      std::ifstream in(root / group / "pids.max");
+      std::string value;
+      if (in >> value) {
+        if (const auto limit = decimal_number(value)) tightest = std::min(tightest.value_or(*limit), *limit);
+      }
+      if (group.empty()) break;
+    }
+  }
+  return tightest;
 }
 
 size_t connection_cap(const ProcessLimits& limits) {

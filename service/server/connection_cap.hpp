@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace tidewell::service {
 
@@ -30,6 +32,13 @@ inline constexpr size_t kFewestConnections = 16;
 
 // The limits this process runs under now.
 ProcessLimits read_process_limits();
+
+// The tightest pids.max over the cgroups that `proc_self_cgroup` (the text
+// of /proc/self/cgroup) names and their parents, under `hierarchy` (where
+// cgroupfs is mounted, /sys/fs/cgroup): cgroup v2 ("0::/path") or the v1
+// pids controller ("N:pids:/path"). Nothing where every one is "max" or
+// unreadable.
+std::optional<size_t> cgroup_pids_max(std::string_view proc_self_cgroup, const std::filesystem::path& hierarchy);
 
 // min(kMostConnections, tasks − kReservedTasks, descriptors −
 // kReservedDescriptors), at least kFewestConnections; tasks is the lower of
