@@ -1,4 +1,5 @@
 // The service over HTTP: cpp-httplib's client against the server in-process.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -205,8 +206,10 @@ TEST_F(ServiceTest, ReportsAreKeptInArrivalOrder) {
   ::getrlimit(RLIMIT_NOFILE, &files);
   files.rlim_cur = std::min<rlim_t>(files.rlim_cur, 256);
   ::setrlimit(RLIMIT_NOFILE, &files);
-  std::vector<int> held;
-  for (int fd; (fd = ::dup(0)) >= 0;) held.push_back(fd);
+  const int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (spare < 0) std::exit(4);
+  std::vector<int> held{spare};
+  for (int fd; (fd = ::dup(spare)) >= 0;) held.push_back(fd);
   const auto starved = client.Get("/datapack/zh-Hant/years/2025.json.gz");
   for (const int fd : held) ::close(fd);
   const auto again = client.Get("/datapack/zh-Hant/years/2025.json.gz");
