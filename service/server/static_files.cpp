@@ -67,7 +67,7 @@ Found<std::string> read_file(const fs::path& file, const Opener& open) {
   // read (written in place) is refused rather than served cut off.
   constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW;
   const int fd = open ? open(file.c_str(), kFlags) : ::open(file.c_str(), kFlags);
-  if (fd < 0) return NotRead{errno == ELOOP ? ENOENT : errno};
+  if (fd < 0) return NotRead{errno};
   NotRead why{};
   std::optional<std::string> content;
   struct stat st {};

@@ -31,8 +31,10 @@ bool is_traversal(std::string_view relative);
 // permission, an I/O error, a file changing while read) may pass, so it is
 // answered 503 and nothing is kept.
 struct NotRead {
-  int error = ENOENT;  // errno; ENOENT: there is no such file
-  bool no_such_file() const { return error == ENOENT; }
+  int error = ENOENT;  // errno
+  // ELOOP: a symbolic link where one is refused, or a loop of them; no file
+  // either way, and none will appear by asking again.
+  bool no_such_file() const { return error == ENOENT || error == ELOOP; }
   std::string cause() const { return std::strerror(error); }
 };
 
