@@ -12,6 +12,6 @@ const std::string_view kServiceUrl = TIDEWELL_SERVICE_URL;
 const std::string_view kServiceOrigin = TIDEWELL_SERVICE_ORIGIN;
 const std::string_view kContentSecurityPolicy =
     "default-src 'self'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; connect-src 'self' " TIDEWELL_SERVICE_ORIGIN
-    "; base-uri 'none'; form-action 'none'";
+    "; frame-src 'none'; base-uri 'none'; form-action 'none'";
 
 }  // namespace tidewell::config

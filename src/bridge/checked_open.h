@@ -1,13 +1,16 @@
 #pragma once
 // Opening a path the file scope has checked, so that what is opened is what
-// was checked: the last component is never followed as a symbolic link, and
-// the opened file must be the one that stood at the path when it was checked
-// (same device and inode), so a link or another file swapped in between,
-// anywhere along the path, is refused.
+// was checked. What stood at the path is recorded when it is checked: the
+// folder holding it and the file itself (device and inode). Every later open
+// walks the path from the root one component at a time without following any
+// symbolic link, and must meet the recorded folder and file again. So a link
+// or another file or folder swapped in after the check, anywhere along the
+// path, is refused.
 #include <sys/types.h>
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace tidewell::bridge {
@@ -18,8 +21,20 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
-// The file standing at a checked path now, or nothing when none is there.
-std::optional<FileIdentity> identity_at(const std::filesystem::path& checked);
+// What stood at a checked path when it was checked.
+struct Standing {
+  FileIdentity folder;
+  std::optional<FileIdentity> file;  // nothing: no file was there (a save to a new name)
+};
+
+struct CheckedPath {
+  std::filesystem::path path;          // absolute and canonical
+  std::variant<Standing, int> standing;  // or the errno that kept the folder out of reach
+};
+
+// Records what stands at `canonical` now. A link anywhere along the path, the
+// last component included, makes it unreachable (ELOOP).
+CheckedPath record_checked(std::filesystem::path canonical);
 
 // An open file descriptor, closed with the object.
 class OpenFile {
@@ -27,7 +42,10 @@ class OpenFile {
   explicit OpenFile(int fd) : fd_(fd) {}
   ~OpenFile();
   OpenFile(OpenFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  OpenFile& operator=(OpenFile&&) = delete;
+  OpenFile& operator=(OpenFile&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
   int fd() const { return fd_; }
@@ -36,11 +54,13 @@ class OpenFile {
   int fd_;
 };
 
-// Opens `checked` with open(2) `flags` (O_NOFOLLOW and O_CLOEXEC added).
-// With `identity`, the opened file must be that file; without one (nothing
-// stood there), the file is created and must not exist yet. The failure is an
-// errno value.
-std::variant<OpenFile, int> open_checked(const std::filesystem::path& checked, int flags,
-                                         std::optional<FileIdentity> identity);
+// The recorded folder, opened for reading (a handle to create, rename and
+// flush in). The failure is an errno value.
+std::variant<OpenFile, int> open_checked_folder(const CheckedPath& checked);
+
+// The recorded file, opened with open(2) `flags` (O_NOFOLLOW and O_CLOEXEC
+// added). ENOENT when no file stood there at the check; ELOOP when another
+// file or a link stands there now. The failure is an errno value.
+std::variant<OpenFile, int> open_checked(const CheckedPath& checked, int flags);
 
 }  // namespace tidewell::bridge

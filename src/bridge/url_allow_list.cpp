@@ -52,9 +52,21 @@ bool only_subject_and_body(std::string_view query) {
   }
 }
 
+// A pattern's star would take anything after an admitted prefix; the system's
+// handler may read a space, a line break or a ";" there as the start of
+// something else (a second address, a header, a parameter of the scheme).
+// Addresses the program builds percent-encode all of these.
+bool plain_address(std::string_view url) {
+  return std::ranges::none_of(url, [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte == 0x7f || c == ';';
+  });
+}
+
 }  // namespace
 
 bool url_admitted(std::string_view url, std::span<const std::string> allow_list) {
+  if (!plain_address(url)) return false;
   if (url.starts_with("mailto:")) {
     const std::size_t query = url.find('?');
     if (url.find('#') != std::string_view::npos) return false;

@@ -17,6 +17,9 @@ namespace tidewell {
 namespace {
 
 constexpr int kBrokenContextExitCode = 101;
+// Started where no display can be opened: said plainly and ended with a
+// failure status, not a crash and a core dump.
+constexpr int kNoDisplayExitCode = 1;
 
 [[noreturn]] void fail(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
@@ -59,6 +62,9 @@ int run(int argc, char** argv) {
   std::unique_ptr<platform::App> app;
   try {
     app = std::move(builder).build(*context);
+  } catch (const platform::DisplayUnavailable& e) {
+    std::fprintf(stderr, "error while running Tidewell: %s\n", e.what());
+    std::exit(kNoDisplayExitCode);
   } catch (const std::exception& e) {
     fail(std::string("error while running Tidewell: ") + e.what());
   }

@@ -83,7 +83,11 @@ std::unique_ptr<App> Builder::build(const Context& context) && {
   for (auto& arg : args_) argv.push_back(arg.data());
   int argc = static_cast<int>(argv.size());
   char** argv_ptr = argv.data();
-  if (!gtk_init_check(&argc, &argv_ptr)) throw std::runtime_error("cannot open the display");
+  if (!gtk_init_check(&argc, &argv_ptr)) {
+    const char* name = gdk_get_display_arg_name();
+    if (!name) name = g_getenv("DISPLAY");
+    throw DisplayUnavailable(std::string("cannot open the display") + (name ? std::string(" ") + name : ""));
+  }
   gdk_set_program_class(identifier.c_str());
   args_.assign(argv_ptr, argv_ptr + argc);
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -92,6 +93,12 @@ class Service {
   virtual void handle_command(App& app, std::string_view command, BridgeCall call, CallReply reply);
 };
 
+// The windowing layer found no display to open: a matter of how the program
+// was started (no desktop session, a display that is gone), not a fault in it.
+struct DisplayUnavailable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class Builder {
  public:
   explicit Builder(std::string bridge_key, std::vector<std::string> args);
@@ -102,7 +109,8 @@ class Builder {
   Builder& setup(SetupHook hook);
 
   // Starts the windowing layer and initialises the services in the order they
-  // were registered. Throws std::runtime_error when either cannot start.
+  // were registered. Throws DisplayUnavailable when there is no display,
+  // std::runtime_error when anything else cannot start.
   std::unique_ptr<App> build(const Context& context) &&;
 
  private:

@@ -14,6 +14,7 @@
 #include "src/bridge/checked_open.h"
 #include "src/platform/gobject_ptr.h"
 #include "src/platform/main_thread.h"
+#include "src/platform/whole_file_write.h"
 
 namespace tidewell::platform {
 namespace {
@@ -43,10 +44,10 @@ std::string io_error(std::string_view what, const std::filesystem::path& path, i
 }
 
 // Each operation opens the checked path through open_checked, so what it
-// touches is the file the scope admitted.
-CallOutcome stat_file(const std::filesystem::path& path, std::optional<bridge::FileIdentity> identity) {
-  if (!identity) return CallError{io_error("stat", path, ENOENT)};
-  auto opened = bridge::open_checked(path, O_PATH, identity);
+// touches is what stood there when the scope admitted it.
+CallOutcome stat_file(const bridge::CheckedPath& checked) {
+  const auto& path = checked.path;
+  auto opened = bridge::open_checked(checked, O_PATH);
   if (const int* error = std::get_if<int>(&opened)) return CallError{io_error("stat", path, *error)};
   struct stat info {};
   if (::fstat(std::get<bridge::OpenFile>(opened).fd(), &info) != 0) return CallError{io_error("stat", path)};
@@ -62,26 +63,17 @@ CallOutcome stat_file(const std::filesystem::path& path, std::optional<bridge::F
   };
 }
 
-// Only a regular file is read or written: a named pipe would block until
+// Only a regular file is read or replaced: a named pipe would block until
 // someone writes into it, and a device such as /dev/zero never ends. The type
 // is probed without opening the file for data (opening a device can have side
-// effects), and the descriptor finally used is checked again. O_NONBLOCK keeps
-// even that open from waiting on a pipe swapped in between.
-std::variant<bridge::OpenFile, int> open_regular(const std::filesystem::path& path, int flags,
-                                                 std::optional<bridge::FileIdentity> identity) {
-  auto is_regular = [](int fd) {
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  };
-  if (identity) {
-    auto probe = bridge::open_checked(path, O_PATH, identity);
-    if (const int* error = std::get_if<int>(&probe)) return *error;
-    if (!is_regular(std::get<bridge::OpenFile>(probe).fd())) return kNotRegular;
-  }
-  auto opened = bridge::open_checked(path, flags | O_NONBLOCK, identity);
-  if (std::holds_alternative<bridge::OpenFile>(opened) && !is_regular(std::get<bridge::OpenFile>(opened).fd()))
-    return kNotRegular;
-  return opened;
+// effects); the probe's facts are handed back.
+std::variant<struct stat, int> probe_regular(const bridge::CheckedPath& checked) {
+  auto probe = bridge::open_checked(checked, O_PATH);
+  if (const int* error = std::get_if<int>(&probe)) return *error;
+  struct stat info {};
+  if (::fstat(std::get<bridge::OpenFile>(probe).fd(), &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return kNotRegular;
+  return info;
 }
 
 std::string open_error(std::string_view what, const std::filesystem::path& path, int error) {
@@ -89,11 +81,17 @@ std::string open_error(std::string_view what, const std::filesystem::path& path,
   return io_error(what, path, error);
 }
 
-CallOutcome read_bytes(const std::filesystem::path& path, std::optional<bridge::FileIdentity> identity) {
-  if (!identity) return CallError{io_error("open", path, ENOENT)};
-  auto opened = open_regular(path, O_RDONLY, identity);
+CallOutcome read_bytes(const bridge::CheckedPath& checked) {
+  const auto& path = checked.path;
+  auto probed = probe_regular(checked);
+  if (const int* error = std::get_if<int>(&probed)) return CallError{open_error("open", path, *error)};
+  // The descriptor finally used is checked again. O_NONBLOCK keeps even this
+  // open from waiting on a pipe swapped in since the probe.
+  auto opened = bridge::open_checked(checked, O_RDONLY | O_NONBLOCK);
   if (const int* error = std::get_if<int>(&opened)) return CallError{open_error("open", path, *error)};
   const int fd = std::get<bridge::OpenFile>(opened).fd();
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return CallError{open_error("open", path, kNotRegular)};
   // Bounded whatever the size was when the page asked: a file that grew since
   // arrives one byte over the limit, which the page reports as too large.
   std::vector<std::uint8_t> bytes;
@@ -109,20 +107,20 @@ CallOutcome read_bytes(const std::filesystem::path& path, std::optional<bridge::
   return nlohmann::json(bytes);
 }
 
-CallOutcome write_bytes(const std::filesystem::path& path, std::optional<bridge::FileIdentity> identity,
-                        const std::vector<std::uint8_t>& bytes) {
-  auto opened = open_regular(path, O_WRONLY, identity);
-  if (const int* error = std::get_if<int>(&opened)) return CallError{open_error("open", path, *error)};
-  const int fd = std::get<bridge::OpenFile>(opened).fd();
-  // Emptied only once it is known to be the checked file.
-  if (::ftruncate(fd, 0) != 0) return CallError{io_error("write", path)};
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return CallError{io_error("write", path)};
-    written += static_cast<std::size_t>(n);
+// The old file is never opened for writing: the bytes replace it whole, or it
+// stays as it was.
+CallOutcome write_bytes(const bridge::CheckedPath& checked, const std::vector<std::uint8_t>& bytes) {
+  const auto& path = checked.path;
+  std::optional<Replacing> replacing;
+  if (const auto* standing = std::get_if<bridge::Standing>(&checked.standing); standing && standing->file) {
+    auto probed = probe_regular(checked);
+    if (const int* error = std::get_if<int>(&probed)) return CallError{open_error("open", path, *error)};
+    replacing = Replacing{static_cast<mode_t>(std::get<struct stat>(probed).st_mode & 07777)};
   }
+  auto folder = bridge::open_checked_folder(checked);
+  if (const int* error = std::get_if<int>(&folder)) return CallError{open_error("open", path, *error)};
+  if (const auto error = write_whole(std::get<bridge::OpenFile>(folder).fd(), path.filename(), replacing, bytes))
+    return CallError{io_error("write", path, *error)};
   return nlohmann::json(nullptr);
 }
 
@@ -150,15 +148,19 @@ std::variant<FileAccessService::FileWork, CallError> FileAccessService::prepare(
   if (!known) return CallError{command_not_found("plugin:fs|" + std::string(command))};
   const auto asked = path_of(call);
   if (!asked) return CallError{"invalid args `path` for command `" + std::string(command) + "`: not a text"};
-  auto checked = scope_.check(*asked);
-  if (const auto* refused = std::get_if<bridge::ForbiddenPath>(&checked)) return CallError{refused->text};
-  auto path = std::get<std::filesystem::path>(std::move(checked));
+  auto admitted = scope_.check(*asked);
+  if (const auto* refused = std::get_if<bridge::ForbiddenPath>(&admitted)) return CallError{refused->text};
 
-  if (command == "stat") return [path] { return stat_file(path, bridge::identity_at(path)); };
-  if (command == "read_text_file") return [path] { return read_bytes(path, bridge::identity_at(path)); };
   // A write without bytes is a caller's mistake, not an empty file.
-  if (!call.body) return CallError{"invalid args for command `" + std::string(command) + "`: the bytes are missing"};
-  return [path, bytes = std::move(*call.body)] { return write_bytes(path, bridge::identity_at(path), bytes); };
+  const bool writes = command == "write_text_file" || command == "write_file";
+  if (writes && !call.body)
+    return CallError{"invalid args for command `" + std::string(command) + "`: the bytes are missing"};
+  // What stands at the path is recorded with the check, here; the work later
+  // opens only that, so nothing swapped in meanwhile is reached.
+  auto checked = bridge::record_checked(std::get<std::filesystem::path>(std::move(admitted)));
+  if (command == "stat") return [checked] { return stat_file(checked); };
+  if (command == "read_text_file") return [checked] { return read_bytes(checked); };
+  return [checked, bytes = std::move(*call.body)] { return write_bytes(checked, bytes); };
 }
 
 }  // namespace tidewell::platform

@@ -26,11 +26,13 @@ class FileAccessService final : public Service {
   // The dialogs add what the user picks.
   bridge::FileScope& scope() { return scope_; }
 
- private:
   // The file work of an admitted call; it touches nothing of the service.
   using FileWork = std::function<CallOutcome()>;
+  // Checks a call against the scope and records what stands at its path now;
+  // the work, run later on a worker, touches only that.
   std::variant<FileWork, CallError> prepare(std::string_view command, BridgeCall call) const;
 
+ private:
   bridge::FileScope scope_;
 };
 

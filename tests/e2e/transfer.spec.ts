@@ -71,7 +71,7 @@ test.describe("a refused write", () => {
   test("the refusal says the file could not be written; nothing else is shown", async ({ page }) => {
     await openTransfer(page);
     await page.getByRole("button", { name: "Export", exact: true }).click();
-    await expect(status(page)).toHaveText("The file could not be written. Check the folder and try again.");
+    await expect(status(page)).toHaveText("The file could not be written; a file already there is unchanged. Check the folder and its free space, then try again.");
   });
 });
 

@@ -280,6 +280,7 @@ class HostEndToEnd(unittest.TestCase):
                 directives = {r["directive"] for r in reports() if r["kind"] == "violation"}
                 self.assertTrue({"script-src-elem", "connect-src"} <= directives or
                                 {"script-src", "connect-src"} <= directives, directives)
+                self.assertIn("frame-src", directives)
             with self.subTest("the page sees the system language"):
                 self.assertEqual(report["language"].lower(), "ja-jp")
 
@@ -704,6 +705,15 @@ class HostEndToEnd(unittest.TestCase):
         ended = subprocess.run([ARGS.host], env=env, capture_output=True, text=True, timeout=60)
         self.assertNotEqual(ended.returncode, 0)
         self.assertIn("Failed to setup app: error encountered during setup hook: ", ended.stderr)
+
+    def test_without_a_display_start_up_says_so_and_fails(self):
+        home = tempfile.mkdtemp(dir=self.tmp.name)
+        env = dict(os.environ, DISPLAY=":nowhere", XDG_RUNTIME_DIR=runtime_dir(home),
+                   XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"))
+        env.pop("WAYLAND_DISPLAY", None)
+        ended = subprocess.run([ARGS.host], env=env, capture_output=True, text=True, timeout=60)
+        self.assertEqual(ended.returncode, 1, ended.stderr)  # not killed by SIGABRT, no core dump
+        self.assertIn("error while running Tidewell: cannot open the display :nowhere", ended.stderr)
 
     def test_a_lock_nobody_serves_does_not_block_a_start(self):
         home = tempfile.mkdtemp(dir=self.tmp.name)

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "src/bridge/checked_open.h"
 
@@ -72,57 +74,82 @@ TEST_F(FileScopeTest, AFileNamedInTheSaveDialogIsAdmittedBeforeAndAfterItExists)
   EXPECT_TRUE(admitted(saved));
 }
 
-// What is opened is what was checked: a link or another file swapped in
-// between the check and the open is refused, at the file or along the path.
+// What is opened is what stood at the path when it was checked: whatever is
+// swapped in between, at the file or anywhere along the path, is refused.
 TEST_F(FileScopeTest, ASwapBetweenCheckAndOpenIsRefused) {
   const fs::path picked = root_ / "picked" / "records.json";
-  scope_.admit(picked);
-  auto check = [&] {
-    const auto checked = scope_.check(picked.string());
-    EXPECT_TRUE(std::holds_alternative<fs::path>(checked));
-    return identity_at(std::get<fs::path>(checked));
-  };
+  std::ofstream(root_ / "other" / "records.json") << "other";
   auto read_all = [](const std::variant<OpenFile, int>& opened) {
     if (!std::holds_alternative<OpenFile>(opened)) return std::string("refused");
     char buffer[64] = {};
     return std::string(buffer, ::read(std::get<OpenFile>(opened).fd(), buffer, sizeof(buffer)));
   };
+  // Moves the picked folder aside and puts a link to the other folder, which
+  // holds a file of the same name, in its place.
+  auto swap_folder_for_link = [&](const fs::path& folder) {
+    fs::rename(folder, root_ / "moved");
+    fs::create_directory_symlink(root_ / "other", folder);
+  };
+  struct Case {
+    const char* swap;
+    std::function<void()> between;
+    bool folder_stays;  // the folder handle is still the checked folder's
+  };
+  for (const Case& c : std::vector<Case>{
+           {"none", [] {}, true},
+           {"the file becomes a link to another file",
+            [&] {
+              fs::create_symlink(root_ / "other" / "secret.txt", root_ / "picked" / "link");
+              fs::rename(root_ / "picked" / "link", picked);
+            },
+            true},
+           {"another file (a hard link of the secret) takes its name",
+            [&] {
+              fs::create_hard_link(root_ / "other" / "secret.txt", root_ / "picked" / "hard");
+              fs::rename(root_ / "picked" / "hard", picked);
+            },
+            true},
+           {"its folder becomes a link", [&] { swap_folder_for_link(root_ / "picked"); }, false},
+           {"its folder becomes another folder",
+            [&] {
+              fs::rename(root_ / "picked", root_ / "moved");
+              fs::create_directory(root_ / "picked");
+              std::ofstream(picked) << "planted";
+            },
+            false},
+       }) {
+    SCOPED_TRACE(c.swap);
+    fs::remove_all(root_ / "moved");
+    fs::remove_all(root_ / "picked");
+    fs::create_directories(root_ / "picked");
+    std::ofstream(picked) << "{}";
+    scope_.admit(picked);
+    const auto admitted = scope_.check(picked.string());
+    ASSERT_TRUE(std::holds_alternative<fs::path>(admitted));
+    const CheckedPath checked = record_checked(std::get<fs::path>(admitted));
+    c.between();
+    EXPECT_EQ(read_all(open_checked(checked, O_RDONLY)), std::string(c.swap) == "none" ? "{}" : "refused");
+    EXPECT_EQ(std::holds_alternative<OpenFile>(open_checked_folder(checked)), c.folder_stays);
+    if (fs::is_symlink(root_ / "picked")) fs::remove(root_ / "picked");
+  }
 
-  auto identity = check();
-  ASSERT_TRUE(identity);
-  EXPECT_EQ(read_all(open_checked(picked, O_RDONLY, identity)), "{}");
-
-  // The file becomes a link to another file.
-  fs::create_symlink(root_ / "other" / "secret.txt", root_ / "picked" / "link");
-  fs::rename(root_ / "picked" / "link", picked);
-  EXPECT_EQ(std::get<int>(open_checked(picked, O_RDONLY, identity)), ELOOP);
-
-  // Another file (a hard link of the secret) put in its place.
-  fs::remove(picked);
-  std::ofstream(picked) << "{}";
-  identity = check();
-  fs::create_hard_link(root_ / "other" / "secret.txt", root_ / "picked" / "hard");
-  fs::rename(root_ / "picked" / "hard", picked);
-  EXPECT_EQ(read_all(open_checked(picked, O_RDONLY, identity)), "refused");
-
-  // Its folder becomes a link to another folder holding a file of that name.
-  fs::remove(picked);
-  std::ofstream(picked) << "{}";
-  identity = check();
-  std::ofstream(root_ / "other" / "records.json") << "other";
+  // A folder further up turned into a link, even one to the very folder that
+  // was there: no link is followed anywhere along the path.
+  fs::remove_all(root_ / "moved");
+  fs::create_directories(root_ / "picked" / "deep");
+  const fs::path deep = root_ / "picked" / "deep" / "records.json";
+  std::ofstream(deep) << "{}";
+  const CheckedPath checked_deep = record_checked(deep);
   fs::rename(root_ / "picked", root_ / "moved");
-  fs::create_directory_symlink(root_ / "other", root_ / "picked");
-  EXPECT_EQ(read_all(open_checked(picked, O_RDONLY, identity)), "refused");
+  fs::create_directory_symlink(root_ / "moved", root_ / "picked");
+  EXPECT_EQ(read_all(open_checked(checked_deep, O_RDONLY)), "refused");
 
-  // A save to a name that did not exist when checked never follows a link
-  // planted there since.
-  const fs::path fresh = root_ / "moved" / "new.json";
-  scope_.admit(fresh);
-  ASSERT_FALSE(identity_at(fresh));
-  fs::create_symlink(root_ / "other" / "secret.txt", fresh);
-  EXPECT_FALSE(std::holds_alternative<OpenFile>(open_checked(fresh, O_WRONLY, std::nullopt)));
-  std::ifstream secret(root_ / "other" / "secret.txt");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(secret), {}), "secret");
+  // Nothing stood there: no file to open, and a path through a link is out of
+  // reach from the start.
+  const CheckedPath fresh = record_checked(root_ / "moved" / "new.json");
+  EXPECT_EQ(std::get<int>(open_checked(fresh, O_RDONLY)), ENOENT);
+  EXPECT_TRUE(std::holds_alternative<OpenFile>(open_checked_folder(fresh)));
+  EXPECT_EQ(std::get<int>(record_checked(root_ / "picked" / "deep" / "records.json").standing), ELOOP);
 }
 
 }  // namespace

@@ -3,9 +3,16 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace tidewell::platform {
 namespace {
@@ -87,6 +94,89 @@ TEST(UnixInstanceLock, HandsOverThroughTheSocketAndFreesTheLockWithItsHolder) {
 
   first.reset();
   EXPECT_TRUE(make_unix_instance_lock(dir, "com.example.app")->acquire());
+  std::filesystem::remove_all(dir);
+}
+
+// A raw client of the hand-over socket, as a stuck or hostile start would be.
+class RawClient {
+ public:
+  explicit RawClient(const std::string& socket_path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socket_path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    const timeval guard{120, 0};  // only against a test that would hang
+    ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &guard, sizeof(guard));
+  }
+  ~RawClient() { ::close(fd_); }
+  bool connected() const { return connected_; }
+  // False once the holder has hung up.
+  bool send(std::string_view bytes) const {
+    while (!bytes.empty()) {
+      const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
+
+// One start that trickles its message without end and one that floods it:
+// the holder's loop goes on taking a real hand-over meanwhile, hangs up on
+// both, and takes neither for a message.
+TEST(UnixInstanceLock, AStartThatStallsOrFloodsHoldsNothingUpAndIsTakenForNothing) {
+  gchar* raw = g_dir_make_tmp("tidewell-instance-XXXXXX", nullptr);
+  ASSERT_NE(raw, nullptr);
+  const std::string dir = raw;
+  g_free(raw);
+  const std::string socket_path = dir + "/com.example.app-sic/com.example.app-siw";
+
+  auto first = make_unix_instance_lock(dir, "com.example.app");
+  ASSERT_TRUE(first->acquire());
+  std::vector<std::string> received;  // cut short, so that a flood taken in reads as one
+  first->listen([&](std::string_view message) {
+    received.push_back(std::string(message.substr(0, 40)) + (message.size() > 40 ? "..." : ""));
+  });
+
+  // Gives up only long after any deadline, so that a holder without one is
+  // seen taking what it has.
+  std::promise<void> stalling;
+  auto staller = std::async(std::launch::async, [&] {
+    RawClient client(socket_path);
+    const bool started = client.connected() && client.send("/home|tidewell");
+    stalling.set_value();
+    if (!started) return false;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::chrono::steady_clock::now() < until;) {
+      if (!client.send("x")) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  });
+  stalling.get_future().wait();
+  auto flooder = std::async(std::launch::async, [&] {
+    RawClient client(socket_path);
+    return client.connected() && !client.send(std::string(4 * 1024 * 1024, 'x'));
+  });
+  auto second = std::async(std::launch::async, [&] {
+    return make_unix_instance_lock(dir, "com.example.app")->hand_over("/home|tidewell|--hidden");
+  });
+
+  // The loop wakes at least this often while it waits.
+  const guint tick = g_timeout_add(50, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  auto ready = [](auto& future) { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+  while (!ready(staller) || !ready(flooder) || !ready(second)) g_main_context_iteration(nullptr, TRUE);
+  g_source_remove(tick);
+
+  EXPECT_TRUE(second.get());
+  EXPECT_EQ(received, std::vector<std::string>{"/home|tidewell|--hidden"});
+  EXPECT_TRUE(staller.get()) << "the stalling start was not hung up on";
+  EXPECT_TRUE(flooder.get()) << "the flooding start was not hung up on";
+  first.reset();
   std::filesystem::remove_all(dir);
 }
 

@@ -66,7 +66,13 @@ TEST(OpenerAllowList, AdmitsTheSiteTheSupportMailboxAndEverySourceSite) {
            "mailto:support@tidewell.app?subject=x&attach=/home/user/.ssh/id_rsa",
            "mailto:support@tidewell.app?to=victim@example.com&body=x", "mailto:support@tidewell.app?",
            "mailto:support@tidewell.app?subject=x&", "mailto:support@tidewell.app#x",
-           "mailto:SUPPORT@tidewell.app"})
+           "mailto:SUPPORT@tidewell.app",
+           // Nothing rides after an admitted prefix: spaces, line breaks, ";" parameters.
+           "https://tidewell.app/ --new-window file:///etc/passwd", "https://tidewell.app/\nhttps://evil.example/",
+           "https://tidewell.app/\r\nX: y", "https://tidewell.app/\tx", "https://tidewell.app/\x01x",
+           "https://tidewell.app/\x7f", "https://www.gov.cn/page;jsessionid=x", "https://tidewell.app/;x",
+           "mailto:support@tidewell.app;victim@example.com", "mailto:support@tidewell.app?subject=a;b",
+           "mailto:support@tidewell.app?body=a b"})
     EXPECT_FALSE(url_admitted(url, list)) << url;
 }
 

@@ -112,8 +112,8 @@ TEST(ServeRequest, FillsEachNoncePlaceholderAndAdmitsItsNumber) {
     const std::string expected =
         "default-src 'self'; img-src 'self' data:; style-src 'self' 'unsafe-inline' 'nonce-" +
         nonces[2] + "'; connect-src 'self' " + std::string(config::kServiceOrigin) +
-        "; base-uri 'none'; form-action 'none'; script-src 'self' 'nonce-" + nonces[0] + "' 'nonce-" + nonces[1] +
-        "' 'sha256-fDYmfWjvur9AxjhDbjHe6RvExc05MbXhhrbgz2vvy/A='";
+        "; frame-src 'none'; base-uri 'none'; form-action 'none'; script-src 'self' 'nonce-" + nonces[0] +
+        "' 'nonce-" + nonces[1] + "' 'sha256-fDYmfWjvur9AxjhDbjHe6RvExc05MbXhhrbgz2vvy/A='";
     EXPECT_EQ(header(response, "Content-Security-Policy"), expected);
     EXPECT_NE(nonces[0], nonces[1]);
     // Fresh numbers on every answer.

@@ -26,6 +26,9 @@ const unrecorded = document.createElement("script");
 unrecorded.textContent = 'report({ kind: "unrecorded-inline-script-ran" });';
 document.body.append(unrecorded);
 
+// Refused: a frame, even one of the page's own origin.
+document.body.append(Object.assign(document.createElement("iframe"), { src: "/style.css" }));
+
 const stored = localStorage.getItem("probe");
 const written = "run-" + Date.now();
 localStorage.setItem("probe", written);

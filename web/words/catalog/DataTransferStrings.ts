@@ -162,12 +162,12 @@ export const DataTransferStrings = {
     "zh-Hant": "不包含",
   },
   "error.writeFailed": {
-    en: "The file could not be written. Check the folder and try again.",
-    ja: "ファイルを書き込めませんでした。保存先を確認して、もう一度お試しください。",
-    ko: "파일을 쓸 수 없습니다. 폴더를 확인하고 다시 시도하세요.",
-    "zh-HK": "無法寫入檔案，請檢查資料夾後再試。",
-    "zh-Hans": "无法写入文件，请检查文件夹后重试。",
-    "zh-Hant": "無法寫入檔案，請檢查資料夾後再試。",
+    en: "The file could not be written; a file already there is unchanged. Check the folder and its free space, then try again.",
+    ja: "ファイルを書き込めませんでした。既にあったファイルは変更されていません。保存先と空き容量を確認して、もう一度お試しください。",
+    ko: "파일을 쓸 수 없습니다. 이미 있던 파일은 바뀌지 않았습니다. 폴더와 남은 공간을 확인하고 다시 시도하세요.",
+    "zh-HK": "無法寫入檔案，原有的檔案未有改動。請檢查資料夾及剩餘空間後再試。",
+    "zh-Hans": "无法写入文件，原有的文件没有改动。请检查文件夹和剩余空间后重试。",
+    "zh-Hant": "無法寫入檔案，原有的檔案沒有變更。請檢查資料夾和剩餘空間後再試。",
   },
   skippedInvalid: {
     en: "{n} entries in this file cannot be read and will be skipped.",
