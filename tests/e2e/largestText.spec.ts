@@ -43,7 +43,7 @@ const REMINDERS: ReminderRule[] = [
   sampleRule({ id: "R2", kind: "countdown", title: "2026 Graduation", gregorianAnchor: "2026-06-30", leadDays: 7 }),
 ];
 
-async function check(page: Page, part: Locator, name: string): Promise<void> {
+async function check(part: Locator, name: string): Promise<void> {
   expect.soft(await textFaults(part), name).toEqual([]);
   await part.screenshot({ path: test.info().outputPath(`${name.replace(/[^\w-]+/g, "-")}.png`) });
 }
@@ -70,45 +70,45 @@ for (const [language, region] of LANGUAGES) {
           await expect(page.locator(".grid .cell.sel > strong")).toHaveText(String(Number(day.slice(8))));
           await expect(label).not.toBeEmpty();
           // The grid takes part of the margins at the largest size, so it is checked on its own.
-          await check(page, page.locator(".grid"), `month ${day.slice(0, 7)}`);
+          await check(page.locator(".grid"), `month ${day.slice(0, 7)}`);
         }
         await expect(page.locator(".day-items")).toBeVisible();
-        await check(page, page.locator(".cal-detail"), "day page");
+        await check(page.locator(".cal-detail"), "day page");
 
         await page.getByRole("tab", { name: t("Host.Week") }).click();
         // The week of 1 March 2025, on which nothing is favourable.
         await jumpTo(page, "2025-03-01");
         await expect(page.locator(".wk-row")).toHaveCount(7);
         await expect(page.locator(".wk-yi").first()).toBeVisible();
-        await check(page, page.locator(".week"), "week");
+        await check(page.locator(".week"), "week");
 
         await page.getByRole("tab", { name: t("Host.Year") }).click();
         await expect(page.locator(".year .mini")).toHaveCount(12);
-        await check(page, page.locator(".year"), "year");
+        await check(page.locator(".year"), "year");
 
         await page.getByRole("button", { name: t("SearchStrings.title") }).click();
         const sheet = page.getByRole("dialog");
         await sheet.getByRole("searchbox").or(sheet.locator("input")).first().fill("2026");
         await expect(sheet.locator(".search-row")).toHaveCount(1 + EVENTS.length + REMINDERS.length);
-        await check(page, sheet, "search sheet");
+        await check(sheet, "search sheet");
       });
 
       test("the Events tab and both editors", async ({ page }) => {
         await page.goto("/");
         await tab(page, language, "Host.Events").click();
         await expect(page.locator(".sched-row").first()).toBeVisible();
-        await check(page, page.locator(".content > .page"), "events");
+        await check(page.locator(".content > .page"), "events");
 
         const sheet = page.getByRole("dialog");
         await page.locator(".sched-row", { hasText: EVENTS[0]!.title }).first().click();
         await expect(sheet).toBeVisible();
-        await check(page, sheet, "event editor");
+        await check(sheet, "event editor");
         await page.keyboard.press("Escape");
         await expect(sheet).toHaveCount(0);
 
         await page.locator(".sched-row", { hasText: REMINDERS[0]!.title }).click();
-        await expect(sheet.locator("select")).toHaveCount(6);
-        await check(page, sheet, "reminder editor");
+        await expect(sheet.getByRole("radio")).toHaveCount(4);
+        await check(sheet, "reminder editor");
       });
 
       test("settings, the account sheet, Pick a Day and the sky sheets", async ({ page }) => {
@@ -120,7 +120,7 @@ for (const [language, region] of LANGUAGES) {
         ] as const) {
           await page.locator(".sky .sky-link").nth(link + 1).click();
           await expect(sheet).toBeVisible();
-          await check(page, sheet, name);
+          await check(sheet, name);
           await page.keyboard.press("Escape");
           await expect(sheet).toHaveCount(0);
         }
@@ -129,19 +129,19 @@ for (const [language, region] of LANGUAGES) {
         await page.locator(".pick-item").first().click();
         await page.locator(".pick-go").click();
         await expect(page.locator(".pick-list > li").first()).toBeVisible();
-        await check(page, page.locator(".content > .page"), "pick a day");
+        await check(page.locator(".content > .page"), "pick a day");
 
         await tab(page, language, "Host.More").click();
         const settings = page.locator(".content > .page");
         await expect(page.locator(".settings")).toBeVisible();
-        await check(page, settings, "settings");
+        await check(settings, "settings");
         await page.locator(".row-button", { hasText: t("SettingsStrings.astronomyAlerts") }).click();
-        await check(page, settings, "astronomy alerts");
+        await check(settings, "astronomy alerts");
         await page.locator(".back").first().click();
         await page.locator(".row-button", { hasText: t("SettingsStrings.privacy") }).click();
-        await check(page, settings, "privacy");
+        await check(settings, "privacy");
         await page.locator(".page .row-button").first().click();
-        await check(page, settings, "stored data");
+        await check(settings, "stored data");
         // Another tab and back opens the settings afresh.
         await tab(page, language, "Host.Calendar").click();
         await tab(page, language, "Host.More").click();
@@ -153,7 +153,7 @@ for (const [language, region] of LANGUAGES) {
         for (let i = 0; i < 3; i += 1) {
           await sheetTabs.nth(i).click();
           await expect(sheetTabs.nth(i)).toHaveAttribute("aria-selected", "true");
-          await check(page, sheet, `account sheet ${i + 1}`);
+          await check(sheet, `account sheet ${i + 1}`);
         }
       });
     });
