@@ -131,6 +131,9 @@ for (const [language, region] of LANGUAGES) {
         await expect(page.locator(".pick-list > li").first()).toBeVisible();
         await check(page.locator(".content > .page"), "pick a day");
 
+        // The tab bar keeps its size; its labels stay whole all the same.
+        await check(page.locator(".tabbar"), "tab bar");
+
         await tab(page, language, "Host.More").click();
         const settings = page.locator(".content > .page");
         await expect(page.locator(".settings")).toBeVisible();
