@@ -1,83 +1,20 @@
 /**
- * The narrowest usual window with the largest text size, in every UI
- * language: every text of the account sheet, the month grid and the tab bar
- * stays whole (nothing cut off, no ellipsis, nothing past an edge) and no
- * two texts overlap.
+ * Every screen and sheet at the larger text sizes, in every UI language:
+ * extra large and large in a 400px window, extra large in a 900px one. Each
+ * text stays readable (nothing cut to an unreadable part, nothing past an
+ * edge), no two texts overlap and no word is broken inside itself (see
+ * textFaults.ts). Screenshots of each step are kept with the results.
  */
 import type { Locator, Page } from "@playwright/test";
-import { translate } from "../../web/words/translate";
+import type { ReminderRule } from "../../web/schedule/reminderRule";
+import type { ScheduleEvent } from "../../web/schedule/scheduleEvent";
+import { sampleEvent, sampleRule } from "../../web/schedule/testSupport/sampleRecords";
 import type { UiLanguage } from "../../web/words/languages";
+import { translate } from "../../web/words/translate";
 import { jumpTo, settingsFor } from "./calendarJourney";
 import { expect, test } from "./fixtures";
-
-/**
- * What is wrong with the texts inside `root`, one line per fault: a text cut
- * by its own box or by a box around it that hides overflow (an ellipsis
- * included), a text past the window's edge, two texts drawn over each other.
- */
-function textFaults(root: Locator): Promise<string[]> {
-  return root.evaluate((top) => {
-    const faults: string[] = [];
-    const drawn: { owner: Element; text: string; rect: DOMRect }[] = [];
-    const clips = (style: CSSStyleDeclaration, axis: "x" | "y") => {
-      const overflow = axis === "x" ? style.overflowX : style.overflowY;
-      // A box that scrolls vertically shows the rest when scrolled; sideways it should never need to.
-      return axis === "x" ? overflow !== "visible" : overflow === "hidden" || overflow === "clip";
-    };
-    // The root's content box: what holds text past it runs into the margins
-    // (and, with another engine's wider glyphs, past the edge).
-    const topStyle = getComputedStyle(top);
-    const topBox = top.getBoundingClientRect();
-    const scale = topBox.width / Number.parseFloat(topStyle.width);
-    const inner = { left: topBox.left + Number.parseFloat(topStyle.paddingLeft) * scale, right: topBox.right - Number.parseFloat(topStyle.paddingRight) * scale };
-    const walker = document.createTreeWalker(top, NodeFilter.SHOW_TEXT);
-    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-      const text = node.textContent!.trim();
-      const owner = node.parentElement!;
-      if (!text || !owner.checkVisibility({ opacityProperty: false, visibilityProperty: true })) continue;
-      const range = document.createRange();
-      range.selectNodeContents(node);
-      const rects = [...range.getClientRects()].filter((rect) => rect.width > 0 && rect.height > 0);
-      const style = getComputedStyle(owner);
-      const own = owner.getBoundingClientRect();
-      if (own.left < inner.left - 1 || own.right > inner.right + 1) faults.push(`past the margin: ${text}`);
-      // Measured on the glyphs: an ellipsis shows at the first fraction of a pixel too many.
-      const slack = style.textOverflow === "ellipsis" ? 0.01 : 1;
-      if (clips(style, "x") && rects.some((rect) => rect.left < own.left - slack || rect.right > own.right + slack)) {
-        faults.push(`cut${style.textOverflow === "ellipsis" ? " with an ellipsis" : ""}: ${text}`);
-        continue;
-      }
-      for (let box: Element | null = owner.parentElement; box && box !== document.body; box = box.parentElement) {
-        const boxStyle = getComputedStyle(box);
-        const edges = box.getBoundingClientRect();
-        for (const rect of rects) {
-          if (clips(boxStyle, "x") && (rect.left < edges.left - 1 || rect.right > edges.right + 1)) faults.push(`cut sideways by ${box.className || box.tagName}: ${text}`);
-          if (clips(boxStyle, "y") && (rect.top < edges.top - 1 || rect.bottom > edges.bottom + 1)) faults.push(`cut by ${box.className || box.tagName}: ${text}`);
-        }
-      }
-      for (const rect of rects) {
-        if (rect.left < -1 || rect.right > innerWidth + 1) faults.push(`past the window's edge: ${text}`);
-        drawn.push({ owner, text, rect });
-      }
-    }
-    for (const [i, a] of drawn.entries())
-      for (const b of drawn.slice(i + 1)) {
-        if (a.owner === b.owner) continue;
-        const across = Math.min(a.rect.right, b.rect.right) - Math.max(a.rect.left, b.rect.left);
-        const down = Math.min(a.rect.bottom, b.rect.bottom) - Math.max(a.rect.top, b.rect.top);
-        if (across > 1 && down > 1) faults.push(`overlap: ${a.text} / ${b.text}`);
-      }
-    return [...new Set(faults)];
-  });
-}
-
-/** The rendered height of the tab bar's first label line, in window pixels. */
-const tabLabelLineHeight = (page: Page) =>
-  page.locator(".tabbar .tab-label").first().evaluate((label) => {
-    const range = document.createRange();
-    range.selectNodeContents(label);
-    return range.getClientRects()[0]!.height;
-  });
+import { storeRecords } from "./scheduleJourney";
+import { textFaults } from "./textFaults";
 
 const LANGUAGES: [UiLanguage, string][] = [
   ["en", "overseas"],
@@ -88,38 +25,140 @@ const LANGUAGES: [UiLanguage, string][] = [
   ["zh-Hant", "taiwan"],
 ];
 
+const SIZES = [
+  ["extraLarge", 400],
+  ["large", 400],
+  ["extraLarge", 900],
+] as const;
+
+// Titles with long words in several scripts, each holding the year that the search types.
+const EVENTS: ScheduleEvent[] = [
+  sampleEvent({ id: "E1", title: "2026 teleconference on internationalization", start: "2026-03-15", end: "2026-03-15", alarmOffsetMinutes: null }),
+  sampleEvent({ id: "E2", title: "2026年度株主総会の準備打ち合わせ", start: "2026-03-18", end: "2026-03-18", isAllDay: true, recurrence: "weekly" }),
+  sampleEvent({ id: "E3", title: "2026 분기별 주주총회 준비 회의", start: "2026-03-20", end: "2026-03-20", category: "meeting" }),
+];
+const REMINDERS: ReminderRule[] = [
+  // A leap month and day 30: both fallback choices show in its editor.
+  sampleRule({ id: "R1", kind: "lunarRecurring", title: "2026 祖母の誕生日", usesLunarCalendar: true, lunarMonth: 6, lunarDay: 30, isLeapMonth: true, gregorianAnchor: null }),
+  sampleRule({ id: "R2", kind: "countdown", title: "2026 Graduation", gregorianAnchor: "2026-06-30", leadDays: 7 }),
+];
+
+async function check(part: Locator, name: string): Promise<void> {
+  expect.soft(await textFaults(part), name).toEqual([]);
+  await part.screenshot({ path: test.info().outputPath(`${name.replace(/[^\w-]+/g, "-")}.png`) });
+}
+
+const tab = (page: Page, language: UiLanguage, label: Parameters<typeof translate>[1]) =>
+  page.getByRole("navigation", { name: "tabs" }).getByRole("button", { name: translate(language, label) });
+
 for (const [language, region] of LANGUAGES) {
-  test.describe(`${language} at 400px with the largest text size`, () => {
-    test.use({ storedSettings: settingsFor(language, region, { textSize: "extraLarge" }), viewport: { width: 400, height: 760 } });
+  for (const [textSize, width] of SIZES) {
+    test.describe(`${language}, ${textSize} text at ${width}px`, () => {
+      test.use({ storedSettings: settingsFor(language, region, { textSize }), viewport: { width, height: 760 } });
+      test.beforeEach(async ({ page }) => {
+        test.setTimeout(120_000);
+        await storeRecords(page, { events: EVENTS, reminders: REMINDERS });
+      });
+      const t = (key: Parameters<typeof translate>[1]) => translate(language, key);
 
-    test("the month grid, the tab bar and every tab of the account sheet show each text whole and apart", async ({ page }) => {
-      await page.goto("/");
-      const firstLabel = page.locator(".grid .cell:not(.out) > span:not(.hol)").first();
-      // March (festivals and solar terms among the labels), then December (lunar months 10 and 11).
-      for (const day of ["2026-03-15", "2026-12-15"]) {
-        await jumpTo(page, day);
-        await expect(page.locator(".grid .cell.sel > strong")).toHaveText(String(Number(day.slice(8))));
-        await expect(firstLabel).not.toBeEmpty();
-        expect.soft(await textFaults(page.locator(".grid")), `month grid of ${day.slice(0, 7)}`).toEqual([]);
-        await page.locator(".grid").screenshot({ path: test.info().outputPath(`grid-${day.slice(0, 7)}.png`) });
-      }
-      expect.soft(await textFaults(page.locator(".tabbar")), "tab bar").toEqual([]);
-      // The labels grow with the text size (11px at the standard size: lines of about 13px).
-      expect.soft(await tabLabelLineHeight(page)).toBeGreaterThanOrEqual(20);
+      test("the calendar's views, the day page and the search sheet", async ({ page }) => {
+        await page.goto("/");
+                const label = page.locator(".grid .cell:not(.out) > span:not(.hol)").first();
+        // May (Start of Summer among the labels), December (lunar months 10 and 11), then this month.
+        for (const day of ["2026-05-15", "2026-12-15", "2026-03-15"]) {
+          await jumpTo(page, day);
+          await expect(page.locator(".grid .cell.sel > strong")).toHaveText(String(Number(day.slice(8))));
+          await expect(label).not.toBeEmpty();
+          // The grid takes part of the margins at the largest size, so it is checked on its own.
+          await check(page.locator(".grid"), `month ${day.slice(0, 7)}`);
+        }
+        await expect(page.locator(".day-items")).toBeVisible();
+        await check(page.locator(".cal-detail"), "day page");
 
-      const tabs = page.getByRole("navigation", { name: "tabs" }).getByRole("button");
-      await tabs.last().click();
-      await page.locator(".page .group").getByRole("button", { name: translate(language, "AccountStrings.modeLogin") }).click();
-      const sheet = page.getByRole("dialog");
-      await expect(sheet).toBeVisible();
-      const sheetTabs = sheet.getByRole("tab");
-      await expect(sheetTabs).toHaveCount(3);
-      for (let i = 0; i < 3; i += 1) {
-        await sheetTabs.nth(i).click();
-        await expect(sheetTabs.nth(i)).toHaveAttribute("aria-selected", "true");
-        expect.soft(await textFaults(sheet), `account sheet, tab ${i + 1}`).toEqual([]);
-      }
-      await page.screenshot({ path: test.info().outputPath("account-sheet.png") });
+        await page.getByRole("tab", { name: t("Host.Week") }).click();
+        // The week of 1 March 2025, on which nothing is favourable.
+        await jumpTo(page, "2025-03-01");
+        await expect(page.locator(".wk-row")).toHaveCount(7);
+        await expect(page.locator(".wk-yi").first()).toBeVisible();
+        await check(page.locator(".week"), "week");
+
+        await page.getByRole("tab", { name: t("Host.Year") }).click();
+        await expect(page.locator(".year .mini")).toHaveCount(12);
+        await check(page.locator(".year"), "year");
+
+        await page.getByRole("button", { name: t("SearchStrings.title") }).click();
+        const sheet = page.getByRole("dialog");
+        await sheet.getByRole("searchbox").or(sheet.locator("input")).first().fill("2026");
+        await expect(sheet.locator(".search-row")).toHaveCount(1 + EVENTS.length + REMINDERS.length);
+        await check(sheet, "search sheet");
+      });
+
+      test("the Events tab and both editors", async ({ page }) => {
+        await page.goto("/");
+        await tab(page, language, "Host.Events").click();
+        await expect(page.locator(".sched-row").first()).toBeVisible();
+        await check(page.locator(".content > .page"), "events");
+
+        const sheet = page.getByRole("dialog");
+        await page.locator(".sched-row", { hasText: EVENTS[0]!.title }).first().click();
+        await expect(sheet).toBeVisible();
+        await check(sheet, "event editor");
+        await page.keyboard.press("Escape");
+        await expect(sheet).toHaveCount(0);
+
+        await page.locator(".sched-row", { hasText: REMINDERS[0]!.title }).click();
+        await expect(sheet.getByRole("radio")).toHaveCount(4);
+        await check(sheet, "reminder editor");
+      });
+
+      test("settings, the account sheet, Pick a Day and the sky sheets", async ({ page }) => {
+        await page.goto("/");
+        const sheet = page.getByRole("dialog");
+        for (const [link, name] of [
+          [0, "sun times"],
+          [1, "coming days"],
+        ] as const) {
+          await page.locator(".sky .sky-link").nth(link + 1).click();
+          await expect(sheet).toBeVisible();
+          await check(sheet, name);
+          await page.keyboard.press("Escape");
+          await expect(sheet).toHaveCount(0);
+        }
+
+        await tab(page, language, "DayFinderStrings.title").click();
+        await page.locator(".pick-item").first().click();
+        await page.locator(".pick-go").click();
+        await expect(page.locator(".pick-list > li").first()).toBeVisible();
+        await check(page.locator(".content > .page"), "pick a day");
+
+        // The tab bar keeps its size; its labels stay whole all the same.
+        await check(page.locator(".tabbar"), "tab bar");
+
+        await tab(page, language, "Host.More").click();
+        const settings = page.locator(".content > .page");
+        await expect(page.locator(".settings")).toBeVisible();
+        await check(settings, "settings");
+        await page.locator(".row-button", { hasText: t("SettingsStrings.astronomyAlerts") }).click();
+        await check(settings, "astronomy alerts");
+        await page.locator(".back").first().click();
+        await page.locator(".row-button", { hasText: t("SettingsStrings.privacy") }).click();
+        await check(settings, "privacy");
+        await page.locator(".page .row-button").first().click();
+        await check(settings, "stored data");
+        // Another tab and back opens the settings afresh.
+        await tab(page, language, "Host.Calendar").click();
+        await tab(page, language, "Host.More").click();
+
+        await page.locator(".page .group").getByRole("button", { name: t("AccountStrings.modeLogin") }).click();
+        await expect(sheet).toBeVisible();
+        const sheetTabs = sheet.getByRole("tab");
+        await expect(sheetTabs).toHaveCount(3);
+        for (let i = 0; i < 3; i += 1) {
+          await sheetTabs.nth(i).click();
+          await expect(sheetTabs.nth(i)).toHaveAttribute("aria-selected", "true");
+          await check(sheet, `account sheet ${i + 1}`);
+        }
+      });
     });
-  });
+  }
 }

@@ -198,9 +198,11 @@ test.describe("reminders", () => {
       `2027 · ${fellBack("2027-08-01")}`,
     ]);
 
-    await field(page, en("ReminderStrings.leapFallbackTitle")).selectOption("skipYear");
+    const choose = (group: Parameters<typeof en>[0], option: Parameters<typeof en>[0]) =>
+      sheet(page).getByRole("group", { name: en(group) }).getByRole("radio", { name: en(option) }).check();
+    await choose("ReminderStrings.leapFallbackTitle", "ReminderStrings.leapOption.skipYear");
     await expect(preview(page).nth(1)).toHaveText(`2026 · ${en("ReminderStrings.leapAbsentSkip")}`);
-    await field(page, en("ReminderStrings.shortMonthFallbackTitle")).selectOption("skipYear");
+    await choose("ReminderStrings.shortMonthFallbackTitle", "ReminderStrings.shortMonthOption.skipYear");
     await expect(preview(page).first()).toHaveText(`2025 · ${en("ReminderStrings.skippedThatYear")}`);
 
     await month!.selectOption("12");

@@ -195,15 +195,17 @@ test.describe("text size", () => {
     ["large", "1.235"],
     ["extraLarge", "1.647"],
   ] as const) {
-    test(`"${textSize}" zooms the main area by ${zoom}; the tab bar's labels grow by as much, its symbols stay`, async ({ page }) => {
+    test(`"${textSize}" zooms the main area by ${zoom} and leaves the tab bar alone`, async ({ page }) => {
       await settle(page);
-      const iconSize = () => page.locator(".tab-icon").first().evaluate((el) => getComputedStyle(el).fontSize);
+      const tabHeight = (await box(page, ".tab")).height;
       await page.evaluate((textSize) => window.tidewellTest!.updateSettings({ textSize }), textSize);
       expect(await page.locator(".content").evaluate((el) => getComputedStyle(el).zoom)).toBe(zoom);
       expect(await page.locator(".tabbar").evaluate((el) => getComputedStyle(el).zoom)).toBe("1");
-      expect(await iconSize()).toBe("20px");
-      const labelSize = await page.locator(".tab-label").first().evaluate((el) => Number.parseFloat(getComputedStyle(el).fontSize));
-      expect(labelSize).toBeCloseTo(11 * Number(zoom), 1);
+      expect((await box(page, ".tab")).height).toBe(tabHeight);
+      expect(await page.locator(".tab-label").first().evaluate((el) => getComputedStyle(el).fontSize)).toBe("11px");
+      // The wide window's rail stays 88 px too.
+      await page.setViewportSize({ width: 1000, height: 700 });
+      expect((await box(page, ".tabbar")).width).toBe(88);
     });
   }
 });

@@ -184,6 +184,36 @@ class ShareImageEndToEnd(unittest.TestCase):
                     self.assertEqual(steps[step]["value"], "")
                     self.assertTrue(steps[step]["shot"].is_plain(steps[step]["date"], inset=6))
 
+    def test_the_screens_at_the_largest_text_size_in_a_narrow_window_are_kept_for_a_look(self):
+        """The Events tab, the year view and the search sheet at the largest text size in a
+        400 px window, in Japanese and Korean: screenshots for a person to look at, since what
+        breaks there (glyph widths, line breaks) is the engine's own."""
+        events = [
+            {"id": f"E{i}", "source": "local", "title": title, "start": start, "end": start, "recurrence": "none",
+             "excludedDates": [], "repeatUntil": None, "category": "work", "isAllDay": False, "startMinutes": 540,
+             "endMinutes": 600, "timeZoneID": "Asia/Taipei", "alarmOffsetMinutes": None}
+            for i, (title, start) in enumerate([
+                ("2026 teleconference on internationalization", "2026-03-15"),
+                ("2026年度株主総会の準備打ち合わせ", "2026-03-18"),
+                ("2026 분기별 주주총회 준비 회의", "2026-03-20"),
+            ])
+        ]
+        for language, region in (("ja", "japan"), ("ko", "korea")):
+            with self.subTest(language=language), self.driven_host() as (_, _, main):
+                subprocess.run(["xdotool", "windowsize", "--sync", main, "400", "760"], check=True)
+                request = next(REQUEST_IDS)
+                http_post_report({"kind": "driver", "id": request, "action": "screens", "query": "2026",
+                                  "settings": {"language": language, "region": region, "textSize": "extraLarge"},
+                                  "events": events, "reminders": [dict(BIRTHDAY, title="2026 お祝い", gregorianAnchor="1960-05-04")]})
+                for step in ("events", "year", "search"):
+                    wait_for(lambda: [r for r in reports() if r["kind"] == "screen" and r["step"] == step and r["id"] == request],
+                             f"the {step} screen", timeout=60)
+                    time.sleep(1)  # past any repaint the engine still has queued
+                    path = os.path.join(ARGS.images, f"largest-text-{language}-{step}.png")
+                    subprocess.run(["import", "-window", main, path], check=True)
+                    self.assertEqual(png_size(path)[0], 400)
+                    http_post_report({"kind": "driver", "action": "go", "screens": request, "step": step})
+
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 

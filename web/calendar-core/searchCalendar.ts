@@ -74,14 +74,13 @@ export function searchCalendar(text: string, context: SearchContext): SearchAnsw
 
 /**
  * The day a text made of date pieces names, however the program writes days;
- * none when those pieces name no day (2026年13月1日); else the first day of a
- * typed year ("2025", "2025 年 清明").
+ * otherwise the first day of a typed year, also when the pieces name no day
+ * ("2025", "2025 年 清明", "2026年13月1日", "December 2026").
  */
 function dateJump(typed: string, query: SearchQuery, order: DayMonthOrder): SearchResult[] {
   const jump = (date: DayKey): SearchResult[] => [{ group: "dateJump", title: date, date }];
   const written = readWrittenDate(typed, order);
-  if (written === null) return query.year !== null ? jump(formatDayKey(query.year, 1, 1)) : [];
-  if (written.kind === "noDay") return [];
+  if (written === null || written.kind === "noDay") return query.year !== null ? jump(formatDayKey(query.year, 1, 1)) : [];
   // Split rather than read fixed positions: the typed year may have any number of digits.
   return inSupportedYears(Number(written.date.split("-")[0])) ? jump(written.date) : [];
 }

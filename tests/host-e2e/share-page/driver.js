@@ -5,6 +5,7 @@
 const SERVICE = "@TIDEWELL_TEST_SERVICE_URL@";
 const SETTINGS_KEY = "tidewell.settings.v1";
 const REMINDERS_KEY = "tidewell.reminders.v1";
+const EVENTS_KEY = "tidewell.events.v1";
 const PENDING = "share-driver.pending";
 const HANDLED = "share-driver.handled";
 
@@ -121,18 +122,44 @@ async function reminderEditor(request) {
   await step("new Gregorian birthday", added, () => choose(added.querySelectorAll("select")[1], "gregorian"));
 }
 
+// The screens that the larger text sizes strain most, one after another, each held until the
+// test has taken its screenshot: the Events tab, the year view and the search sheet with results.
+async function screens(request) {
+  const step = async (name) => {
+    await frames(3);
+    await report({ kind: "screen", step: name, id: request.id });
+    await untilReported((r) => r.kind === "driver" && r.action === "go" && r.screens === request.id && r.step === name, "the test's go");
+  };
+  const tabs = await until(() => [...document.querySelectorAll("nav[aria-label=tabs] button")], "the tabs");
+  tabs[2].click();
+  await until(() => document.querySelector(".sched-row"), "the Events tab's rows");
+  await step("events");
+  tabs[0].click();
+  const year = await until(() => document.querySelectorAll(".cal-bar .seg button")[2], "the view switch");
+  year.click();
+  await until(() => document.querySelector(".year .mini"), "the year view");
+  await step("year");
+  document.querySelectorAll(".cal-bar > .pill-btn")[1]?.click();
+  const query = await until(() => document.querySelector(".search-head input"), "the search field");
+  type(query, request.query);
+  await until(() => document.querySelector(".search-row"), "the search results");
+  await step("search");
+}
+
 async function handle(request) {
   if (request.action === "go") return; // read by the action it lets go on
-  const wanted = JSON.stringify([request.settings, request.reminders]);
+  const wanted = JSON.stringify([request.settings, request.reminders, request.events]);
   if (sessionStorage.getItem(PENDING) !== wanted) {
     sessionStorage.setItem(PENDING, wanted);
     localStorage.setItem(SETTINGS_KEY, JSON.stringify({ followSystemLanguage: false, ...request.settings }));
     if (request.reminders) localStorage.setItem(REMINDERS_KEY, JSON.stringify(request.reminders));
+    if (request.events) localStorage.setItem(EVENTS_KEY, JSON.stringify(request.events));
     location.reload();
     return new Promise(() => {}); // the page goes away
   }
   if (request.action === "focus-ring") return focusRing(request);
   if (request.action === "reminder-editor") return reminderEditor(request);
+  if (request.action === "screens") return screens(request);
   await share(request);
 }
 

@@ -34,8 +34,8 @@ export interface EventAlarm {
   /** Epoch milliseconds. */
   readonly fireAt: number;
   /**
-   * Epoch milliseconds at which the occurrence is over: a timed one at its end
-   * (never before its start), an all-day one at the midnight after its last day.
+   * Epoch milliseconds at which the occurrence is over: a timed one at its end,
+   * an all-day one and one without length at the midnight after its last day.
    */
   readonly endsAt: number;
 }
@@ -74,11 +74,19 @@ function alarmDueAt(
   return startsAt - offsetMinutes * 60_000;
 }
 
-/** When an occurrence that starts at `startsAt` on `day` is over. */
+/**
+ * When an occurrence that starts at `startsAt` on `day` is over. One that ends
+ * no later than it starts (14:00–14:00, or a 14:00 event without an end time,
+ * read as 10:00) is a moment, over at once; it counts as lasting to the end of
+ * its last day, as an all-day one does, so an alarm at its time that a check
+ * reaches a little late is still shown.
+ */
 function occurrenceEndsAt(event: ScheduleEvent, day: DayKey, isAllDay: boolean, startsAt: number): number {
   const lastDay = addDays(eventSpan(event), day);
-  if (isAllDay) return zonedWallTimeToEpoch(addDays(1, lastDay), 0, null);
-  return Math.max(startsAt, zonedWallTimeToEpoch(lastDay, event.endMinutes ?? 600, event.timeZoneID));
+  const endOfLastDay = () => zonedWallTimeToEpoch(addDays(1, lastDay), 0, null);
+  if (isAllDay) return endOfLastDay();
+  const endsAt = zonedWallTimeToEpoch(lastDay, event.endMinutes ?? 600, event.timeZoneID);
+  return endsAt > startsAt ? endsAt : Math.max(startsAt, endOfLastDay());
 }
 
 /**

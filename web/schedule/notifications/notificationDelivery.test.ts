@@ -236,6 +236,7 @@ describe("an alarm shown late", () => {
     ["at the event's time, under way 2 minutes, states it plainly", { startMinutes: 598, endMinutes: 660, alarmOffsetMinutes: 0 }, ["09:58 · Mar 15, 2026 · Sun"]],
     ["once the event has ended is not shown", { startMinutes: 540, endMinutes: 600 }, []],
     ["once an event of two days has ended is not shown", { start: "2026-03-14", end: "2026-03-15", startMinutes: 1380, endMinutes: 599 }, []],
+    ["an event of no length yesterday at 23:00 is not shown the next morning", { start: "2026-03-14", end: "2026-03-14", startMinutes: 1380, endMinutes: 1380, alarmOffsetMinutes: 0 }, []],
     ["on the second day of an event of two days states the time plainly", { start: "2026-03-14", end: "2026-03-15", startMinutes: 1380, endMinutes: 720 }, ["23:00 · Mar 14, 2026 · Sat"]],
     ["a day ahead of an all-day event, an hour late", { start: "2026-03-16", end: "2026-03-16", isAllDay: true, alarmOffsetMinutes: 1440 }, ["All-day · Mar 16, 2026 · Mon"]],
     ["at an all-day event's time, an hour late, on its day", { isAllDay: true, alarmOffsetMinutes: 0 }, ["All-day · Mar 15, 2026 · Sun"]],
@@ -270,6 +271,10 @@ describe("an alarm shown late", () => {
       { isAllDay: true }, "All-day · Mar 15, 2026 · Sun"],
     ["a timed event at 14:00, checked at 14:01:01", "2026-03-15T14:01:01+08:00",
       { startMinutes: 840, endMinutes: 900 }, "14:00 · Mar 15, 2026 · Sun"],
+    ["an event of no length, 14:00–14:00, checked at 14:01:01", "2026-03-15T14:01:01+08:00",
+      { startMinutes: 840, endMinutes: 840 }, "14:00 · Mar 15, 2026 · Sun"],
+    ["a timed event at 14:00 without an end time, checked at 14:01:01", "2026-03-15T14:01:01+08:00",
+      { startMinutes: 840 }, "14:00 · Mar 15, 2026 · Sun"],
   ])("shows an alarm at the time of %s", async (_, now, fields, body) => {
     vi.setSystemTime(Date.parse(now));
     const shown = await planAt10([event("A", { ...fields, alarmOffsetMinutes: 0 })]);

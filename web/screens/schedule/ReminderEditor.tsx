@@ -11,7 +11,7 @@ import type { UiLanguage } from "../../words/languages";
 import { useSettings } from "../../settings/settingsStore";
 import { translate } from "../../words/translate";
 import { withRecord, withoutRecord } from "../../schedule/eventEditing";
-import { Choices, DayInput, DeleteConfirm, EditorActions, TimeInput, type ConfirmState } from "./formFields";
+import { Choices, DayInput, DeleteConfirm, EditorActions, RadioChoices, TimeInput, type ConfirmState } from "./formFields";
 import { leadDayLabel, leadDayOptions, reminderForSave, withKind, withLunarDefaults } from "./reminderEditing";
 import { reminderIssues, usesGregorianDate, type ReminderIssue } from "../../schedule/reminderIssues";
 import { ReminderPreview } from "./ReminderPreview";
@@ -172,26 +172,22 @@ export function ReminderEditor({ rule, lunarTable, onClose, onSaved }: ReminderE
               <span>{t("ReminderStrings.leapCheckbox")}</span>
             </label>
             {working.isLeapMonth && (
-              <label className="field">
-                <span>{t("ReminderStrings.leapFallbackTitle")}</span>
-                <Choices
-                  value={working.leapFallback}
-                  options={LEAP_FALLBACKS}
-                  label={(value) => t(`ReminderStrings.leapOption.${value}`)}
-                  onChoose={(leapFallback) => merge({ leapFallback })}
-                />
-              </label>
+              <RadioChoices
+                title={t("ReminderStrings.leapFallbackTitle")}
+                value={working.leapFallback}
+                options={LEAP_FALLBACKS}
+                label={(value) => t(`ReminderStrings.leapOption.${value}`)}
+                onChoose={(leapFallback) => merge({ leapFallback })}
+              />
             )}
             {working.lunarDay === 30 && (
-              <label className="field">
-                <span>{t("ReminderStrings.shortMonthFallbackTitle")}</span>
-                <Choices
-                  value={working.shortMonthFallback}
-                  options={SHORT_MONTH_FALLBACKS}
-                  label={(value) => t(`ReminderStrings.shortMonthOption.${value}`)}
-                  onChoose={(shortMonthFallback) => merge({ shortMonthFallback })}
-                />
-              </label>
+              <RadioChoices
+                title={t("ReminderStrings.shortMonthFallbackTitle")}
+                value={working.shortMonthFallback}
+                options={SHORT_MONTH_FALLBACKS}
+                label={(value) => t(`ReminderStrings.shortMonthOption.${value}`)}
+                onChoose={(shortMonthFallback) => merge({ shortMonthFallback })}
+              />
             )}
           </>
         )}

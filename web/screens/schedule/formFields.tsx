@@ -1,13 +1,13 @@
 /**
  * The parts both editors build their forms from: date and time inputs, value
- * selects, the action row and the delete confirmation.
+ * selects and radio groups, the action row and the delete confirmation.
  *
  * Browsers report a half-typed date as an empty value; a controlled input
  * would then be reset to the stored date under the user's fingers. The date
  * and time inputs take the value from outside only while they do not have the
  * focus, and show the stored value again when left.
  */
-import { useLayoutEffect, useRef, type InputHTMLAttributes, type SelectHTMLAttributes } from "react";
+import { useId, useLayoutEffect, useRef, type InputHTMLAttributes, type SelectHTMLAttributes } from "react";
 import type { DayKey } from "../../calendar-core/dayKey";
 import { formatMinutes, parseTimeInput } from "../../schedule/timeLabels";
 
@@ -91,6 +91,35 @@ export function Choices<T extends string | number>({ value, options, label, onCh
         </option>
       ))}
     </select>
+  );
+}
+
+interface RadioChoicesProps<T extends string> {
+  /** The group's label. */
+  readonly title: string;
+  readonly value: T;
+  readonly options: readonly T[];
+  readonly label: (option: T) => string;
+  readonly onChoose: (option: T) => void;
+}
+
+/**
+ * The same choice as `Choices`, as a group of radio buttons: for choices that
+ * are whole sentences, which a select cuts at its edge in a narrow window or
+ * at the larger text sizes, while a radio's label wraps.
+ */
+export function RadioChoices<T extends string>({ title, value, options, label, onChoose }: RadioChoicesProps<T>) {
+  const name = useId();
+  return (
+    <fieldset className="field choices">
+      <legend>{title}</legend>
+      {options.map((option) => (
+        <label key={option} className="check">
+          <input type="radio" name={name} value={option} checked={option === value} onChange={() => onChoose(option)} />
+          <span>{label(option)}</span>
+        </label>
+      ))}
+    </fieldset>
   );
 }
 
