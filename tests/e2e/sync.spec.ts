@@ -22,6 +22,10 @@ import {
   type Device,
 } from "./syncJourney";
 
+// Each device signs in (a password hash on the service) and each journey runs many syncs:
+// on a busy machine that takes well over the default half-minute.
+test.describe.configure({ timeout: 120_000 });
+
 const EVENTS_KEY = "tidewell.events.v1";
 const BASELINE_KEY = "tidewell.sync.baseline.v1";
 

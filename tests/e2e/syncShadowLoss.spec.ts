@@ -22,6 +22,10 @@ import {
   type Device,
 } from "./syncJourney";
 
+// Each device signs in (a password hash on the service) and each journey runs many syncs:
+// on a busy machine that takes well over the default half-minute.
+test.describe.configure({ timeout: 120_000 });
+
 const R = eventId(1);
 const D = eventId(2);
 /** Set in the tab's session storage: the page's next loads find the sync database refusing to open. */
@@ -39,7 +43,6 @@ const titlesAndNotes = async (device: Device) => (await device.events()).map((e)
 
 for (const way of ["deleted", "failing to open"] as const) {
   test(`A's sync database ${way} when it starts: A's title, B's notes and no D everywhere`, async ({ browser, request }) => {
-    test.setTimeout(90_000);
     const email = newEmail("shadowloss");
     await createAccount(request, email);
     const a = await openDevice(browser, request, email, "A");

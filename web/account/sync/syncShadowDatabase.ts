@@ -23,8 +23,8 @@
  * shadow, and the engine decides (syncBaseline.ts): nothing is ever handed
  * out as if it were this account's shadow when it is not. A failed open is
  * tried again at the next use, and a connection closed under the page (the
- * database deleted or upgraded elsewhere) is opened anew, its first save
- * writing the whole shadow.
+ * database deleted or upgraded elsewhere) is opened anew and read afresh; a
+ * shadow handed out through the old one is written whole.
  */
 import { inTransaction, openIndexedDb } from "../../shared/indexedDb";
 import { isJsonObject } from "../../shared/isJsonObject";
