@@ -509,9 +509,9 @@ describe("a device whose shadow database is gone or will not open", () => {
   const posts = (service: ReturnType<typeof fakeService>) => service.requests.filter((r) => r.path === "/sync").length;
 
   /**
-   * Devices A and B on one clock. A makes R ("Dentist", "bring card") and D
-   * and syncs, B syncs and adds to R's notes, then A, offline, renames R and
-   * deletes D. `page` is A's next start: its shadow store and engine.
+   * Devices A and B on one clock. A makes R ("Dentist", "bring card"), D and
+   * W and syncs, B syncs, adds to R's notes and deletes W, then A, offline,
+   * renames R and deletes D. `page` is A's next start: its shadow store and engine.
    */
   async function dentist() {
     const service = fakeService();
@@ -521,12 +521,13 @@ describe("a device whose shadow database is gone or will not open", () => {
     const a = setup(service, "a@example.com", createSyncShadowStore(() => factory));
     const b = setup(service);
     a.deps.now = b.deps.now = tick;
-    a.events.set([event("R", "Dentist", { notes: "bring card" }), event("D", "Gym")], tick());
+    a.events.set([event("R", "Dentist", { notes: "bring card" }), event("D", "Gym"), event("W", "Walk")], tick());
     await a.run();
     await b.run();
-    b.events.set(b.events.get().map((e) => (e.id === "R" ? { ...e, notes: "bring card AND X-rays" } : e)), tick());
+    const notesAdded = b.events.get().map((e) => (e.id === "R" ? { ...e, notes: "bring card AND X-rays" } : e));
+    b.events.set(notesAdded.filter((e) => e.id !== "W"), tick());
     await b.run();
-    a.events.set([{ ...a.events.get().find((e) => e.id === "R")!, title: "Dentist 3pm" }], tick());
+    a.events.set(a.events.get().filter((e) => e.id !== "D").map((e) => (e.id === "R" ? { ...e, title: "Dentist 3pm" } : e)), tick());
     const page = (factoryNow: () => IDBFactory) => createSyncEngine({ ...a.deps, shadow: createSyncShadowStore(factoryNow) });
     return { service, a, b, factory, page };
   }
@@ -535,7 +536,7 @@ describe("a device whose shadow database is gone or will not open", () => {
     ["deleted", "none"],
     ["failing to open, then opening as it was", "intact"],
     ["failing to open, then opening empty", "empty"],
-  ] as const)("%s: A's title and B's notes everywhere, no D, and nothing more to send", async (_name, afterwards) => {
+  ] as const)("%s: A's title and B's notes everywhere, no D nor W, and nothing more to send", async (_name, afterwards) => {
     const { service, a, b, factory, page } = await dentist();
     if (afterwards !== "intact") await deleteDatabase(factory);
     if (afterwards !== "none") {
@@ -548,7 +549,7 @@ describe("a device whose shadow database is gone or will not open", () => {
         expect(syncState.get()).toMatchObject({ syncing: false, error: SHADOW_UNAVAILABLE });
       }
       expect(JSON.stringify([...service.records])).toBe(before);
-      expect(a.events.get().map((e) => [e.id, e.title])).toEqual([["R", "Dentist 3pm"]]);
+      expect(a.events.get().map((e) => [e.id, e.title])).toEqual([["R", "Dentist 3pm"], ["W", "Walk"]]);
     }
     const restarted = page(() => factory);
     await restarted.runSync();
@@ -556,6 +557,7 @@ describe("a device whose shadow database is gone or will not open", () => {
     await b.run();
     expect(service.records.get("event:R")!.fields).toMatchObject({ title: { v: "Dentist 3pm" }, notes: { v: "bring card AND X-rays" } });
     expect(service.records.get("event:D")!.fields._deleted!.v).toBe(true);
+    expect(service.records.get("event:W")!.fields._deleted!.v).toBe(true);
     for (const device of [a, b]) {
       expect(device.events.get().map((e) => [e.id, e.title, e.notes])).toEqual([["R", "Dentist 3pm", "bring card AND X-rays"]]);
     }
