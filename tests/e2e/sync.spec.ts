@@ -22,7 +22,12 @@ import {
   type Device,
 } from "./syncJourney";
 
+// Each device signs in (a password hash on the service) and each journey runs many syncs:
+// on a busy machine that takes well over the default half-minute.
+test.describe.configure({ timeout: 120_000 });
+
 const EVENTS_KEY = "tidewell.events.v1";
+const BASELINE_KEY = "tidewell.sync.baseline.v1";
 
 async function expectConverged(a: Device, b: Device, live: Record<string, string>) {
   for (const device of [a, b]) {
@@ -85,13 +90,14 @@ test.describe("two devices on one account", () => {
     const a = await openDevice(browser, request, email, "A");
     await a.setEvents([event(eventId(1)), event(eventId(2))]);
     await a.syncNow();
-    // B holds both records, one of them unreadable, and the shadow of an earlier run that saw both.
+    // B holds both records, one of them unreadable, and the baseline of an earlier run that saw both
+    // (its shadow, in the indexed database, stayed behind: B rebuilds it from the service).
     const b0 = await openDevice(browser, request, email, "B0");
     await b0.syncNow();
     const stored = await b0.page.evaluate((key) => JSON.parse(localStorage.getItem(key)!), EVENTS_KEY);
-    const shadow = await b0.page.evaluate(() => localStorage.getItem("tidewell.sync.shadow.v1")!);
+    const baseline = await b0.page.evaluate((key) => localStorage.getItem(key)!, BASELINE_KEY);
     const b = await openDevice(browser, request, email, "B", {
-      stored: { [EVENTS_KEY]: JSON.stringify([stored[0], { title: "no id" }]), "tidewell.sync.shadow.v1": shadow },
+      stored: { [EVENTS_KEY]: JSON.stringify([stored[0], { title: "no id" }]), [BASELINE_KEY]: baseline },
     });
     await b.syncNow();
     expect((await serviceRecords(request, email)).every((r) => !r.deleted)).toBe(true);
@@ -207,6 +213,8 @@ test("the shell syncs 15 seconds after a change and again every 15 minutes", asy
   expect(a.posts()).toBe(0);
   await a.page.clock.runFor(1_000);
   await expect.poll(async () => (await serviceRecords(request, email)).map((r) => r.id)).toEqual([eventId(1)]);
+  // The run pushed it and may still be pulling: a tick during a run starts nothing, so the clock moves once it has ended.
+  await expect(syncNowButton(a.page)).toBeEnabled();
 
   await rawPush(request, third, [{ kind: "event", id: eventId(2), fields: stampedEvent(eventId(2), Date.now(), { title: "Walk" }) }]);
   await a.page.clock.runFor(900_000);

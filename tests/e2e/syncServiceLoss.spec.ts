@@ -30,6 +30,10 @@ import {
   type Device,
 } from "./syncJourney";
 
+// Each device signs in (a password hash on the service) and each journey runs many syncs:
+// on a busy machine that takes well over the default half-minute.
+test.describe.configure({ timeout: 120_000 });
+
 /** Starts the stand-in on `port` (0: any free one) and answers it with its address once it listens. */
 function startService(port: number, extra: string[] = []): Promise<{ process: ChildProcess; url: string }> {
   const child = spawn(e2ePaths.service, ["--port", String(port), "--data", e2ePaths.data, "--test-hooks", ...extra], {

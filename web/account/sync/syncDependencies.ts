@@ -3,6 +3,7 @@ import type { CatalogKey } from "../../words/catalog";
 import type { RecordStore } from "../../schedule/recordStore";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
+import type { SyncBaselineStore } from "./syncBaseline";
 import type { SyncKind } from "./syncRecords";
 import type { SyncShadowStore } from "./syncShadowDatabase";
 
@@ -18,6 +19,8 @@ export interface SyncDependencies {
   readonly reminders: RecordStore<ReminderRule>;
   /** Where the shadow is kept between runs. */
   readonly shadow: SyncShadowStore;
+  /** What the device knows of its last completed run without the shadow, in local storage. */
+  readonly baseline: SyncBaselineStore;
   readonly account: SyncAccount;
   /** One authenticated JSON request; fails with an error whose `key` names the failure. */
   request(path: string, options: { body?: unknown; method?: string }): Promise<unknown>;

@@ -1,14 +1,15 @@
-import { IDBFactory } from "fake-indexeddb";
+import { IDBFactory, IDBObjectStore } from "fake-indexeddb";
 import { createRecordStore } from "../../schedule/recordStore";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
-import { createSyncEngine, NOT_APPLIED, NOT_SENT, SAVE_FAILED, type SyncDependencies } from "./syncEngine";
+import { createSyncEngine, NOT_APPLIED, NOT_SENT, SAVE_FAILED, SHADOW_UNAVAILABLE, type SyncDependencies } from "./syncEngine";
 import { syncState, updateSyncState } from "./syncState";
-import { eventToSyncFields, type FieldEntry, type StampedFields, type SyncItem } from "./syncRecords";
+import { eventToSyncFields, type FieldEntry, type StampedFields, type SyncItem, type SyncShadow } from "./syncRecords";
+import { createSyncBaselineStore } from "./syncBaseline";
 import { SYNC_SHADOW_KEY } from "./syncStorage";
 import { ENGINE_STORAGE_QUOTA, quotaStorage } from "../../shared/testSupport/quotaStorage";
 import { sampleEvent, sampleRule } from "../../schedule/testSupport/sampleRecords";
-import { createSyncShadowStore, type SyncShadowStore } from "./syncShadowDatabase";
+import { createSyncShadowStore, SYNC_DB_NAME, type SyncShadowStore } from "./syncShadowDatabase";
 
 const EMPTY = { records: new Map(), counter: 0, checkpoints: new Map() };
 
@@ -88,6 +89,7 @@ function setup(service = fakeService(), email = "a@example.com", shadow: SyncSha
   const device = `device ${n}`;
   const deps: SyncDependencies = {
     events, reminders, shadow,
+    baseline: createSyncBaselineStore(`test.sync.baseline.${n}`),
     account: { signedIn: () => true, current: () => ({ email }), refresh: async () => {} },
     request: (path, options) => service.request(path, options, device),
     failureKeyOf: () => "AccountStrings.failure.other",
@@ -97,7 +99,13 @@ function setup(service = fakeService(), email = "a@example.com", shadow: SyncSha
     now: () => (clock += 1000),
   };
   const engine = createSyncEngine(deps);
-  return { events, reminders, deps, engine, service, shadow, run: () => engine.runSync(), stored: () => shadow.load(email) };
+  return { events, reminders, deps, engine, service, shadow, run: () => engine.runSync(), stored: () => storedShadow(shadow, email) };
+}
+
+async function storedShadow(store: SyncShadowStore, email: string): Promise<SyncShadow> {
+  const loaded = await store.load(email);
+  if (typeof loaded === "string") throw new Error(`no shadow stored: ${loaded}`);
+  return loaded;
 }
 
 const newShadowStore = () => {
@@ -213,7 +221,7 @@ describe("nothing the user did not do", () => {
   });
 
   it("keeps the last shadow and applies again after a refused store write", async () => {
-    const { events, engine, service, stored } = setup();
+    const { events, engine, service, shadow } = setup();
     service.push({ kind: "event", id: "NEW", fields: {
       title: entry("From cloud"), isAllDay: entry(true), start: entry("2025-03-02"), startMinutes: entry(540), end: entry("2025-03-02"),
       endMinutes: entry(600), timeZoneID: entry("UTC"), recurrence: entry("none"),
@@ -226,7 +234,7 @@ describe("nothing the user did not do", () => {
     await engine.runSync();
     spy.mockRestore();
     expect(syncState.get().error).toBe(SAVE_FAILED);
-    expect((await stored()).cursor).toBe(0);
+    expect(await shadow.load("a@example.com")).toBe("none");
     expect(events.get()).toEqual([]);
     await engine.runSync();
     expect(events.get().map((e) => e.title)).toEqual(["From cloud"]);
@@ -235,10 +243,17 @@ describe("nothing the user did not do", () => {
   });
 
   it("says so when the shadow itself cannot be stored", async () => {
-    // No database to keep it in.
-    const { events, engine } = setup(fakeService(), "a@example.com", createSyncShadowStore(() => undefined));
+    const { events, engine } = setup();
+    // The database opens and reads, and aborts every write.
+    const put = IDBObjectStore.prototype.put;
+    vi.spyOn(IDBObjectStore.prototype, "put").mockImplementation(function (this: IDBObjectStore, ...args: Parameters<IDBObjectStore["put"]>) {
+      const request = put.apply(this, args);
+      this.transaction.abort();
+      return request;
+    });
     events.set([event("A")]);
     await engine.runSync();
+    vi.restoreAllMocks();
     expect(syncState.get().error).toBe(SAVE_FAILED);
   });
 
@@ -483,6 +498,104 @@ describe("what the service holds", () => {
   });
 });
 
+describe("a device whose shadow database is gone or will not open", () => {
+  const refusingFactory = { open: () => { throw new DOMException("refused", "UnknownError"); } } as unknown as IDBFactory;
+  const deleteDatabase = (factory: IDBFactory) =>
+    new Promise<void>((resolve, reject) => {
+      const request = factory.deleteDatabase(SYNC_DB_NAME);
+      request.onsuccess = () => resolve();
+      request.onerror = () => reject(request.error);
+    });
+  const posts = (service: ReturnType<typeof fakeService>) => service.requests.filter((r) => r.path === "/sync").length;
+
+  /**
+   * Devices A and B on one clock. A makes R ("Dentist", "bring card"), D and
+   * W and syncs, B syncs, adds to R's notes and deletes W, then A, offline,
+   * renames R and deletes D. `page` is A's next start: its shadow store and engine.
+   */
+  async function dentist() {
+    const service = fakeService();
+    let time = Date.UTC(2026, 0, 5, 9);
+    const tick = () => (time += 1000);
+    const factory = new IDBFactory();
+    const a = setup(service, "a@example.com", createSyncShadowStore(() => factory));
+    const b = setup(service);
+    a.deps.now = b.deps.now = tick;
+    a.events.set([event("R", "Dentist", { notes: "bring card" }), event("D", "Gym"), event("W", "Walk")], tick());
+    await a.run();
+    await b.run();
+    const notesAdded = b.events.get().map((e) => (e.id === "R" ? { ...e, notes: "bring card AND X-rays" } : e));
+    b.events.set(notesAdded.filter((e) => e.id !== "W"), tick());
+    await b.run();
+    a.events.set(a.events.get().filter((e) => e.id !== "D").map((e) => (e.id === "R" ? { ...e, title: "Dentist 3pm" } : e)), tick());
+    const page = (factoryNow: () => IDBFactory) => createSyncEngine({ ...a.deps, shadow: createSyncShadowStore(factoryNow) });
+    return { service, a, b, factory, page };
+  }
+
+  it.each([
+    ["deleted", "none"],
+    ["failing to open, then opening as it was", "intact"],
+    ["failing to open, then opening empty", "empty"],
+  ] as const)("%s: A's title and B's notes everywhere, no D nor W, and nothing more to send", async (_name, afterwards) => {
+    const { service, a, b, factory, page } = await dentist();
+    if (afterwards !== "intact") await deleteDatabase(factory);
+    if (afterwards !== "none") {
+      const failing = page(() => refusingFactory);
+      const before = JSON.stringify([...service.records]);
+      for (let run = 0; run < 2; run += 1) {
+        service.requests.length = 0;
+        await failing.runSync();
+        expect(service.requests).toEqual([]);
+        expect(syncState.get()).toMatchObject({ syncing: false, error: SHADOW_UNAVAILABLE });
+      }
+      expect(JSON.stringify([...service.records])).toBe(before);
+      expect(a.events.get().map((e) => [e.id, e.title])).toEqual([["R", "Dentist 3pm"], ["W", "Walk"]]);
+    }
+    const restarted = page(() => factory);
+    await restarted.runSync();
+    expect(syncState.get().error).toBeNull();
+    await b.run();
+    expect(service.records.get("event:R")!.fields).toMatchObject({ title: { v: "Dentist 3pm" }, notes: { v: "bring card AND X-rays" } });
+    expect(service.records.get("event:D")!.fields._deleted!.v).toBe(true);
+    expect(service.records.get("event:W")!.fields._deleted!.v).toBe(true);
+    for (const device of [a, b]) {
+      expect(device.events.get().map((e) => [e.id, e.title, e.notes])).toEqual([["R", "Dentist 3pm", "bring card AND X-rays"]]);
+    }
+    const sent = posts(service);
+    await restarted.runSync();
+    await b.run();
+    expect(posts(service)).toBe(sent);
+  });
+
+  it("what A never took in comes in, whatever its stamps; what it cannot take in is neither deleted nor reverted", async () => {
+    const service = fakeService();
+    let time = Date.UTC(2026, 0, 5, 9);
+    const tick = () => (time += 1000);
+    const factory = new IDBFactory();
+    const a = setup(service, "a@example.com", createSyncShadowStore(() => factory));
+    const b = setup(service);
+    a.deps.now = b.deps.now = tick;
+    a.events.set([event("BAD", "Gym")], tick());
+    await a.run();
+    await b.run();
+    // A time no device can take in, from a third client: A keeps its own copy of the record.
+    service.push({ kind: "event", id: "BAD", fields: { startMinutes: entry(1440, tick()) } });
+    const offline = tick();
+    await a.run();
+    expect(syncState.get().error).toBe(NOT_APPLIED);
+    // Made on B before A's last run ended, and sent only after it.
+    b.events.set([...b.events.get(), event("OFFLINE", "Made offline")], offline);
+    await b.run();
+
+    await deleteDatabase(factory);
+    await createSyncEngine({ ...a.deps, shadow: createSyncShadowStore(() => factory) }).runSync();
+    expect(a.events.get().map((e) => [e.id, e.startMinutes ?? 540])).toEqual([["BAD", 540], ["OFFLINE", 540]]);
+    expect(service.records.get("event:OFFLINE")!.fields._deleted).toBeUndefined();
+    expect(service.records.get("event:BAD")!.fields).toMatchObject({ startMinutes: { v: 1440 }, title: { v: "Gym" } });
+    expect(syncState.get().error).toBe(NOT_APPLIED);
+  });
+});
+
 describe("a heavy user, under the engines' local-storage quota", () => {
   let storage: ReturnType<typeof quotaStorage>;
   beforeEach(() => {
@@ -519,7 +632,7 @@ describe("a heavy user, under the engines' local-storage quota", () => {
 
     // The program starts again: a new page opens the same database.
     const reopened = createSyncShadowStore(() => factory);
-    expect(await reopened.load("a@example.com")).toEqual(shadow);
+    expect(await storedShadow(reopened, "a@example.com")).toEqual(shadow);
     service.requests.length = 0;
     await createSyncEngine({ ...device.deps, shadow: reopened }).runSync();
     expect(service.requests.map((r) => r.path)).toEqual([`/sync?since=${shadow.cursor}`]);

@@ -24,15 +24,25 @@
  * over, and pulls from 0 (SyncShadow.resync keeps it doing so until one run
  * has finished it). Stamps are unchanged, so nothing newer on the service is
  * overwritten.
+ *
+ * The shadow lives in the indexed database, the records in local storage, and
+ * the two can part. A device that finds no shadow of the account yet a
+ * baseline of it (syncBaseline.ts: written beside the records at the end of
+ * every completed run) has lost its base, not its past: it pulls everything,
+ * rebuilds the shadow from it by the rules of syncRecovery.ts, pushes against
+ * that and takes in the rest, so another device's later edit is not
+ * overwritten and a record deleted here does not come back. A database that
+ * cannot be opened or read ends the run before any request, and says so:
+ * whatever went out without a shadow could overwrite or revive, run after run.
  */
 import type { CatalogKey } from "../../words/catalog";
 import type { SyncDependencies } from "./syncDependencies";
 import { collectLocalSyncItems, localFieldsByKey, StoreWriteFailed } from "./syncLocalRecords";
 import { withShadowRecords } from "./syncMerge";
 import type { FieldEntry, FlatFields, LocalSyncItem } from "./syncRecords";
-import { beginRun, collect, liftHoldsOfDeleted, pullPages, pushItems, pushSlices, saveShadow, type SyncRun } from "./syncRun";
+import { beginRun, collect, liftHoldsOfDeleted, pullPages, pushItems, pushSlices, saveShadow, syncWithoutShadow, type SyncRun } from "./syncRun";
 import { syncState, updateSyncState } from "./syncState";
-import { SYNC_ENABLED_KEY, writeStoredString } from "./syncStorage";
+import { newSyncShadow, SYNC_ENABLED_KEY, writeStoredString } from "./syncStorage";
 
 export { SYNC_PUSH_BATCH_SIZE } from "./syncRun";
 export type { SyncAccount, SyncDependencies } from "./syncDependencies";
@@ -41,6 +51,7 @@ export type { SyncAccount, SyncDependencies } from "./syncDependencies";
 export const NOT_APPLIED: CatalogKey = "AccountStrings.failure.notApplied";
 export const NOT_SENT: CatalogKey = "AccountStrings.failure.notSent";
 export const SAVE_FAILED: CatalogKey = "ScheduleStrings.saveFailed";
+export const SHADOW_UNAVAILABLE: CatalogKey = "AccountStrings.failure.syncStorage";
 
 export interface SyncEngine {
   runSync(): Promise<void>;
@@ -76,7 +87,8 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
     }
     const email = profile && typeof profile.email === "string" ? profile.email : null;
     if (email === null) return null;
-    const owner = await deps.shadow.owner();
+    // A shadow lost with the database still leaves the account synced before.
+    const owner = (await deps.shadow.owner()) ?? deps.baseline.read()?.accountEmail ?? null;
     if (agreedAccount === ANY_ACCOUNT) agreedAccount = email;
     if (owner !== null && owner !== email && agreedAccount !== email) {
       // Another account than the one synced so far: nothing goes to it unasked.
@@ -90,6 +102,8 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
 
   async function runSync(): Promise<void> {
     const start = syncState.get();
+    // A call during a run (a timer's, say) is not queued: the run under way pulls
+    // what it would have, and an edit made meanwhile starts one more run at its end.
     if (!start.enabled || start.syncing || !deps.account.signedIn()) return;
     updateSyncState({ syncing: true, error: null });
 
@@ -103,11 +117,20 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
     try {
       const email = await consentedAccount();
       if (email === null) return;
-      run = await beginRun(deps, email);
+      const loaded = await deps.shadow.load(email);
+      if (loaded === "unavailable") {
+        // Without a shadow to compare with and to keep, nothing goes out and nothing is taken in.
+        error = SHADOW_UNAVAILABLE;
+        return;
+      }
+      const baseline = deps.baseline.read();
+      run = beginRun(deps, email, loaded === "none" ? newSyncShadow(email) : loaded);
       updateSyncState({ deletionsHeld: deps.isDegraded("event") || deps.isDegraded("reminder") });
       collect(run);
       const { shadow } = run;
-      if (!shadow.resync) {
+      if (loaded === "none" && baseline?.accountEmail === email) {
+        await syncWithoutShadow(run, baseline);
+      } else if (!shadow.resync) {
         await pushSlices(run, pushItems(run));
         if (!shadow.resync) await pullPages(run);
       }
@@ -120,7 +143,9 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
       }
       liftHoldsOfDeleted(run);
       await saveShadow(run);
-      updateSyncState({ lastDone: deps.now() });
+      const endedAt = deps.now();
+      if (!deps.baseline.write({ accountEmail: email, endedAt, cursor: shadow.cursor })) run.shadowRefused = true;
+      updateSyncState({ lastDone: endedAt });
       void deps.account.refresh().catch(() => {});
       error = outcome(run);
     } catch (failure) {

@@ -4,11 +4,14 @@
  * and save the shadow after each. The rules they keep are in syncEngine.ts.
  */
 import { isJsonObject } from "../../shared/isJsonObject";
+import type { SyncBaseline } from "./syncBaseline";
 import type { SyncDependencies } from "./syncDependencies";
 import { applyLocalChanges, collectLocalSyncItems, localFieldsByKey, StoreWriteFailed } from "./syncLocalRecords";
 import { buildSyncPushItems, applySyncServerItems, sameStampedFields } from "./syncMerge";
+import { rebuildShadow } from "./syncRecovery";
 import {
   DELETED_FIELD,
+  emptySyncShadow,
   isTombstoned,
   readStampedFields,
   syncItemKey,
@@ -43,8 +46,8 @@ export interface SyncRun {
   applying: boolean;
 }
 
-export async function beginRun(deps: SyncDependencies, email: string): Promise<SyncRun> {
-  const shadow = await deps.shadow.load(email);
+/** A run against `shadow`: the stored one, a new one, or one rebuilt after the stored one was lost. */
+export function beginRun(deps: SyncDependencies, email: string, shadow: SyncShadow): SyncRun {
   shadow.quarantine ??= {};
   return {
     deps,
@@ -141,7 +144,9 @@ async function applyAnswer(run: SyncRun, items: SyncItem[], before: ReadonlyMap<
     if (!(failure instanceof StoreWriteFailed)) throw failure;
     run.applying = false;
     // The shadow as last stored, holding the batch: the next run takes it in again.
+    // With none stored (a rebuilt shadow not yet saved) the next run rebuilds it.
     const restored = await run.deps.shadow.load(run.email);
+    if (typeof restored === "string") throw failure;
     restored.quarantine ??= {};
     for (const key of keys) restored.quarantine[key] = before.get(key) ?? null;
     restored.unsent = (restored.unsent ?? []).filter((key) => !keys.includes(key));
@@ -225,6 +230,46 @@ export async function pullPages(run: SyncRun): Promise<void> {
     // A service that repeats a page never keeps the device looping.
     if (answer.more !== true || pulled.length === 0 || shadow.cursor <= since) break;
   }
+}
+
+/** Everything the service holds, pulled from 0: its items, and a new shadow of the run's account holding them. */
+async function pullEverything(run: SyncRun): Promise<{ shadow: SyncShadow; items: SyncItem[] }> {
+  const shadow = emptySyncShadow(run.email);
+  const items: SyncItem[] = [];
+  const nothingHere = new Map<string, FlatFields>();
+  for (;;) {
+    const since = shadow.cursor;
+    const answer = await run.deps.request(`/sync?since=${since}`, { method: "GET" });
+    if (!isJsonObject(answer) || !Number.isSafeInteger(answer.cursor)) throw new Error("the pull answer is not readable");
+    const page = readItems(answer);
+    items.push(...page);
+    applySyncServerItems(page, shadow, nothingHere);
+    shadow.cursor = Math.max(since, shadow.cursor, answer.cursor as number);
+    if (answer.more !== true || page.length === 0 || shadow.cursor <= since) return { shadow, items };
+  }
+}
+
+/**
+ * The run of a device that synced before and lost its shadow (the rules are
+ * in syncRecovery.ts): pull everything, rebuild the shadow from it, push
+ * against that, take in what the service holds of every record not pushed
+ * nor deleted here, and pull what changed meanwhile.
+ */
+export async function syncWithoutShadow(run: SyncRun, baseline: SyncBaseline): Promise<void> {
+  const pulled = await pullEverything(run);
+  collect(run);
+  const before = run.localByKey;
+  const { shadow, deletedHere } = rebuildShadow(pulled.shadow, run.local, baseline);
+  Object.assign(run.shadow, shadow);
+  const pushed = pushItems(run);
+  await pushSlices(run, pushed);
+  const sent = new Set(pushed.map(syncItemKey));
+  const comingIn = pulled.items.filter((item) => !sent.has(syncItemKey(item)) && !deletedHere.has(syncItemKey(item)));
+  await applyAnswer(run, comingIn, before);
+  run.shadow.cursor = Math.max(run.shadow.cursor, pulled.shadow.cursor);
+  await saveShadow(run);
+  collect(run);
+  await pullPages(run);
 }
 
 /** A record the service never took and the user has since deleted needs no hold. */

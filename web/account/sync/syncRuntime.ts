@@ -6,6 +6,7 @@ import { accountApi } from "../accountApi";
 import { AccountError, failureKeyOf } from "../accountError";
 import type { CatalogKey } from "../../words/catalog";
 import { accountRequest } from "../accountRequest";
+import { createSyncBaselineStore } from "./syncBaseline";
 import { createSyncEngine } from "./syncEngine";
 import { syncShadowStore } from "./syncShadowDatabase";
 import { readStoredString } from "./syncStorage";
@@ -20,6 +21,7 @@ export const syncEngine = createSyncEngine({
   events: eventStore,
   reminders: reminderStore,
   shadow: syncShadowStore,
+  baseline: createSyncBaselineStore(),
   account: accountApi,
   request: (path, options) => accountRequest(path, { ...options, auth: true }),
   // The account client's keys are all catalog keys (the catalog's tests hold every failure name).

@@ -17,6 +17,14 @@
  *
  * A shadow that an older build kept in local storage moves over once, the
  * first time the database is used; its key is removed once the move is stored.
+ *
+ * The database can go while local storage stays: deleted or damaged (a new
+ * empty one opens), or failing to open. `load` tells those apart from a
+ * shadow, and the engine decides (syncBaseline.ts): nothing is ever handed
+ * out as if it were this account's shadow when it is not. A failed open is
+ * tried again at the next use, and a connection closed under the page (the
+ * database deleted or upgraded elsewhere) is opened anew and read afresh; a
+ * shadow handed out through the old one is written whole.
  */
 import { inTransaction, openIndexedDb } from "../../shared/indexedDb";
 import { isJsonObject } from "../../shared/isJsonObject";
@@ -30,12 +38,18 @@ export const SHADOW_RECORDS_STORE = "records";
 /** The key of the one entry of the meta store. */
 const META_KEY = "shadow";
 
+/**
+ * What `load` finds: the stored shadow of the account; "none" when no shadow
+ * of it is stored (none at all, another account's, or one that does not read
+ * whole); "unavailable" when the database cannot be opened or read.
+ */
+export type LoadedShadow = SyncShadow | "none" | "unavailable";
+
 /** Where the shadow is kept: read, owner and write; none of these ever fails. */
 export interface SyncShadowStore {
   /** The e-mail of the account the stored shadow belongs to; null when none is stored. */
   owner(): Promise<string | null>;
-  /** The stored shadow when it belongs to `email` and reads whole; else a new one. */
-  load(email: string): Promise<SyncShadow>;
+  load(email: string): Promise<LoadedShadow>;
   /** Stores the shadow; false when the database refused it (what was stored before stays). */
   save(shadow: SyncShadow): Promise<boolean>;
 }
@@ -49,13 +63,16 @@ interface StoredRecordEntry {
 /** What a shadow object held when it was last loaded or stored: records by key, by reference. */
 type SavedRecords = Map<string, StoredRecordEntry>;
 
-/** A new shadow, in the shape a stored one reads back in. */
-const newShadow = (email: string): SyncShadow => readSyncShadow({ cursor: 0, records: {}, accountEmail: email }, email)!;
-
-async function openDatabase(factory: IDBFactory | undefined): Promise<IDBDatabase | null> {
+/** Opens the database; `closed` is told when the connection ends under the page. */
+async function openDatabase(factory: IDBFactory | undefined, closed: () => void): Promise<IDBDatabase | null> {
   const db = await openIndexedDb(factory, SYNC_DB_NAME, SYNC_DB_VERSION, [SHADOW_META_STORE, SHADOW_RECORDS_STORE]);
-  // A later version opened elsewhere must not wait on this page.
-  if (db) db.onversionchange = () => db.close();
+  if (!db) return null;
+  // A deletion or a later version elsewhere must not wait on this page.
+  db.onversionchange = () => {
+    db.close();
+    closed();
+  };
+  db.onclose = closed;
   return db;
 }
 
@@ -114,9 +131,9 @@ function writeShadow(db: IDBDatabase, shadow: SyncShadow, saved: SavedRecords | 
   );
 }
 
-/** The stored meta entry and records, assembled as one shadow-shaped object; null when no meta is stored. */
-function readStored(db: IDBDatabase): Promise<Record<string, unknown> | null> {
-  return inShadowStores(
+/** The stored meta entry and records, assembled as one shadow-shaped object; null when no meta is stored, "failed" when the read fails. */
+function readStored(db: IDBDatabase): Promise<Record<string, unknown> | null | "failed"> {
+  return inShadowStores<Record<string, unknown> | null | "failed">(
     db,
     "readonly",
     (metaStore, recordStore) => {
@@ -138,7 +155,7 @@ function readStored(db: IDBDatabase): Promise<Record<string, unknown> | null> {
         return { ...meta.result, records, seqs };
       };
     },
-    null,
+    "failed",
   );
 }
 
@@ -176,45 +193,58 @@ async function moveLegacyShadow(db: IDBDatabase): Promise<void> {
 /** The shadow store over the given database factory; the database opens on first use. */
 export function createSyncShadowStore(factory: () => IDBFactory | undefined): SyncShadowStore {
   let ready: Promise<IDBDatabase | null> | null = null;
-  const database = () =>
-    (ready ??= openDatabase(factory()).then(async (db) => {
-      if (db) await moveLegacyShadow(db);
+  const database = (): Promise<IDBDatabase | null> => {
+    if (ready) return ready;
+    const opening: Promise<IDBDatabase | null> = openDatabase(factory(), () => {
+      if (ready === opening) ready = null;
+    }).then(async (db) => {
+      // Not kept: the next use tries again.
+      if (!db) {
+        if (ready === opening) ready = null;
+      } else await moveLegacyShadow(db);
       return db;
-    }));
-  // Per shadow object: its records as last loaded or stored, so a save writes only what changed.
-  const saved = new WeakMap<SyncShadow, SavedRecords>();
-  // What the database holds as of this page's last load or store of it: later
-  // runs start from a copy instead of reading every record back.
-  let held: SyncShadow | null = null;
-  const handOut = (shadow: SyncShadow) => {
+    });
+    return (ready = opening);
+  };
+  // Per shadow object: its records as last loaded or stored through one connection, so a save
+  // writes only what changed; through another connection (the database may be new) it writes all.
+  const saved = new WeakMap<SyncShadow, { readonly db: IDBDatabase; readonly entries: SavedRecords }>();
+  // What the database holds as of this page's last load or store of it through
+  // one connection: later runs start from a copy instead of reading every record back.
+  let held: { readonly db: IDBDatabase; readonly shadow: SyncShadow } | null = null;
+  const handOut = (db: IDBDatabase, shadow: SyncShadow) => {
     const copy = copyOf(shadow);
-    saved.set(copy, entriesOf(copy));
+    saved.set(copy, { db, entries: entriesOf(copy) });
     return copy;
   };
 
-  // Without a database the shadow of an older build is still read, and nothing can be stored.
   return {
     async owner() {
       const db = await database();
+      // Without a database the shadow of an older build still names its account.
       const stored = db ? await readMeta(db) : readLegacyShadow();
       return stored && typeof stored.accountEmail === "string" ? stored.accountEmail : null;
     },
     async load(email) {
       const db = await database();
-      if (held?.accountEmail === email) return handOut(held);
-      const shadow = db ? readSyncShadow(await readStored(db), email) : readSyncShadow(readLegacyShadow(), email);
-      if (!shadow) return newShadow(email);
+      if (!db) return "unavailable";
+      if (held?.db === db && held.shadow.accountEmail === email) return handOut(db, held.shadow);
+      const stored = await readStored(db);
+      if (stored === "failed") return "unavailable";
+      const shadow = readSyncShadow(stored, email);
+      if (!shadow) return "none";
       // Read fresh and handed out only as a copy: it can be held as it is.
-      if (db) held = shadow;
-      return handOut(shadow);
+      held = { db, shadow };
+      return handOut(db, shadow);
     },
     async save(shadow) {
       const db = await database();
       if (!db) return false;
-      const written = await writeShadow(db, shadow, saved.get(shadow));
+      const before = saved.get(shadow);
+      const written = await writeShadow(db, shadow, before?.db === db ? before.entries : undefined);
       if (written === null) return false;
-      saved.set(shadow, written);
-      held = copyOf(shadow);
+      saved.set(shadow, { db, entries: written });
+      held = { db, shadow: copyOf(shadow) };
       return true;
     },
   };

@@ -57,6 +57,9 @@ export function readSyncShadow(stored: unknown, email: string): SyncShadow | nul
   return shadow;
 }
 
+/** A shadow with nothing synced yet, in the shape a stored one reads back in. */
+export const newSyncShadow = (email: string): SyncShadow => readSyncShadow({ cursor: 0, records: {}, accountEmail: email }, email)!;
+
 /** The shadow an older build kept in local storage, as parsed JSON; null when there is none or it is not JSON. */
 export function readLegacyShadow(): Readonly<Record<string, unknown>> | null {
   const text = readStoredString(SYNC_SHADOW_KEY);

@@ -177,6 +177,14 @@ export const AccountStrings = {
     "zh-Hans": "服务器暂时出现问题，请稍后再试。",
     "zh-Hant": "伺服器暫時出現問題，請稍後再試。",
   },
+  "failure.syncStorage": {
+    en: "Can’t open this device’s sync storage, so nothing was synced. Your changes stay on this device.",
+    ja: "この端末の同期用データを開けないため、同期しませんでした。変更はこの端末に残っています。",
+    ko: "이 기기의 동기화 저장소를 열 수 없어 동기화하지 않았습니다. 변경 사항은 이 기기에 그대로 있습니다.",
+    "zh-HK": "無法開啟此裝置的同步儲存空間，因此未有同步。你的變更仍保留在此裝置上。",
+    "zh-Hans": "无法打开本设备的同步存储，因此未进行同步。你的更改仍保留在本设备上。",
+    "zh-Hant": "無法開啟此裝置的同步儲存空間，因此未進行同步。你的變更仍保留在此裝置上。",
+  },
   "failure.tooManyCodes": {
     en: "Too many codes requested. Try again in an hour.",
     ja: "コードの請求回数が多すぎます。1時間後にもう一度お試しください。",
