@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The desktop user behind `sudo make run` (sourced by scripts/run and
 # scripts/setup). sudo makes the run root, but the program is the user's: it
 # runs as them, on their display and session bus, with their profile, and

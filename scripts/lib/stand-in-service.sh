@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The stand-in service that `make run` starts (sourced by scripts/run; needs
 # scripts/lib/invoking-user.sh).
 #
