@@ -51,12 +51,16 @@ give_back_to_owner() {
 # /run/user/UID/bus). Otherwise (no sudo) as it is.
 as_desktop_user() {
   if [ -z "$invoking_user" ]; then "$@"; return; fi
-  local runtime="/run/user/$invoking_uid" session=()
+  local runtime="/run/user/$invoking_uid" bus=${DBUS_SESSION_BUS_ADDRESS:-} session=()
   if [ -d "$runtime" ] && [ "$(stat -c %u "$runtime")" = "$invoking_uid" ]; then
     session+=(XDG_RUNTIME_DIR="$runtime")
-    if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && [ -S "$runtime/bus" ]; then
-      session+=(DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus")
-    fi
+    [ -z "$bus" ] && [ -S "$runtime/bus" ] && bus="unix:path=$runtime/bus"
+  fi
+  if [ -n "$bus" ]; then
+    session+=(DBUS_SESSION_BUS_ADDRESS="$bus")
+  elif [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    echo "run: found no session bus of $invoking_user (DBUS_SESSION_BUS_ADDRESS is not passed on and there is" \
+         "no $runtime/bus): the tray and notifications may not work" >&2
   fi
   as_invoking_user XAUTHORITY="${XAUTHORITY:-$invoking_home/.Xauthority}" "${session[@]}" "$@"
 }

@@ -43,9 +43,15 @@ def listening_ports():
     return ports
 
 
+def unprivileged_port_start():
+    with open("/proc/sys/net/ipv4/ip_unprivileged_port_start") as f:
+        return int(f.read())
+
+
 def free_privileged_port():
+    """A port below those any user may bind that nothing listens on."""
     taken = listening_ports()
-    return random.choice([p for p in range(600, 1000) if p not in taken])
+    return random.choice([p for p in range(600, min(1000, unprivileged_port_start())) if p not in taken])
 
 
 def free_port():
@@ -117,9 +123,8 @@ class RunTest(unittest.TestCase):
         return checkout
 
     def test_a_user_without_root_is_told_before_anything_is_set_up(self):
-        with open("/proc/sys/net/ipv4/ip_unprivileged_port_start") as f:
-            if int(f.read()) <= 600:
-                self.skipTest("every user may bind the ports below 1024 on this machine")
+        if unprivileged_port_start() <= 600:
+            self.skipTest("every user may bind the ports below 1024 on this machine")
         checkout = self.checkout(free_privileged_port())
         done = checkout.run({"DISPLAY": ":0"}, as_nobody=True)
         self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
