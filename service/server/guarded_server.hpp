@@ -57,8 +57,8 @@ struct RequestLimits {
 // The limit the request being read broke, if any.
 enum class Breach { none, head_too_large, body_too_large, too_slow };
 
-// Whether a request may have the memory it asks for.
-enum class Admission { admitted, too_large, busy };
+// Whether a request may have its body, and the memory it asks for.
+enum class Admission { admitted, malformed, too_large, busy };
 
 class ConnectionThreads;
 class IdleConnections;
@@ -82,6 +82,8 @@ class GuardedServer : public httplib::Server {
   // down, so stop() closes only this process's descriptor: cpp-httplib's
   // stop() would shut the shared socket down and free the address.
   void adopt_listening_socket(int fd);
+  // Stops taking connections: listening ends, and with it every request
+  // held is finished or turned away and every thread joined (shut_down).
   void stop();
 
   // For handlers running on a connection of this server (on their thread):
@@ -91,11 +93,15 @@ class GuardedServer : public httplib::Server {
   static void close_after_answer();
 
   // For the request being routed on this thread, before its body is read:
-  // its body may be at most `max_body` bytes, and takes its share of the
-  // bodies' budget until it has been answered (its Content-Length; twice
-  // `max_body` when chunked, as the string it is read into may grow to).
-  // too_large when it declares more than `max_body`, busy when the budget
-  // has no room now.
+  // malformed when its head frames the body otherwise than by a plain
+  // Content-Length or plain chunked (body_framing.hpp), too_large when it
+  // declares more than `max_body`; the body may then be at most `max_body`
+  // bytes as received. Takes nothing of the bodies' budget.
+  static Admission check_body(const httplib::Request& req, size_t max_body);
+  // check_body(), then the body's share of the budget until it has been
+  // answered (its Content-Length; twice `max_body` when chunked, as the
+  // string it is read into may grow to): busy when the budget has no room
+  // now.
   static Admission admit_body(const httplib::Request& req, size_t max_body);
   // `bytes` more of the budget for the request being answered on this
   // thread (the values parsed from its body): too_large when the whole
@@ -109,6 +115,9 @@ class GuardedServer : public httplib::Server {
   // then parks the connection and returns.
   bool serve(socket_t sock, size_t answered, std::chrono::microseconds first_wait);
   bool stopping() const { return svr_sock_ == INVALID_SOCKET; }
+  // Once listening has ended: finishes or turns away every request held
+  // and joins every thread. Idempotent.
+  void shut_down();
 
   RequestLimits limits_;
   BodyBudget budget_;

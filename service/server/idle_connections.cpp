@@ -3,59 +3,98 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <system_error>
-#include <thread>
-#include <utility>
 
 namespace tidewell::service {
 namespace {
-using Clock = std::chrono::steady_clock;
-// How often expired connections are looked for.
-constexpr int kSweepMs = 100;
+// Sweeps for expired connections come at most this often, so that under
+// steady traffic (a deadline every few microseconds) one sweep closes many.
+constexpr auto kSweepGap = std::chrono::milliseconds(100);
+// How often a spare looks whether the pool is full again without it, while
+// nothing wakes it.
+constexpr int kSpareCheckMs = 1000;
 
 // The pool this thread belongs to, and whether the answer it is giving has
 // already had another thread take its place.
 thread_local IdleConnections* t_pool = nullptr;
 thread_local bool t_stood_in = false;
+
+// Whether bytes of a request wait on `socket` (not its end, not nothing).
+bool request_arrived(int socket) {
+  char byte = 0;
+  return ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
+void close_connection(int socket) {
+  ::shutdown(socket, SHUT_RDWR);
+  ::close(socket);
+}
 }  // namespace
 
-IdleConnections::IdleConnections(std::chrono::milliseconds keep_alive, Resume resume, size_t pool, size_t max_threads)
+IdleConnections::IdleConnections(std::chrono::milliseconds keep_alive, Resume resume, size_t pool,
+                                 StartSpare start_spare)
     : keep_alive_(keep_alive),
       resume_(std::move(resume)),
       pool_(std::max<size_t>(1, pool)),
-      max_threads_(std::max(pool_, max_threads)),
+      start_spare_(std::move(start_spare)),
       epoll_(::epoll_create1(EPOLL_CLOEXEC)),
-      wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+      wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      timer_(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {
   epoll_event event{};
   event.events = EPOLLIN;
   event.data.fd = wake_;
   // Level-triggered: once written, it wakes every thread.
   ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &event);
+  // Once: the thread it wakes sweeps and sets it again.
+  event.events = EPOLLIN | EPOLLONESHOT;
+  event.data.fd = timer_;
+  ::epoll_ctl(epoll_, EPOLL_CTL_ADD, timer_, &event);
   std::lock_guard lock(mutex_);
-  for (size_t i = 0; i < pool_; ++i) start_thread();
+  for (size_t i = 0; i < pool_; ++i) {
+    try {
+      own_.emplace_back([this] { work(false); });
+      ++threads_;
+    } catch (const std::system_error&) {
+      // None to be had (a task limit reached): the pool makes do.
+    }
+  }
 }
 
 IdleConnections::~IdleConnections() {
   stop();
-  for (const auto& [socket, parked] : parked_) ::close(socket);
+  ::close(timer_);
   ::close(wake_);
   ::close(epoll_);
 }
 
-void IdleConnections::stop() {
-  std::unique_lock lock(mutex_);
-  if (!stopped_) {
-    stopped_ = true;
-    const uint64_t one = 1;
-    [[maybe_unused]] const auto written = ::write(wake_, &one, sizeof(one));
+void IdleConnections::stop(const TurnAway& turn_away) {
+  std::vector<std::thread> own;
+  {
+    std::unique_lock lock(mutex_);
+    if (!stopped_) {
+      stopped_ = true;
+      const uint64_t one = 1;
+      [[maybe_unused]] const auto written = ::write(wake_, &one, sizeof(one));
+    }
+    all_ended_.wait(lock, [this] { return threads_ == 0; });
+    own.swap(own_);
   }
-  all_ended_.wait(lock, [this] { return threads_ == 0; });
+  for (std::thread& thread : own) thread.join();
+  std::lock_guard lock(mutex_);
+  for (const auto& [socket, parked] : parked_) {
+    if (turn_away && !parked.draining && request_arrived(socket)) turn_away(socket);
+    else close_connection(socket);
+  }
+  parked_.clear();
+  deadlines_.clear();
 }
 
 size_t IdleConnections::size() const {
@@ -70,22 +109,33 @@ size_t IdleConnections::threads() const {
 
 void IdleConnections::park(int socket, size_t answered) {
   std::lock_guard lock(mutex_);
-  if (stopped_) {
-    ::close(socket);
-    return;
-  }
-  parked_[socket] = {answered, Clock::now() + keep_alive_};
-  arm(socket);
+  if (stopped_) return close_connection(socket);
+  hold(socket, {answered, Clock::now() + keep_alive_});
 }
 
 void IdleConnections::drain(int socket, std::chrono::milliseconds linger, size_t max_bytes) {
   std::lock_guard lock(mutex_);
-  if (stopped_) {
-    ::close(socket);
-    return;
-  }
-  parked_[socket] = {0, Clock::now() + linger, true, max_bytes};
+  if (stopped_) return close_connection(socket);
+  hold(socket, {0, Clock::now() + linger, true, max_bytes});
+}
+
+void IdleConnections::hold(int socket, const Parked& parked) {
+  if (const auto held = parked_.find(socket); held != parked_.end()) forget(held);
+  parked_.emplace(socket, parked);
+  deadlines_.emplace(parked.deadline, socket);
   arm(socket);
+  set_timer();
+}
+
+IdleConnections::Held::iterator IdleConnections::forget(Held::iterator held) {
+  deadlines_.erase({held->second.deadline, held->first});
+  return parked_.erase(held);
+}
+
+void IdleConnections::close_held(Held::iterator held) {
+  ::epoll_ctl(epoll_, EPOLL_CTL_DEL, held->first, nullptr);
+  close_connection(held->first);
+  forget(held);
 }
 
 // Under the lock.
@@ -98,21 +148,47 @@ void IdleConnections::arm(int socket) {
   event.data.fd = socket;
   if (::epoll_ctl(epoll_, EPOLL_CTL_MOD, socket, &event) != 0 &&
       (errno != ENOENT || ::epoll_ctl(epoll_, EPOLL_CTL_ADD, socket, &event) != 0)) {
-    parked_.erase(socket);
-    ::close(socket);
+    close_held(parked_.find(socket));
   }
 }
 
-void IdleConnections::start_thread() {
-  // Detached: stop() waits for the count, and a thread touches nothing of
-  // this object after it has counted itself out under the lock.
-  try {
-    std::thread([this] { work(); }).detach();
-    ++threads_;
-  } catch (const std::system_error&) {
-    // None to be had (a task limit reached): the pool carries on with the
-    // threads it has, and the waiting ones come back to it in time.
+void IdleConnections::set_timer() {
+  if (deadlines_.empty()) return;
+  const auto next = std::max(deadlines_.begin()->first, last_sweep_ + kSweepGap);
+  if (next >= timer_at_) return;
+  timer_at_ = next;
+  // steady_clock is CLOCK_MONOTONIC.
+  const auto since = next.time_since_epoch();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
+  itimerspec at{};
+  at.it_value.tv_sec = seconds.count();
+  at.it_value.tv_nsec = std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count();
+  if (at.it_value.tv_sec == 0 && at.it_value.tv_nsec == 0) at.it_value.tv_nsec = 1;  // zero would disarm it
+  ::timerfd_settime(timer_, TFD_TIMER_ABSTIME, &at, nullptr);
+}
+
+void IdleConnections::close_expired() {
+  uint64_t expirations = 0;
+  [[maybe_unused]] const auto read = ::read(timer_, &expirations, sizeof(expirations));
+  const auto now = Clock::now();
+  timer_at_ = Clock::time_point::max();
+  last_sweep_ = now;
+  while (!deadlines_.empty() && deadlines_.begin()->first <= now) {
+    const auto held = parked_.find(deadlines_.begin()->second);
+    if (!held->second.draining && request_arrived(held->first)) {
+      // Its request came as its time ran out, or waits for a thread while
+      // every one is busy: it is answered whenever a thread takes it.
+      deadlines_.erase(deadlines_.begin());
+      held->second.deadline = Clock::time_point::max();
+      continue;
+    }
+    close_held(held);
   }
+  set_timer();
+  epoll_event event{};
+  event.events = EPOLLIN | EPOLLONESHOT;
+  event.data.fd = timer_;
+  ::epoll_ctl(epoll_, EPOLL_CTL_MOD, timer_, &event);
 }
 
 void IdleConnections::before_waiting() {
@@ -124,7 +200,9 @@ void IdleConnections::before_waiting() {
 void IdleConnections::stand_in() {
   std::lock_guard lock(mutex_);
   ++waiting_;
-  if (!stopped_ && threads_ - waiting_ < pool_ && threads_ < max_threads_) start_thread();
+  if (stopped_ || threads_ - waiting_ >= pool_ || !start_spare_) return;
+  // Counted before it runs: it takes this lock before it looks at the count.
+  if (start_spare_([this] { work(true); })) ++threads_;
 }
 
 bool IdleConnections::drop_input(int socket, Parked& parked) {
@@ -141,62 +219,52 @@ bool IdleConnections::drop_input(int socket, Parked& parked) {
   return false;
 }
 
-void IdleConnections::work() {
+void IdleConnections::work(bool spare) {
   t_pool = this;
   std::unique_lock lock(mutex_, std::defer_lock);
+  // A spare is no longer needed once the pool has its number without it.
+  const auto surplus = [&] { return spare && threads_ - waiting_ > pool_; };
   for (;;) {
     // One event a wait: a thread takes no more than it answers now, so
     // ready connections go to whichever threads are free.
     epoll_event event{};
-    const int n = ::epoll_wait(epoll_, &event, 1, kSweepMs);
+    const int n = ::epoll_wait(epoll_, &event, 1, spare ? kSpareCheckMs : -1);
     std::optional<std::pair<int, size_t>> woken;
     lock.lock();
     if (stopped_) break;
-    const auto found = n == 1 ? parked_.find(event.data.fd) : parked_.end();
-    if (found != parked_.end() && found->second.draining) {
-      if (drop_input(found->first, found->second)) {
+    if (n == 1 && event.data.fd == timer_) {
+      close_expired();
+    } else if (const auto found = n == 1 ? parked_.find(event.data.fd) : parked_.end(); found != parked_.end()) {
+      if (!found->second.draining) {
+        woken.emplace(found->first, found->second.answered);
+        forget(found);
+      } else if (drop_input(found->first, found->second)) {
         arm(found->first);
       } else {
-        ::close(found->first);
-        parked_.erase(found);
+        close_held(found);
       }
-    } else if (found != parked_.end()) {
-      woken.emplace(found->first, found->second.answered);
-      parked_.erase(found);
     }
-    close_expired();
+    if (!woken) {
+      if (surplus()) break;
+      lock.unlock();
+      continue;
+    }
     lock.unlock();
-    if (!woken) continue;
     // Outside the lock: the answer parks the connection again.
     t_stood_in = false;
     resume_(woken->first, woken->second);
-    if (!t_stood_in) continue;
-    // Back from a client that made it wait: another took its place, and
-    // one of the two ends when the pool is full again.
     lock.lock();
-    --waiting_;
-    if (threads_ - waiting_ > pool_) break;
+    // Back from a client that made it wait: a spare took its place, and
+    // one of the spares leaves when the pool is full again.
+    if (t_stood_in) --waiting_;
+    if (surplus()) break;
     lock.unlock();
   }
   --threads_;
   if (threads_ == 0) all_ended_.notify_all();
-}
-
-// A sweep of every parked connection, at most once per kSweepMs.
-void IdleConnections::close_expired() {
-  const auto now = Clock::now();
-  if (now < next_sweep_) return;
-  next_sweep_ = now + std::chrono::milliseconds(kSweepMs);
-  for (auto it = parked_.begin(); it != parked_.end();) {
-    if (it->second.deadline > now) {
-      ++it;
-      continue;
-    }
-    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, it->first, nullptr);
-    ::shutdown(it->first, SHUT_RDWR);
-    ::close(it->first);
-    it = parked_.erase(it);
-  }
+  // A spare's thread goes on to other work.
+  t_pool = nullptr;
+  t_stood_in = false;
 }
 
 }  // namespace tidewell::service
