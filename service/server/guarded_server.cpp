@@ -389,9 +389,17 @@ void GuardedServer::adopt_listening_socket(int fd) {
 }
 
 void GuardedServer::stop() {
-  if (!adopted_) return httplib::Server::stop();
+  // Whether or not listening has begun (cpp-httplib's stop() does nothing
+  // before it has, and a stop signal during the start was lost): it ends as
+  // soon as it begins.
   const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
   if (sock == INVALID_SOCKET) return;
+  if (!adopted_) {
+    // Wakes the accept() waiting on it.
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+    return;
+  }
   sockaddr_storage address{};
   socklen_t length = sizeof address;
   const bool named = ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length) == 0;

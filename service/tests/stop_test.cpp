@@ -3,6 +3,8 @@
 // accounts' database only once no thread can reach it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -73,6 +75,25 @@ TEST(OrderlyStop, AStopUnderAccountTrafficAnswersFromAnOpenDatabaseAndEndsCleanl
   options.data_dir = data.path();
   options.test_hooks = true;
   EXPECT_EXIT(stop_under_account_traffic(options), ::testing::ExitedWithCode(0), "");
+}
+
+// In a child process (death test): a stop that comes before listening
+// begins (a signal while the service starts) ends it as soon as it begins.
+// Exits 0 when listening returns; killed by the alarm when it never would.
+[[noreturn]] void stop_before_listening(const ServiceOptions& options) {
+  ::alarm(60);  // a hang check, not a speed target
+  Service service(options);
+  if (service.bind() < 0) std::exit(3);
+  service.stop();
+  std::exit(service.listen() ? 0 : 2);
+}
+
+TEST(OrderlyStop, AStopBeforeListeningBeginsEndsIt) {
+  testing::TempDir data;
+  ServiceOptions options;
+  options.data_dir = data.path();
+  options.port = 0;
+  EXPECT_EXIT(stop_before_listening(options), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
