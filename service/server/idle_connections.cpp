@@ -94,7 +94,6 @@ void IdleConnections::stop(const TurnAway& turn_away) {
     else close_connection(socket);
   }
   parked_.clear();
-  deadlines_.clear();
 }
 
 size_t IdleConnections::size() const {
@@ -120,22 +119,15 @@ void IdleConnections::drain(int socket, std::chrono::milliseconds linger, size_t
 }
 
 void IdleConnections::hold(int socket, const Parked& parked) {
-  if (const auto held = parked_.find(socket); held != parked_.end()) forget(held);
-  parked_.emplace(socket, parked);
-  deadlines_.emplace(parked.deadline, socket);
+  parked_[socket] = parked;
   arm(socket);
-  set_timer();
-}
-
-IdleConnections::Held::iterator IdleConnections::forget(Held::iterator held) {
-  deadlines_.erase({held->second.deadline, held->first});
-  return parked_.erase(held);
+  if (parked.deadline < timer_at_) set_timer(std::max(parked.deadline, last_sweep_ + kSweepGap));
 }
 
 void IdleConnections::close_held(Held::iterator held) {
   ::epoll_ctl(epoll_, EPOLL_CTL_DEL, held->first, nullptr);
   close_connection(held->first);
-  forget(held);
+  parked_.erase(held);
 }
 
 // Under the lock.
@@ -152,19 +144,16 @@ void IdleConnections::arm(int socket) {
   }
 }
 
-void IdleConnections::set_timer() {
-  if (deadlines_.empty()) return;
-  const auto next = std::max(deadlines_.begin()->first, last_sweep_ + kSweepGap);
-  if (next >= timer_at_) return;
-  timer_at_ = next;
+void IdleConnections::set_timer(Clock::time_point at) {
+  timer_at_ = at;
   // steady_clock is CLOCK_MONOTONIC.
-  const auto since = next.time_since_epoch();
+  const auto since = at.time_since_epoch();
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
-  itimerspec at{};
-  at.it_value.tv_sec = seconds.count();
-  at.it_value.tv_nsec = std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count();
-  if (at.it_value.tv_sec == 0 && at.it_value.tv_nsec == 0) at.it_value.tv_nsec = 1;  // zero would disarm it
-  ::timerfd_settime(timer_, TFD_TIMER_ABSTIME, &at, nullptr);
+  itimerspec when{};
+  when.it_value.tv_sec = seconds.count();
+  when.it_value.tv_nsec = std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count();
+  if (when.it_value.tv_sec == 0 && when.it_value.tv_nsec == 0) when.it_value.tv_nsec = 1;  // zero would disarm it
+  ::timerfd_settime(timer_, TFD_TIMER_ABSTIME, &when, nullptr);
 }
 
 void IdleConnections::close_expired() {
@@ -173,18 +162,26 @@ void IdleConnections::close_expired() {
   const auto now = Clock::now();
   timer_at_ = Clock::time_point::max();
   last_sweep_ = now;
-  while (!deadlines_.empty() && deadlines_.begin()->first <= now) {
-    const auto held = parked_.find(deadlines_.begin()->second);
-    if (!held->second.draining && request_arrived(held->first)) {
+  // A sweep of every connection held, which costs less than keeping them
+  // in order of their deadlines as each is parked and taken.
+  auto next = Clock::time_point::max();
+  for (auto held = parked_.begin(); held != parked_.end();) {
+    Parked& parked = held->second;
+    if (parked.deadline > now) {
+      next = std::min(next, parked.deadline);
+      ++held;
+    } else if (!parked.draining && request_arrived(held->first)) {
       // Its request came as its time ran out, or waits for a thread while
       // every one is busy: it is answered whenever a thread takes it.
-      deadlines_.erase(deadlines_.begin());
-      held->second.deadline = Clock::time_point::max();
-      continue;
+      parked.deadline = Clock::time_point::max();
+      ++held;
+    } else {
+      ::epoll_ctl(epoll_, EPOLL_CTL_DEL, held->first, nullptr);
+      close_connection(held->first);
+      held = parked_.erase(held);
     }
-    close_held(held);
   }
-  set_timer();
+  if (next != Clock::time_point::max()) set_timer(std::max(next, now + kSweepGap));
   epoll_event event{};
   event.events = EPOLLIN | EPOLLONESHOT;
   event.data.fd = timer_;
@@ -237,7 +234,7 @@ void IdleConnections::work(bool spare) {
     } else if (const auto found = n == 1 ? parked_.find(event.data.fd) : parked_.end(); found != parked_.end()) {
       if (!found->second.draining) {
         woken.emplace(found->first, found->second.answered);
-        forget(found);
+        parked_.erase(found);
       } else if (drop_input(found->first, found->second)) {
         arm(found->first);
       } else {
@@ -253,6 +250,7 @@ void IdleConnections::work(bool spare) {
     // Outside the lock: the answer parks the connection again.
     t_stood_in = false;
     resume_(woken->first, woken->second);
+    if (!t_stood_in && !spare) continue;
     lock.lock();
     // Back from a client that made it wait: a spare took its place, and
     // one of the spares leaves when the pool is full again.

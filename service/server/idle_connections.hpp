@@ -21,7 +21,6 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
-#include <set>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -86,9 +85,7 @@ class IdleConnections {
 
   // Under the lock: holds `socket` until `parked.deadline` and watches it.
   void hold(int socket, const Parked& parked);
-  // Under the lock: forgets a held connection (it stays open).
-  Held::iterator forget(Held::iterator held);
-  // Under the lock: forgets and closes it.
+  // Under the lock: closes a held connection and forgets it.
   void close_held(Held::iterator held);
   void arm(int socket);
   // Reads and drops what a draining connection sent; false when it is done.
@@ -96,11 +93,11 @@ class IdleConnections {
   void stand_in();
   void work(bool spare);
   // Under the lock, when the timer has run out: closes the connections
-  // whose time is up, and sets the timer for the next.
+  // whose time is up, and sets the timer for the next (no sooner than
+  // kSweepGap from now, so that one sweep closes many).
   void close_expired();
-  // Under the lock: the timer runs out at the earliest deadline held (no
-  // sooner than kSweepGap after the last sweep), or never without any.
-  void set_timer();
+  // Under the lock: the timer runs out at `at`.
+  void set_timer(Clock::time_point at);
 
   const std::chrono::milliseconds keep_alive_;
   const Resume resume_;
@@ -112,7 +109,7 @@ class IdleConnections {
   mutable std::mutex mutex_;
   std::condition_variable all_ended_;
   Held parked_;
-  std::set<std::pair<Clock::time_point, int>> deadlines_;
+  // When the timer runs out; max() when it is not set.
   Clock::time_point timer_at_ = Clock::time_point::max();
   Clock::time_point last_sweep_;
   bool stopped_ = false;
