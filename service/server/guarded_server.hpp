@@ -42,12 +42,14 @@ struct RequestLimits {
   // net.core.somaxconn): a burst of new clients the queue cannot hold loses
   // connection attempts, which the clients repeat only a second later.
   int listen_backlog = 4096;
-  // Connections answered at once (a request arriving or being answered).
-  // A new connection's first request has a thread of its own; later ones
-  // are answered by a small pool, in which a request that makes its thread
-  // wait has another take its place (IdleConnections). Beyond this many
-  // threads in either, requests wait for one. An idle keep-alive connection
-  // holds no thread, only its descriptor (see main.cpp). The service sets this from its process's limits
+  // Threads answering connections at once (a request arriving or being
+  // answered). A new connection's first request has a thread of its own;
+  // later ones are answered by a small pool of the server's own, in which a
+  // request that makes its thread wait has a spare take its place
+  // (IdleConnections), lent by the threads for new connections: this bounds
+  // the two together, and beyond it requests wait for a thread. An idle
+  // keep-alive connection holds no thread, only its descriptor (see
+  // main.cpp). The service sets this from its process's limits
   // (connection_cap.hpp).
   size_t max_connections = 4096;
   // How long a thread for new connections stays for the next one.
