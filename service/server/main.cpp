@@ -12,9 +12,9 @@
 #include <memory>
 #include <thread>
 
+#include "service/server/http/systemd_socket.hpp"
 #include "service/server/options.hpp"
 #include "service/server/service.hpp"
-#include "service/server/systemd_socket.hpp"
 
 #ifndef TIDEWELL_SERVICE_DATA_DIR
 #define TIDEWELL_SERVICE_DATA_DIR "service-data"

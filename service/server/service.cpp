@@ -11,13 +11,13 @@
 #include <regex>
 
 #include "service/server/account/accounts.hpp"
-#include "service/server/body_framing.hpp"
-#include "service/server/bounded_json.hpp"
-#include "service/server/byte_range.hpp"
-#include "service/server/connection_cap.hpp"
 #include "service/server/front_end_files.hpp"
-#include "service/server/guarded_server.hpp"
 #include "service/server/holidays.hpp"
+#include "service/server/http/body_framing.hpp"
+#include "service/server/http/bounded_json.hpp"
+#include "service/server/http/byte_range.hpp"
+#include "service/server/http/connection_cap.hpp"
+#include "service/server/http/guarded_server.hpp"
 #include "service/server/static_files.hpp"
 #include "service/server/test_hooks.hpp"
 

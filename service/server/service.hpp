@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "service/server/freed_memory.hpp"
 #include "service/server/holidays.hpp"
+#include "service/server/http/freed_memory.hpp"
 #include "service/server/options.hpp"
 
 namespace httplib {

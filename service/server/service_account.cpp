@@ -7,8 +7,8 @@
 #include <variant>
 
 #include "service/server/account/accounts.hpp"
-#include "service/server/bounded_json.hpp"
-#include "service/server/guarded_server.hpp"
+#include "service/server/http/bounded_json.hpp"
+#include "service/server/http/guarded_server.hpp"
 #include "service/server/service.hpp"
 #include "service/server/test_hooks.hpp"
 

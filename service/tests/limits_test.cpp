@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "service/server/bounded_json.hpp"
-#include "service/server/byte_range.hpp"
-#include "service/server/guarded_server.hpp"
+#include "service/server/http/bounded_json.hpp"
+#include "service/server/http/byte_range.hpp"
+#include "service/server/http/guarded_server.hpp"
 #include "service/tests/account_client.hpp"
 #include "service/tests/raw_socket.hpp"
 #include "service/tests/server_fixture.hpp"

@@ -1,4 +1,4 @@
-#include "service/server/idle_connections.hpp"
+#include "service/server/http/idle_connections.hpp"
 
 #include <sys/epoll.h>
 #include <sys/eventfd.h>

@@ -1,4 +1,4 @@
-#include "service/server/idle_connections.hpp"
+#include "service/server/http/idle_connections.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "service/server/connection_threads.hpp"
+#include "service/server/http/connection_threads.hpp"
 
 namespace tidewell::service {
 namespace {

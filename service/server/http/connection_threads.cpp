@@ -1,4 +1,4 @@
-#include "service/server/connection_threads.hpp"
+#include "service/server/http/connection_threads.hpp"
 
 #include <iostream>
 #include <system_error>

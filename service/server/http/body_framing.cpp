@@ -1,11 +1,11 @@
-#include "service/server/body_framing.hpp"
+#include "service/server/http/body_framing.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string_view>
 
-#include "service/server/decimal_number.hpp"
+#include "service/server/http/decimal_number.hpp"
 
 namespace tidewell::service {
 namespace {

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "service/server/body_framing.hpp"
-#include "service/server/guarded_server.hpp"
+#include "service/server/http/body_framing.hpp"
+#include "service/server/http/guarded_server.hpp"
 #include "service/tests/account_client.hpp"
 #include "service/tests/raw_socket.hpp"
 #include "service/tests/server_fixture.hpp"

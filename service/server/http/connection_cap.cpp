@@ -1,4 +1,4 @@
-#include "service/server/connection_cap.hpp"
+#include "service/server/http/connection_cap.hpp"
 
 #include <sys/resource.h>
 

@@ -19,7 +19,7 @@
 #include <functional>
 #include <memory>
 
-#include "service/server/body_budget.hpp"
+#include "service/server/http/body_budget.hpp"
 
 namespace tidewell::service {
 

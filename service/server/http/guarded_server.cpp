@@ -1,4 +1,4 @@
-#include "service/server/guarded_server.hpp"
+#include "service/server/http/guarded_server.hpp"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -18,9 +18,9 @@
 #include <thread>
 #include <utility>
 
-#include "service/server/body_framing.hpp"
-#include "service/server/connection_threads.hpp"
-#include "service/server/idle_connections.hpp"
+#include "service/server/http/body_framing.hpp"
+#include "service/server/http/connection_threads.hpp"
+#include "service/server/http/idle_connections.hpp"
 
 namespace tidewell::service {
 namespace {
