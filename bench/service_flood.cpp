@@ -2,9 +2,12 @@
 // at once, each sending one request whose body is BYTES long, to the targets
 // in turn, as fast as the server takes them. A target is METHOD:PATH, with
 // ":token" to send "Authorization: Account TOKEN". The body is BYTES of "0"
-// (zeros) or a JSON array "[0,0,…]" (json-zeros). Prints one JSON line: the
-// answers by status, the connections that ended unanswered, the seconds.
-//   bench_service_flood PORT BYTES CONNECTIONS zeros|json-zeros TOKEN TARGET...
+// (zeros) or a JSON array "[0,0,…]" (json-zeros), framed by FRAMING:
+// "length" (Content-Length), "chunked" or "Chunked" (Transfer-Encoding, in
+// 64 KiB chunks), or "length-x" (a Content-Length with a letter after it).
+// Prints one JSON line: the answers by status, the connections that ended
+// unanswered, the seconds.
+//   bench_service_flood PORT BYTES CONNECTIONS zeros|json-zeros FRAMING TOKEN TARGET...
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -50,16 +53,17 @@ int open_connection(int port) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 7) {
-    std::fprintf(stderr, "usage: bench_service_flood PORT BYTES CONNECTIONS zeros|json-zeros TOKEN TARGET...\n");
+  if (argc < 8) {
+    std::fprintf(stderr, "usage: bench_service_flood PORT BYTES CONNECTIONS zeros|json-zeros FRAMING TOKEN TARGET...\n");
     return 2;
   }
   const int port = std::atoi(argv[1]);
   const size_t bytes = std::strtoull(argv[2], nullptr, 10);
   const size_t connections = std::strtoull(argv[3], nullptr, 10);
   const std::string kind = argv[4];
-  const std::string token = argv[5];
-  std::vector<std::string> targets(argv + 6, argv + argc);
+  const std::string framing = argv[5];
+  const std::string token = argv[6];
+  std::vector<std::string> targets(argv + 7, argv + argc);
 
   rlimit files{};
   ::getrlimit(RLIMIT_NOFILE, &files);
@@ -73,6 +77,20 @@ int main(int argc, char** argv) {
     body.back() = ']';
     if (body[bytes - 2] == ',') body[bytes - 2] = ' ';
   }
+  const bool chunked = framing == "chunked" || framing == "Chunked";
+  if (chunked) {
+    std::string framed;
+    for (size_t at = 0; at < body.size(); at += 0x10000) {
+      const size_t n = std::min<size_t>(0x10000, body.size() - at);
+      char head[24];
+      std::snprintf(head, sizeof head, "%zx\r\n", n);
+      framed += head + body.substr(at, n) + "\r\n";
+    }
+    body = framed + "0\r\n\r\n";
+  }
+  const std::string framing_header =
+      chunked ? "Transfer-Encoding: " + framing + "\r\n"
+              : "Content-Length: " + std::to_string(bytes) + (framing == "length-x" ? "x" : "") + "\r\n";
 
   const int poller = ::epoll_create1(0);
   std::vector<Connection> all(connections);
@@ -87,7 +105,7 @@ int main(int argc, char** argv) {
     const bool signed_in = second != std::string::npos;
     c.head = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
              (signed_in ? "Authorization: Account " + token + "\r\n" : "") +
-             "Content-Length: " + std::to_string(bytes) + "\r\nConnection: close\r\n\r\n";
+             framing_header + "Connection: close\r\n\r\n";
     c.fd = open_connection(port);
     if (c.fd < 0) {
       c.done = true;

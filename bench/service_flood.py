@@ -1,13 +1,15 @@
 """The stand-in service under floods of large request bodies: its peak
 resident memory, whether it lives on, and the time of a data-pack request on
-a new connection (one every 100 ms) throughout. Two floods, each on a fresh
+a new connection (one every 100 ms) throughout. Floods, each on a fresh
 service: 4,096 connections each sending an 8 MiB body to the account and
-data routes in turn (sync with and without a token), and 40 at once sending
-8 MiB of "[0,0,…]" to the account routes (sync signed in). One BENCH line per
-flood; a flood that ends the service or leaves a probe unanswered prints
+data routes in turn (sync with and without a token), 40 at once sending
+8 MiB of "[0,0,…]" to the account routes (sync signed in), and 40 signed-in
+pushes of 7.5 MiB in each framing (Content-Length, chunked, "Chunked", a
+Content-Length with a letter after it), whose peak must stay under 150 MB
+whatever the framing. One BENCH line per flood; a flood that ends the service or leaves a probe unanswered prints
 FAILED and the bench exits non-zero. Not a timed test: the figures are for reading beside the limits in
 service/README.md.
-  service_flood.py --service BIN --data DIR --flood BIN --port PORT"""
+  service_flood.py --service BIN --data DIR --flood BIN --port PORT [--only TEXT]"""
 import argparse
 import json
 import re
@@ -22,13 +24,20 @@ from account_load import memory_mb
 from service_bench import YEAR, bench, failed, wait_up
 
 BODY = 8 << 20
+PUSH = 15 << 19  # 7.5 MiB
+# The peak a flood of pushes may reach in any framing: the budget of bodies
+# (64 MiB) and the service's own.
+PUSH_PEAK_MB = 150
 ACCOUNT_TARGETS = ["POST:/api/v1/account/code", "POST:/api/v1/account/register", "POST:/api/v1/account/login",
                    "POST:/api/v1/account/reset", "POST:/api/v1/account/logout", "POST:/api/v1/account/sync:token"]
+# name, connections, body, framing, targets, bytes
 FLOODS = (
-    ("4096-connections-8MiB-bodies", 4096, "zeros",
-     ACCOUNT_TARGETS + ["POST:/api/v1/account/sync", "GET:/datapack/index.json", "GET:/api/v1/holidays?schema=1"]),
-    ("40-parallel-8MiB-json-zeros", 40, "json-zeros", ACCOUNT_TARGETS),
-)
+    ("4096-connections-8MiB-bodies", 4096, "zeros", "length",
+     ACCOUNT_TARGETS + ["POST:/api/v1/account/sync", "GET:/datapack/index.json", "GET:/api/v1/holidays?schema=1"],
+     BODY),
+    ("40-parallel-8MiB-json-zeros", 40, "json-zeros", "length", ACCOUNT_TARGETS, BODY),
+) + tuple((f"40-parallel-7.5MiB-pushes-{framing}", 40, "zeros", framing, ["POST:/api/v1/account/sync:token"],
+           PUSH) for framing in ("length", "chunked", "Chunked", "length-x"))
 
 
 def post(port, path, body):
@@ -80,7 +89,7 @@ def probe(port, stop, times, failures):
         times.append((time.perf_counter() - start) * 1000)
 
 
-def run_flood(args, name, connections, kind, targets):
+def run_flood(args, name, connections, kind, framing, targets, size):
     service = subprocess.Popen([args.service, "--port", str(args.port), "--data", args.data],
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     mail = []
@@ -93,7 +102,7 @@ def run_flood(args, name, connections, kind, targets):
         prober = threading.Thread(target=probe, args=(args.port, stop, times, failures))
         prober.start()
         time.sleep(0.3)
-        flood = subprocess.run([args.flood, str(args.port), str(BODY), str(connections), kind, token, *targets],
+        flood = subprocess.run([args.flood, str(args.port), str(size), str(connections), kind, framing, token, *targets],
                                capture_output=True, text=True, check=True)
         time.sleep(0.5)
         stop.set()
@@ -103,8 +112,11 @@ def run_flood(args, name, connections, kind, targets):
         if not alive or failures or not times:
             failed(f"service.flood.{name}", f"service alive {alive}, {len(failures)} probes unanswered "
                    f"({failures[:3]}), {len(times)} answered")
+        peak = memory_mb(service.pid, "VmHWM")
+        if size == PUSH and peak >= PUSH_PEAK_MB:
+            failed(f"service.flood.{name}", f"peak resident memory {peak:.0f} MB, over {PUSH_PEAK_MB} MB")
         bench(f"service.flood.{name}", {
-            "peak_rss_mb": round(memory_mb(service.pid, "VmHWM")),
+            "peak_rss_mb": round(peak),
             "rss_before_mb": round(before), "alive": alive,
             "probe_p50_ms": round(statistics.median(times), 1), "probe_max_ms": round(max(times), 1),
             "probe_requests": len(times), "probe_failures": len(failures),
@@ -121,9 +133,11 @@ def main():
     parser.add_argument("--data", required=True)
     parser.add_argument("--flood", required=True)
     parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--only", default="", help="only the floods whose name holds this text")
     args = parser.parse_args()
-    for name, connections, kind, targets in FLOODS:
-        run_flood(args, name, connections, kind, targets)
+    for flood in FLOODS:
+        if args.only in flood[0]:
+            run_flood(args, *flood)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 // tidewell-service: the stand-in for the maker's service, on loopback only.
 #include <malloc.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -11,9 +12,9 @@
 #include <memory>
 #include <thread>
 
+#include "service/server/http/systemd_socket.hpp"
 #include "service/server/options.hpp"
 #include "service/server/service.hpp"
-#include "service/server/systemd_socket.hpp"
 
 #ifndef TIDEWELL_SERVICE_DATA_DIR
 #define TIDEWELL_SERVICE_DATA_DIR "service-data"
@@ -44,10 +45,15 @@ void raise_descriptor_limit() {
   ::setrlimit(RLIMIT_NOFILE, &files);
 }
 
-tidewell::service::Service* g_service = nullptr;
-extern "C" void on_signal(int) {
-  // httplib's stop() only flips a flag and shuts the listening socket down.
-  if (g_service) g_service->stop();
+// SIGINT and SIGTERM (a systemd stop or restart, the end of `make run`),
+// blocked in every thread and taken by one that waits for them, so that the
+// stop runs as ordinary code rather than in a signal handler.
+sigset_t stop_signals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  return signals;
 }
 }  // namespace
 
@@ -73,6 +79,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   raise_descriptor_limit();
+  // Before any thread starts, so that each inherits the mask.
+  const sigset_t signals = stop_signals();
+  ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   std::unique_ptr<Service> created;
   try {
     created = std::make_unique<Service>(options);
@@ -94,13 +103,20 @@ int main(int argc, char** argv) {
     std::cerr << "tidewell-service: warning: no index.json in " << options.data_dir.string()
               << " (build the service-data target, or pass --data)\n";
   }
-  g_service = &service;
-  std::signal(SIGINT, on_signal);
-  std::signal(SIGTERM, on_signal);
+  // Any signal to stop from here on stops the service in order: no new
+  // connections, what is held finished or turned away, every thread joined,
+  // then (as `created` goes) the database closed.
+  std::thread stopper([&service, signals = stop_signals()] {
+    int signal = 0;
+    if (sigwait(&signals, &signal) == 0 && signal != 0) service.stop();
+  });
   std::cout << "tidewell-service: listening on http://" << options.host << ":" << port
             << " (data " << options.data_dir.string() << (options.test_hooks ? ", test hooks" : "")
             << (options.web_dir ? ", web " + options.web_dir->string() : "") << ")" << std::endl;
   const bool ok = service.listen();
-  g_service = nullptr;
+  // Ended without a signal (listening failed): the waiting thread is woken
+  // by one of its own, and its stop does nothing more.
+  ::pthread_kill(stopper.native_handle(), SIGTERM);
+  stopper.join();
   return ok ? 0 : 1;
 }

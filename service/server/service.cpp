@@ -11,12 +11,13 @@
 #include <regex>
 
 #include "service/server/account/accounts.hpp"
-#include "service/server/bounded_json.hpp"
-#include "service/server/byte_range.hpp"
-#include "service/server/connection_cap.hpp"
 #include "service/server/front_end_files.hpp"
-#include "service/server/guarded_server.hpp"
 #include "service/server/holidays.hpp"
+#include "service/server/http/body_framing.hpp"
+#include "service/server/http/bounded_json.hpp"
+#include "service/server/http/byte_range.hpp"
+#include "service/server/http/connection_cap.hpp"
+#include "service/server/http/guarded_server.hpp"
 #include "service/server/static_files.hpp"
 #include "service/server/test_hooks.hpp"
 
@@ -265,7 +266,12 @@ Service::Service(ServiceOptions options)
   install_routes();
 }
 
-Service::~Service() { stop(); }
+// The server goes first: every thread that answers has been joined before
+// the accounts' database closes.
+Service::~Service() {
+  stop();
+  server_.reset();
+}
 
 // The routing table: every address the service answers, in one place.
 // cpp-httplib tries the patterns of a method in this order and answers the
@@ -445,36 +451,43 @@ bool Service::before_routing(const httplib::Request& req, httplib::Response& res
   return answer_fault(*fault, res);
 }
 
-// Whether a request's body was refused before any of it was read: over its
-// route's limit (413), no room in the bodies' budget (503 busy), or a token
-// that does not sign in where the route needs one first (401, 403). A
-// request without a body costs no route lookup.
+// Whether a request's body was refused before any of it was read: framed
+// otherwise than by a plain length or plain chunked (400), over its route's
+// limit (413), a token that does not sign in where the route needs one first
+// (401, 403), or no room in the bodies' budget (503 busy); the token comes
+// before the budget, so a push that could never be stored holds none of it.
+// A request without a body costs no route lookup.
 bool Service::refuse_body(const httplib::Request& req, httplib::Response& res) {
-  const std::string length = req.get_header_value("Content-Length");
-  if ((length.empty() || length == "0") && !req.has_header("Transfer-Encoding")) return false;
+  const BodyFraming framing = body_framing(req.headers);
+  if (framing.kind == BodyFraming::Kind::none || (framing.kind == BodyFraming::Kind::length && framing.length == 0))
+    return false;
   const std::string method = req.method == "HEAD" ? "GET" : req.method;
   const auto route = std::find_if(routes_.begin(), routes_.end(), [&](const InstalledRoute& r) {
     return r.method == method && std::regex_match(req.path, r.pattern);
   });
   const BodyRule rule = route == routes_.end() ? kNoBody : route->body;
-  const Admission admission = GuardedServer::admit_body(req, rule.max_bytes);
-  if (admission != Admission::admitted) {
-    // The body stays unread: the connection cannot carry on.
+  Admission admission = GuardedServer::check_body(req, rule.max_bytes);
+  if (admission == Admission::admitted && rule.signed_in_first && refuse_token(req, res)) {
     GuardedServer::close_after_answer();
-    if (admission == Admission::busy) {
+    return true;
+  }
+  if (admission == Admission::admitted) admission = GuardedServer::admit_body(req, rule.max_bytes);
+  if (admission == Admission::admitted) return false;
+  // The body stays unread: the connection cannot carry on.
+  GuardedServer::close_after_answer();
+  switch (admission) {
+    case Admission::busy:
       res.set_header("Retry-After", "1");
       if (is_account_path(req.path)) fail_json(res, 503, "busy");
       else fail(res, 503, reason(503));
-    } else {
+      break;
+    case Admission::malformed:
+      fail_status(req, res, 400);
+      break;
+    default:
       fail_status(req, res, route == routes_.end() ? 404 : 413);
-    }
-    return true;
   }
-  if (rule.signed_in_first && refuse_token(req, res)) {
-    GuardedServer::close_after_answer();
-    return true;
-  }
-  return false;
+  return true;
 }
 
 // cpp-httplib answers 416 before routing when it cannot read a Range header

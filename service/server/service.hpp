@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "service/server/freed_memory.hpp"
 #include "service/server/holidays.hpp"
+#include "service/server/http/freed_memory.hpp"
 #include "service/server/options.hpp"
 
 namespace httplib {
@@ -42,9 +42,12 @@ class Service {
   // Serves on a listening socket handed over by systemd instead; returns its
   // port.
   int adopt(int listening_socket);
-  // Serves until stop(); call after a successful bind().
+  // Serves until stop(); call after a successful bind(). Returns once every
+  // request held has been answered or turned away and every thread that
+  // answers has ended.
   bool listen();
-  // Stops listening and returns from listen(); safe from any thread.
+  // Stops taking connections, so that listen() returns; safe from any
+  // thread (not from a signal handler).
   void stop();
   bool is_running() const;
 

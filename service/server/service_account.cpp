@@ -7,8 +7,8 @@
 #include <variant>
 
 #include "service/server/account/accounts.hpp"
-#include "service/server/bounded_json.hpp"
-#include "service/server/guarded_server.hpp"
+#include "service/server/http/bounded_json.hpp"
+#include "service/server/http/guarded_server.hpp"
 #include "service/server/service.hpp"
 #include "service/server/test_hooks.hpp"
 
@@ -33,6 +33,7 @@ Body json_body(const httplib::Request& req) {
     case Admission::too_large:
       return account::error_answer(413, "request_too_large");
     case Admission::busy:
+    case Admission::malformed:  // not from reserve(), which reads no framing
       break;
   }
   account::Answer busy = account::error_answer(503, "busy");

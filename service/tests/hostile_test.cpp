@@ -16,7 +16,7 @@
 #include "service/server/account/accounts.hpp"
 #include "service/server/account/hashing_queue.hpp"
 #include "service/server/account/sqlite.hpp"
-#include "service/server/bounded_json.hpp"
+#include "service/server/http/bounded_json.hpp"
 #include "service/tests/account_client.hpp"
 
 namespace tidewell::service {

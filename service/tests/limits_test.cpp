@@ -18,77 +18,22 @@
 #include <thread>
 #include <vector>
 
-#include "service/server/bounded_json.hpp"
-#include "service/server/byte_range.hpp"
-#include "service/server/guarded_server.hpp"
+#include "service/server/http/bounded_json.hpp"
+#include "service/server/http/byte_range.hpp"
+#include "service/server/http/guarded_server.hpp"
 #include "service/tests/account_client.hpp"
+#include "service/tests/raw_socket.hpp"
 #include "service/tests/server_fixture.hpp"
 
 namespace tidewell::service {
 namespace {
 using namespace std::chrono_literals;
+using testing::body_of;
 using testing::RunningService;
+using testing::Socket;
+using testing::status_of;
 using testing::TempDir;
 using nlohmann::json;
-
-// A connected loopback socket, closed with the object.
-class Socket {
- public:
-  explicit Socket(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
-    // A hang check, not a speed target: far beyond any answer's time here.
-    timeval wait{.tv_sec = 20, .tv_usec = 0};
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
-  }
-  ~Socket() { ::close(fd_); }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-
-  bool connected() const { return connected_; }
-  int fd() const { return fd_; }
-  bool send(const std::string& bytes) {
-    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-  }
-  // One answer: the head, then as many body bytes as Content-Length says.
-  // Empty when the connection ends first.
-  std::string answer() {
-    while (pending_.find("\r\n\r\n") == std::string::npos) {
-      if (!fill()) return "";
-    }
-    const size_t head_end = pending_.find("\r\n\r\n") + 4;
-    size_t length = 0;
-    const size_t at = pending_.substr(0, head_end).find("Content-Length: ");
-    if (at != std::string::npos) length = std::stoul(pending_.substr(at + 16));
-    while (pending_.size() < head_end + length) {
-      if (!fill()) return "";
-    }
-    std::string answer = pending_.substr(0, head_end + length);
-    pending_.erase(0, head_end + length);
-    return answer;
-  }
-
- private:
-  bool fill() {
-    char buffer[65536];
-    const ssize_t n = ::recv(fd_, buffer, sizeof(buffer), 0);
-    if (n <= 0) return false;
-    pending_.append(buffer, static_cast<size_t>(n));
-    return true;
-  }
-  int fd_;
-  bool connected_ = false;
-  std::string pending_;
-};
-
-int status_of(const std::string& answer) {
-  return answer.size() > 12 ? std::stoi(answer.substr(9, 3)) : 0;
-}
-
-std::string body_of(const std::string& answer) { return answer.substr(answer.find("\r\n\r\n") + 4); }
 
 class LimitsTest : public ::testing::Test {
  protected:
@@ -465,6 +410,8 @@ class OkServer {
   explicit OkServer(const RequestLimits& limits) : server_(limits) {
     server_.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
     port_ = server_.bind_to_any_port("127.0.0.1");
+    // Bursts of connections are taken at once, as the service's are.
+    server_.widen_backlog();
     if (port_ > 0) listening_ = std::thread([this] { server_.listen_after_bind(); });
   }
   ~OkServer() {
@@ -537,6 +484,80 @@ TEST(GuardedServer, SlowNextRequestsHoldUpNoOtherClient) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(status_of(quick.answer()), 200);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+}
+
+// Threads of this whole process now.
+size_t threads_of_process() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("Threads:")) return std::stoul(line.substr(8));
+  }
+  return 0;
+}
+
+// Keep-alive clients whose next request begins and then stops: each holds
+// the thread answering it until the request's deadline.
+std::vector<std::unique_ptr<Socket>> slow_next_requests(int port, size_t count) {
+  const std::string request = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::vector<std::unique_ptr<Socket>> slow;
+  for (size_t i = 0; i < count; ++i) {
+    slow.push_back(std::make_unique<Socket>(port));
+    slow.back()->send(request);
+    EXPECT_EQ(status_of(slow.back()->answer()), 200) << i;
+  }
+  for (auto& client : slow) client->send("GET / HTTP/1.1\r\nHo");
+  return slow;
+}
+
+// A kept-alive client's request that arrives while every thread is held by
+// slow clients, and waits for one past its connection's keep-alive time,
+// is answered all the same, never closed unanswered.
+TEST(GuardedServer, ARequestWaitingPastItsKeepAliveTimeForAThreadIsAnswered) {
+  RequestLimits limits;
+  limits.max_connections = 4;
+  limits.keep_alive_idle = 500ms;
+  limits.whole_request = 2s;
+  OkServer ok(limits);
+  const int port = ok.port();
+  ASSERT_GT(port, 0);
+  Socket client(port);
+  ASSERT_TRUE(client.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
+  ASSERT_EQ(status_of(client.answer()), 200);
+  // More than the pool (two a core, at most 32) and the spares the cap
+  // allows, so a few wait behind them too.
+  const auto slow = slow_next_requests(port, 2 * std::max(1u, std::thread::hardware_concurrency()) + 8);
+  ASSERT_TRUE(client.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
+  EXPECT_EQ(status_of(client.answer()), 200);
+}
+
+// Threads answering connections, spares of the pool included, stay within
+// the cap; the service's own (the pool, the listening thread) come on top,
+// within the room the cap leaves for them.
+TEST(GuardedServer, ThreadsStayWithinTheCapAndTheServicesOwn) {
+  RequestLimits limits;
+  limits.max_connections = 48;
+  limits.whole_request = 3s;
+  const size_t before = threads_of_process();
+  OkServer ok(limits);
+  const int port = ok.port();
+  ASSERT_GT(port, 0);
+  // Slow next requests hold the pool and call for spares; slow first
+  // requests hold threads of their own.
+  const auto slow = slow_next_requests(port, limits.max_connections);
+  std::vector<std::unique_ptr<Socket>> slow_first;
+  for (size_t i = 0; i < limits.max_connections; ++i) {
+    slow_first.push_back(std::make_unique<Socket>(port));
+    slow_first.back()->send("GET / HTTP/1.1\r\nHo");
+  }
+  // The most seen while they are held.
+  size_t most = 0;
+  for (int i = 0; i < 100; ++i) {
+    most = std::max(most, threads_of_process());
+    std::this_thread::sleep_for(10ms);
+  }
+  constexpr size_t kMostPoolThreads = 32;
+  EXPECT_LE(most - before, limits.max_connections + kMostPoolThreads + 1);
 }
 
 TEST_F(LimitsTest, ASecondServiceCannotListenOnTheFirstOnesPort) {

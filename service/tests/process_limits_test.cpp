@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include "service/server/connection_cap.hpp"
+#include "service/server/http/connection_cap.hpp"
 #include "service/tests/server_fixture.hpp"
 
 namespace tidewell::service {

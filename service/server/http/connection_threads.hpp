@@ -1,7 +1,9 @@
 // The threads that take the service's new connections: one per connection
 // whose first request is under way, started as connections arrive and kept
 // a while after, so no number of slow clients below the cap can hold up a
-// new one. Later requests are answered by IdleConnections' pool.
+// new one. Later requests are answered by IdleConnections' pool, whose
+// spare threads (standing in for pool threads held by slow clients) are
+// lent from here, so one cap bounds both.
 //
 // cpp-httplib hands each accepted connection to its task queue as one job
 // that lasts as long as the connection; its own queue is a fixed pool, in
@@ -16,7 +18,10 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <unordered_map>
+#include <vector>
 
 namespace tidewell::service {
 
@@ -36,7 +41,11 @@ class ConnectionThreads final : public httplib::TaskQueue {
   // true: it must only turn its connection away, quickly. Once per burst of
   // refusals for want of a thread the cause is written to standard error.
   void enqueue(std::function<void()> job) override;
-  // Waits for every job, queued or running, to end.
+  // Runs `work` on a thread of these beyond the jobs queued: an idle one,
+  // or a new one within the cap. False, and `work` dropped, when none is to
+  // be had now (or after shutdown()); it never waits.
+  bool lend(std::function<void()> work);
+  // Waits for every job, queued or running, to end, and joins every thread.
   void shutdown() override;
 
   // Whether the job running on this thread is being refused (see enqueue).
@@ -47,6 +56,11 @@ class ConnectionThreads final : public httplib::TaskQueue {
 
  private:
   void work();
+  // Under the lock: a new thread, counted and taking the next job; false
+  // (with the cause) when the system gives none.
+  bool start_thread(std::string& cause);
+  // Under the lock: joins the threads that have ended.
+  void join_ended();
   // `cause`: why no thread could start; none after shutdown().
   void refuse(std::function<void()> job, const char* cause);
 
@@ -58,6 +72,10 @@ class ConnectionThreads final : public httplib::TaskQueue {
   std::condition_variable all_ended_;
   std::deque<std::function<void()>> jobs_;
   size_t threads_ = 0;
+  // Every thread started and not yet joined: running, or ended and waiting
+  // to be joined (by the next start or shutdown()).
+  std::unordered_map<std::thread::id, std::thread> running_;
+  std::vector<std::thread> ended_;
   size_t idle_ = 0;
   bool shutting_down_ = false;
   // Connections refused since a thread last started.

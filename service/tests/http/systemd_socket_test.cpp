@@ -12,8 +12,8 @@
 #include <thread>
 #include <utility>
 
+#include "service/server/http/systemd_socket.hpp"
 #include "service/server/service.hpp"
-#include "service/server/systemd_socket.hpp"
 #include "service/tests/server_fixture.hpp"
 
 namespace tidewell::service {

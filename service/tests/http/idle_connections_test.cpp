@@ -1,4 +1,4 @@
-#include "service/server/idle_connections.hpp"
+#include "service/server/http/idle_connections.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,16 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "service/server/http/connection_threads.hpp"
 
 namespace tidewell::service {
 namespace {
@@ -26,6 +32,9 @@ struct Pair {
   void send() const { ASSERT_EQ(::write(client(), "x", 1), 1); }
   std::array<int, 2> ends{-1, -1};
 };
+
+// A pool that may have no thread beyond its own.
+const IdleConnections::StartSpare kNoSpares = [](std::function<void()>) { return false; };
 
 bool eventually(const std::function<bool()>& done) {
   // A hang check, not a speed target.
@@ -47,6 +56,7 @@ TEST(IdleConnections, AThreadHeldByItsClientHasAnotherTakeItsPlace) {
   std::shared_future<void> released = release.get_future().share();
   std::atomic<bool> slow_waiting = false;
   std::atomic<bool> quick_answered = false;
+  ConnectionThreads spares(/*max_threads=*/3, 1s);
   IdleConnections idle(
       5s,
       [&](int socket, size_t) {
@@ -61,7 +71,7 @@ TEST(IdleConnections, AThreadHeldByItsClientHasAnotherTakeItsPlace) {
         }
         ::close(socket);
       },
-      /*pool=*/1, /*max_threads=*/4);
+      /*pool=*/1, [&](std::function<void()> work) { return spares.lend(std::move(work)); });
   idle.park(slow.service(), 1);
   slow.send();
   ASSERT_TRUE(eventually([&] { return slow_waiting.load(); }));
@@ -102,7 +112,7 @@ TEST(IdleConnections, AConnectionReadyAgainGoesBehindTheOthers) {
           ::close(socket);
         }
       },
-      /*pool=*/1, /*max_threads=*/1);
+      /*pool=*/1, kNoSpares);
   pool = &idle;
   // The eager one wakes the only thread first, which then waits until every
   // other connection is ready too.
@@ -133,6 +143,58 @@ TEST(IdleConnections, AConnectionReadyAgainGoesBehindTheOthers) {
     return n;
   }();
   EXPECT_EQ(others_answered, kOthers);
+}
+
+
+// The threads of this process now, by id.
+std::set<std::string> tasks() {
+  std::set<std::string> ids;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ids.insert(entry.path().filename());
+  return ids;
+}
+
+// How often the threads `ids` have been switched out of a core, summed: each
+// wake-up counts at least once.
+size_t switches(const std::set<std::string>& ids) {
+  size_t total = 0;
+  for (const std::string& id : ids) {
+    std::ifstream status("/proc/self/task/" + id + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.find("ctxt_switches:") != std::string::npos) total += std::stoul(line.substr(line.find(':') + 1));
+    }
+  }
+  return total;
+}
+
+// With nothing to answer and the only connection due in a minute, the pool
+// sleeps (a sweep every tenth of a second woke each thread ten times a
+// second, all day); a request still wakes it at once.
+TEST(IdleConnections, AnIdlePoolSleepsUntilAConnectionIsReadyOrDue) {
+  const auto before = tasks();
+  Pair held;
+  std::atomic<int> answered = 0;
+  IdleConnections idle(
+      60s,
+      [&](int socket, size_t) {
+        take_byte(socket);
+        ++answered;
+        ::close(socket);
+      },
+      /*pool=*/4, kNoSpares);
+  idle.park(held.service(), 1);
+  std::set<std::string> pool;
+  for (const std::string& id : tasks())
+    if (!before.contains(id)) pool.insert(id);
+  ASSERT_EQ(pool.size(), 4u);
+  // The window in which wake-ups are counted, after the threads have begun
+  // to wait.
+  std::this_thread::sleep_for(100ms);
+  const size_t start = switches(pool);
+  std::this_thread::sleep_for(1s);
+  EXPECT_LT(switches(pool) - start, pool.size());
+  held.send();
+  EXPECT_TRUE(eventually([&] { return answered == 1; }));
 }
 
 }  // namespace

@@ -21,9 +21,10 @@ struct ProcessLimits {
 // Most connections at once whatever the limits.
 inline constexpr size_t kMostConnections = 4096;
 // Threads and descriptors the service needs besides its connections: the
-// main and accepting threads, the password-hashing slots, SQLite's and the
-// data files' descriptors, and room for what other processes of the same
-// user hold.
+// main (accepting) thread, the one waiting for a stop signal, the pool's own
+// threads answering parked connections (at most 32), SQLite's and the data
+// files' descriptors, and room for what other processes of the same user
+// hold.
 inline constexpr size_t kReservedTasks = 64;
 inline constexpr size_t kReservedDescriptors = 64;
 // The fewest connections answered at once, however tight the limits (a

@@ -1,4 +1,4 @@
-#include "service/server/connection_threads.hpp"
+#include "service/server/http/connection_threads.hpp"
 
 #include <iostream>
 #include <system_error>
@@ -22,6 +22,29 @@ size_t ConnectionThreads::threads() const {
   return threads_;
 }
 
+bool ConnectionThreads::start_thread(std::string& cause) {
+  join_ended();
+  // The thread waits for this lock before it takes a job, and is counted
+  // only once it exists: a failed start leaves the count as it was.
+  try {
+    std::thread started = starter_([this] { work(); });
+    const auto id = started.get_id();
+    running_.emplace(id, std::move(started));
+  } catch (const std::system_error& e) {
+    cause = e.what();
+    return false;
+  }
+  ++threads_;
+  return true;
+}
+
+void ConnectionThreads::join_ended() {
+  // Each has counted itself out under the lock, which this thread holds
+  // now: all that is left of it is to return.
+  for (std::thread& thread : ended_) thread.join();
+  ended_.clear();
+}
+
 void ConnectionThreads::enqueue(std::function<void()> job) {
   std::unique_lock lock(mutex_);
   if (shutting_down_) {
@@ -34,25 +57,31 @@ void ConnectionThreads::enqueue(std::function<void()> job) {
     job_ready_.notify_one();
     return;
   }
-  // The thread waits for this lock before it takes a job, and is counted
-  // only once it exists: a failed start leaves the count as it was.
-  std::thread started;
-  try {
-    started = starter_([this] { work(); });
-  } catch (const std::system_error& e) {
+  std::string cause;
+  if (!start_thread(cause)) {
     lock.unlock();
-    return refuse(std::move(job), e.what());
+    return refuse(std::move(job), cause.c_str());
   }
-  ++threads_;
   jobs_.push_back(std::move(job));
   if (refused_in_burst_ > 0) {
     std::cerr << "tidewell-service: threads start again; " << refused_in_burst_
               << " connection(s) were refused meanwhile" << std::endl;
     refused_in_burst_ = 0;
   }
-  // Detached: shutdown() waits for the count, and a thread touches nothing
-  // of this object after it has counted itself out under the lock.
-  started.detach();
+}
+
+bool ConnectionThreads::lend(std::function<void()> work) {
+  std::lock_guard lock(mutex_);
+  if (shutting_down_) return false;
+  if (idle_ > jobs_.size()) {
+    jobs_.push_back(std::move(work));
+    job_ready_.notify_one();
+    return true;
+  }
+  std::string cause;
+  if (threads_ >= max_threads_ || !start_thread(cause)) return false;
+  jobs_.push_back(std::move(work));
+  return true;
 }
 
 void ConnectionThreads::refuse(std::function<void()> job, const char* cause) {
@@ -73,6 +102,7 @@ void ConnectionThreads::shutdown() {
   shutting_down_ = true;
   job_ready_.notify_all();
   all_ended_.wait(lock, [this] { return threads_ == 0; });
+  join_ended();
 }
 
 void ConnectionThreads::work() {
@@ -93,6 +123,9 @@ void ConnectionThreads::work() {
     --idle_;
     if (!woken) break;
   }
+  // Joined by the next start or by shutdown(), which waits for the count.
+  auto self = running_.extract(std::this_thread::get_id());
+  if (!self.empty()) ended_.push_back(std::move(self.mapped()));
   --threads_;
   if (threads_ == 0) all_ended_.notify_all();
 }

@@ -1,5 +1,5 @@
-#include "service/server/connection_threads.hpp"
-#include "service/server/connection_cap.hpp"
+#include "service/server/http/connection_threads.hpp"
+#include "service/server/http/connection_cap.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "service/server/bounded_json.hpp"
+#include "service/server/http/bounded_json.hpp"
 
 namespace tidewell::service {
 

@@ -1,4 +1,4 @@
-#include "service/server/body_budget.hpp"
+#include "service/server/http/body_budget.hpp"
 
 namespace tidewell::service {
 

@@ -1,8 +1,8 @@
-#include "service/server/byte_range.hpp"
+#include "service/server/http/byte_range.hpp"
 
 #include <optional>
 
-#include "service/server/decimal_number.hpp"
+#include "service/server/http/decimal_number.hpp"
 
 namespace tidewell::service {
 namespace {

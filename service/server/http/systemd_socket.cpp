@@ -1,4 +1,4 @@
-#include "service/server/systemd_socket.hpp"
+#include "service/server/http/systemd_socket.hpp"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "service/server/decimal_number.hpp"
+#include "service/server/http/decimal_number.hpp"
 
 namespace tidewell::service {
 namespace {

@@ -19,7 +19,7 @@
 #include <functional>
 #include <memory>
 
-#include "service/server/body_budget.hpp"
+#include "service/server/http/body_budget.hpp"
 
 namespace tidewell::service {
 
@@ -42,12 +42,14 @@ struct RequestLimits {
   // net.core.somaxconn): a burst of new clients the queue cannot hold loses
   // connection attempts, which the clients repeat only a second later.
   int listen_backlog = 4096;
-  // Connections answered at once (a request arriving or being answered).
-  // A new connection's first request has a thread of its own; later ones
-  // are answered by a small pool, in which a request that makes its thread
-  // wait has another take its place (IdleConnections). Beyond this many
-  // threads in either, requests wait for one. An idle keep-alive connection
-  // holds no thread, only its descriptor (see main.cpp). The service sets this from its process's limits
+  // Threads answering connections at once (a request arriving or being
+  // answered). A new connection's first request has a thread of its own;
+  // later ones are answered by a small pool of the server's own, in which a
+  // request that makes its thread wait has a spare take its place
+  // (IdleConnections), lent by the threads for new connections: this bounds
+  // the two together, and beyond it requests wait for a thread. An idle
+  // keep-alive connection holds no thread, only its descriptor (see
+  // main.cpp). The service sets this from its process's limits
   // (connection_cap.hpp).
   size_t max_connections = 4096;
   // How long a thread for new connections stays for the next one.
@@ -57,8 +59,8 @@ struct RequestLimits {
 // The limit the request being read broke, if any.
 enum class Breach { none, head_too_large, body_too_large, too_slow };
 
-// Whether a request may have the memory it asks for.
-enum class Admission { admitted, too_large, busy };
+// Whether a request may have its body, and the memory it asks for.
+enum class Admission { admitted, malformed, too_large, busy };
 
 class ConnectionThreads;
 class IdleConnections;
@@ -82,6 +84,8 @@ class GuardedServer : public httplib::Server {
   // down, so stop() closes only this process's descriptor: cpp-httplib's
   // stop() would shut the shared socket down and free the address.
   void adopt_listening_socket(int fd);
+  // Stops taking connections: listening ends, and with it every request
+  // held is finished or turned away and every thread joined (shut_down).
   void stop();
 
   // For handlers running on a connection of this server (on their thread):
@@ -91,11 +95,15 @@ class GuardedServer : public httplib::Server {
   static void close_after_answer();
 
   // For the request being routed on this thread, before its body is read:
-  // its body may be at most `max_body` bytes, and takes its share of the
-  // bodies' budget until it has been answered (its Content-Length; twice
-  // `max_body` when chunked, as the string it is read into may grow to).
-  // too_large when it declares more than `max_body`, busy when the budget
-  // has no room now.
+  // malformed when its head frames the body otherwise than by a plain
+  // Content-Length or plain chunked (body_framing.hpp), too_large when it
+  // declares more than `max_body`; the body may then be at most `max_body`
+  // bytes as received. Takes nothing of the bodies' budget.
+  static Admission check_body(const httplib::Request& req, size_t max_body);
+  // check_body(), then the body's share of the budget until it has been
+  // answered (its Content-Length; twice `max_body` when chunked, as the
+  // string it is read into may grow to): busy when the budget has no room
+  // now.
   static Admission admit_body(const httplib::Request& req, size_t max_body);
   // `bytes` more of the budget for the request being answered on this
   // thread (the values parsed from its body): too_large when the whole
@@ -109,6 +117,9 @@ class GuardedServer : public httplib::Server {
   // then parks the connection and returns.
   bool serve(socket_t sock, size_t answered, std::chrono::microseconds first_wait);
   bool stopping() const { return svr_sock_ == INVALID_SOCKET; }
+  // Once listening has ended: finishes or turns away every request held
+  // and joins every thread. Idempotent.
+  void shut_down();
 
   RequestLimits limits_;
   BodyBudget budget_;

@@ -1,4 +1,4 @@
-#include "service/server/connection_cap.hpp"
+#include "service/server/http/connection_cap.hpp"
 
 #include <sys/resource.h>
 
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "service/server/decimal_number.hpp"
+#include "service/server/http/decimal_number.hpp"
 
 namespace tidewell::service {
 namespace {

@@ -1,4 +1,4 @@
-#include "service/server/guarded_server.hpp"
+#include "service/server/http/guarded_server.hpp"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -18,8 +18,9 @@
 #include <thread>
 #include <utility>
 
-#include "service/server/connection_threads.hpp"
-#include "service/server/idle_connections.hpp"
+#include "service/server/http/body_framing.hpp"
+#include "service/server/http/connection_threads.hpp"
+#include "service/server/http/idle_connections.hpp"
 
 namespace tidewell::service {
 namespace {
@@ -297,6 +298,18 @@ void refuse_connection(int socket) {
   ::close(socket);
 }
 
+// Turns away a parked connection whose next request came as the server
+// stops: the request is read and dropped as far as it has arrived (a close
+// with input unread would reset the connection, and the answer with it).
+void turn_away_at_stop(int socket) {
+  ::send(socket, kBusyAnswer.data(), kBusyAnswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  ::shutdown(socket, SHUT_WR);
+  std::array<char, 16384> sink{};
+  for (int reads = 0; reads < 4 && ::recv(socket, sink.data(), sink.size(), MSG_DONTWAIT) > 0; ++reads) {
+  }
+  ::close(socket);
+}
+
 }  // namespace
 
 bool configure_connection(int socket) {
@@ -308,15 +321,18 @@ namespace {
 
 // What cpp-httplib is handed as its task queue, and deletes when listening
 // ends: the server's own threads, which outlive it (parked connections come
-// back to them).
+// back to them). Its shutdown, once no connection is taken any more, is the
+// server's.
 class BorrowedThreads final : public httplib::TaskQueue {
  public:
-  explicit BorrowedThreads(ConnectionThreads& threads) : threads_(threads) {}
+  BorrowedThreads(ConnectionThreads& threads, std::function<void()> shut_down)
+      : threads_(threads), shut_down_(std::move(shut_down)) {}
   void enqueue(std::function<void()> job) override { threads_.enqueue(std::move(job)); }
-  void shutdown() override { threads_.shutdown(); }
+  void shutdown() override { shut_down_(); }
 
  private:
   ConnectionThreads& threads_;
+  std::function<void()> shut_down_;
 };
 
 }  // namespace
@@ -327,7 +343,9 @@ GuardedServer::GuardedServer(RequestLimits limits)
       threads_(std::make_unique<ConnectionThreads>(limits_.max_connections, limits_.thread_linger)),
       idle_(std::make_unique<IdleConnections>(
           limits_.keep_alive_idle, [this](int sock, size_t answered) { serve(sock, answered, {}); },
-          std::min(usable_cores() * kPoolThreadsPerCore, kMaxPoolThreads), limits_.max_connections)) {
+          std::min(usable_cores() * kPoolThreadsPerCore, kMaxPoolThreads),
+          // Spares come out of the connections' threads, under the one cap.
+          [this](std::function<void()> work) { return threads_->lend(std::move(work)); })) {
   set_payload_max_length(limits_.max_body_bytes);
   set_tcp_nodelay(true);
   // cpp-httplib binds with SO_REUSEPORT, under which a second service of the
@@ -340,14 +358,19 @@ GuardedServer::GuardedServer(RequestLimits limits)
     ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
   });
   // A thread for every connection with a request under way, so waiting
-  // ones hold up none other; the library deletes the queue it is handed.
-  new_task_queue = [this] { return new BorrowedThreads(*threads_); };
+  // ones hold up none other; the library deletes the queue it is handed,
+  // and shuts it down once it takes no more connections.
+  new_task_queue = [this] { return new BorrowedThreads(*threads_, [this] { shut_down(); }); };
 }
 
-// No connection comes back once the watching has stopped (a parked one is
-// closed), and every thread has ended before the parked ones are closed.
-GuardedServer::~GuardedServer() {
-  idle_->stop();
+GuardedServer::~GuardedServer() { shut_down(); }
+
+// In order: the pool answering parked connections finishes what it is
+// answering and turns away requests that came meanwhile, then every thread
+// of a new connection ends. Each is joined before this returns, so nothing
+// the handlers use is touched after. New connections are no longer taken.
+void GuardedServer::shut_down() {
+  idle_->stop(turn_away_at_stop);
   threads_->shutdown();
 }
 
@@ -363,42 +386,65 @@ bool GuardedServer::widen_backlog() {
 void GuardedServer::adopt_listening_socket(int fd) {
   svr_sock_ = fd;
   adopted_ = true;
-  // A close does not wake an accept() waiting on the socket (a shutdown
-  // would, for systemd's copy too): the accept loop waits at most this long
-  // before it looks whether stop() was called.
-  set_idle_interval(std::chrono::milliseconds(200));
 }
 
 void GuardedServer::stop() {
-  if (!adopted_) return httplib::Server::stop();
+  // Whether or not listening has begun (cpp-httplib's stop() does nothing
+  // before it has, and a stop signal during the start was lost): it ends as
+  // soon as it begins.
   const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
-  if (sock != INVALID_SOCKET) ::close(sock);
+  if (sock == INVALID_SOCKET) return;
+  if (!adopted_) {
+    // Wakes the accept() waiting on it.
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+    return;
+  }
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  const bool named = ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+  ::close(sock);
+  // A close does not wake an accept() waiting on the socket, and a shutdown
+  // would stop systemd's copy listening too; a connection does wake it (and
+  // is closed unanswered), so the accepting thread needs no timer.
+  if (!named) return;
+  const int wake = ::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (wake < 0) return;
+  ::connect(wake, reinterpret_cast<const sockaddr*>(&address), length);
+  ::close(wake);
 }
 
 Breach GuardedServer::current_breach() { return t_stream ? t_stream->breach() : Breach::none; }
 
 void GuardedServer::close_after_answer() { t_close_after_answer = true; }
 
-Admission GuardedServer::admit_body(const httplib::Request& req, size_t max_body) {
+Admission GuardedServer::check_body(const httplib::Request& req, size_t max_body) {
   if (!t_stream) return Admission::admitted;
   t_stream->limit_body(max_body);
-  const bool chunked = req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
-  size_t declared = 0;
-  if (!chunked && req.has_header("Content-Length")) {
-    const std::string text = req.get_header_value("Content-Length");
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
-    // Unreadable: cpp-httplib refuses it before reading anything.
-    if (text.empty() || *end != '\0') return Admission::admitted;
-    declared = static_cast<size_t>(value);
+  const BodyFraming framing = body_framing(req.headers);
+  switch (framing.kind) {
+    case BodyFraming::Kind::malformed:
+      return Admission::malformed;
+    case BodyFraming::Kind::chunked:
+      return max_body == 0 ? Admission::too_large : Admission::admitted;
+    case BodyFraming::Kind::length:
+      return framing.length > max_body ? Admission::too_large : Admission::admitted;
+    case BodyFraming::Kind::none:
+      break;
   }
-  if (declared > max_body || (chunked && max_body == 0)) return Admission::too_large;
-  const size_t share = chunked ? 2 * max_body : declared;
+  return Admission::admitted;
+}
+
+Admission GuardedServer::admit_body(const httplib::Request& req, size_t max_body) {
+  if (const Admission checked = check_body(req, max_body); checked != Admission::admitted || !t_stream) return checked;
+  const BodyFraming framing = body_framing(req.headers);
+  const bool chunked = framing.kind == BodyFraming::Kind::chunked;
+  const size_t share = chunked ? 2 * max_body : framing.length;
   if (share == 0) return Admission::admitted;
   if (!t_stream->share().add(share)) return Admission::busy;
   // Read into one allocation of the declared size, not a string doubling
   // its way there.
-  if (!chunked) const_cast<httplib::Request&>(req).body.reserve(declared);
+  if (!chunked) const_cast<httplib::Request&>(req).body.reserve(share);
   return Admission::admitted;
 }
 

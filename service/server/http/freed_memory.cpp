@@ -1,4 +1,4 @@
-#include "service/server/freed_memory.hpp"
+#include "service/server/http/freed_memory.hpp"
 
 #include <malloc.h>
 
