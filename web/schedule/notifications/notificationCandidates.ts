@@ -1,4 +1,5 @@
 /** The five sources merged into one list of candidates, earliest first. */
+import type { DayKey } from "../../calendar-core/dayKey";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import type { ReminderRule } from "../reminderRule";
 import type { ScheduleEvent } from "../scheduleEvent";
@@ -32,7 +33,7 @@ export const RECORDS_PER_STEP = 16;
 
 /**
  * Planning as a run of steps, each planning at most `RECORDS_PER_STEP`
- * records or one small source, so that a caller can stop between any two and
+ * records, the event alarms' texts or one small source, so that a caller can stop between any two and
  * let the page answer input; the run's answer is the candidates, exactly as
  * one pass gives them (see `notificationCandidates`).
  */
@@ -52,12 +53,29 @@ export function* notificationCandidateSteps(
   if (inputs.eventInput) {
     planned.push(...(yield* eventAlarmSteps(inputs.eventInput, now - NOTIFICATION_CATCH_UP_MS, now, isShown)));
   }
-  if (inputs.solarTermInput) planned.push(...solarTermNotifications(inputs.solarTermInput, today));
   yield;
-  if (inputs.astroInput) planned.push(...astroNotifications(inputs.astroInput, today));
+  if (inputs.solarTermInput) planned.push(...keptFor(inputs.solarTermInput, today, solarTermNotifications));
   yield;
-  if (inputs.holidayInput) planned.push(...holidayNotifications(inputs.holidayInput, today));
+  if (inputs.astroInput) planned.push(...keptFor(inputs.astroInput, today, astroNotifications));
+  yield;
+  if (inputs.holidayInput) planned.push(...keptFor(inputs.holidayInput, today, holidayNotifications));
   return sortByDueTime(planned);
+}
+
+/**
+ * The last candidates of each small source's input, for the day they were
+ * planned on. The shell keeps an input while its settings stay, so a save,
+ * which changes only records, finds them here instead of working out the
+ * year's sky events and holidays again (one of them alone outlasts a frame).
+ */
+const kept = new WeakMap<object, { readonly today: DayKey; readonly candidates: readonly NotificationCandidate[] }>();
+
+function keptFor<I extends object>(input: I, today: DayKey, plan: (input: I, today: DayKey) => NotificationCandidate[]) {
+  const last = kept.get(input);
+  if (last?.today === today) return last.candidates;
+  const candidates = plan(input, today);
+  kept.set(input, { today, candidates });
+  return candidates;
 }
 
 /**
