@@ -9,6 +9,7 @@
  * kept where the sheet finds it; a sheet opened before the end makes the rest
  * itself, as it always could.
  */
+import type { ReactNode } from "react";
 import type { DataPack } from "../../calendar-core/dataPack";
 import { openDataPack } from "../../calendar-core/dataPackRuntime";
 import { parseDayKey, todayString } from "../../calendar-core/dayKey";
@@ -64,7 +65,7 @@ export function prepareSearchAhead(
     () => loadTermDates(pack!, [thisYear, thisYear + 1].filter(inSupportedYears)),
     async () => void (shown = await loadShownNames(pack!, lunar, thisYear)),
     () => sharedSearchNames(language, shown),
-    () => styleSheetAhead(sheetHost()),
+    ...SHEET_PARTS.map((part) => () => styleSheetPartAhead(sheetHost(), part)),
     () => {
       const events = searchEvents(eventStore.get());
       const reminders = searchReminders(reminderStore.get(), today, lunar);
@@ -99,34 +100,35 @@ export function prepareSearchAhead(
  * sheet and its result rows are made of, with the same classes, in the same
  * place: the engine's first styling of each kind (its selector matching, the
  * fonts of each size and weight) is then done, not left to the first open
- * and keystroke.
+ * and keystroke. In three parts, one a step, each inside the sheet's frame
+ * so the same rules apply: a first styling of the whole sheet outlasts an
+ * idle slice.
  */
-function styleSheetAhead(host: HTMLElement | null): void {
-  if (!host) return;
-  drawOutOfSight(
-    host,
-    host.clientWidth,
-    "sheet-back",
-    <div className="sheet search-sheet">
-      <h2 className="sheet-title">.</h2>
-      <div className="search-head">
-        <input type="search" placeholder="." tabIndex={-1} />
-        <button type="button" className="link" tabIndex={-1}>
-          .
+const SHEET_PARTS: readonly ReactNode[] = [
+  <>
+    <h2 className="sheet-title">.</h2>
+    <div className="search-head">
+      <input type="search" placeholder="." tabIndex={-1} />
+      <button type="button" className="link" tabIndex={-1}>
+        .
+      </button>
+    </div>
+  </>,
+  <section>
+    <h2 className="group-title">.</h2>
+    <ul className="search-list">
+      <li>
+        <button type="button" className="search-row" tabIndex={-1}>
+          <span>.</span>
+          <small>0</small>
         </button>
-      </div>
-      <section>
-        <h2 className="group-title">.</h2>
-        <ul className="search-list">
-          <li>
-            <button type="button" className="search-row" tabIndex={-1}>
-              <span>.</span>
-              <small>0</small>
-            </button>
-          </li>
-        </ul>
-      </section>
-      <p className="footnote">.</p>
-    </div>,
-  );
+      </li>
+    </ul>
+  </section>,
+  <p className="footnote">.</p>,
+];
+
+function styleSheetPartAhead(host: HTMLElement | null, part: ReactNode): void {
+  if (!host) return;
+  drawOutOfSight(host, host.clientWidth, "sheet-back", <div className="sheet search-sheet">{part}</div>);
 }
