@@ -26,15 +26,14 @@ if (typeof window !== "undefined") {
 /** Milliseconds since the user's last key, click or wheel. */
 export const sinceLastInput = () => performance.now() - lastInputAt;
 
-/** A box of `className` at `width` inside `host`, out of sight and out of the accessibility tree. */
-function outOfSightBox(host: HTMLElement, width: number, className: string): { box: HTMLElement; root: Root } {
+/** A box of `className` at `width`, out of sight and out of the accessibility tree, and a root to draw into it. */
+function outOfSightBox(width: number, className: string): { box: HTMLElement; root: Root } {
   const box = document.createElement("div");
   box.className = className;
   box.setAttribute("aria-hidden", "true");
   box.inert = true;
   // No height: the content is laid out inside, but the screen's layout and scrolling stay as they are.
   box.style.cssText = `position:absolute;top:0;left:0;width:${width}px;height:0;overflow:hidden;visibility:hidden;pointer-events:none`;
-  host.appendChild(box);
   // What fails to draw says so when it is drawn for real, inside the tab's error boundary.
   return { box, root: createRoot(box, { onUncaughtError: () => {}, onRecoverableError: () => {} }) };
 }
@@ -45,7 +44,8 @@ function outOfSightBox(host: HTMLElement, width: number, className: string): { b
  * that draws within an idle slice.
  */
 export function drawOutOfSight(host: HTMLElement, width: number, className: string, content: ReactNode): void {
-  const { box, root } = outOfSightBox(host, width, className);
+  const { box, root } = outOfSightBox(width, className);
+  host.appendChild(box);
   try {
     flushSync(() => root.render(content));
     void box.firstElementChild?.getBoundingClientRect();
@@ -70,11 +70,12 @@ function Drawn({ children, onDrawn }: { readonly children: ReactNode; readonly o
 
 /**
  * `drawOutOfSight` in parts, for content too large for one slice: the first
- * step asks React to draw it as a transition, which React works through in
- * passes of a few milliseconds that yield to input; a step once it is drawn
- * lays it out (for a whole screen often the one part that costs); the next
- * takes it down. Steps while React is still drawing do nothing. The box stays
- * out of sight and inert in between.
+ * step asks React to draw it, away from the page, as a transition, which React
+ * works through in passes of a few milliseconds that yield to input; a step
+ * once it is drawn puts it in place, lays it out and takes it out again (for a
+ * whole screen often the part that costs); the next unmounts it. Steps while
+ * React is still drawing do nothing. The page holds the box only within the
+ * one step, as it holds a drawing in one go.
  */
 export function drawOutOfSightInSlices(host: HTMLElement, width: number, className: string, content: ReactNode): SlicedDrawing {
   let drawing: { box: HTMLElement; root: Root } | null = null;
@@ -83,16 +84,14 @@ export function drawOutOfSightInSlices(host: HTMLElement, width: number, classNa
   let over = false;
   const takeDown = () => {
     over = true;
-    if (!drawing) return;
-    drawing.root.unmount();
-    drawing.box.remove();
+    drawing?.root.unmount();
     drawing = null;
   };
   return {
     step() {
       if (over) return true;
       if (!drawing) {
-        drawing = outOfSightBox(host, width, className);
+        drawing = outOfSightBox(width, className);
         const { root } = drawing;
         const onDrawn = () => void (drawn = true);
         startTransition(() => root.render(<Drawn onDrawn={onDrawn}>{content}</Drawn>));
@@ -101,7 +100,13 @@ export function drawOutOfSightInSlices(host: HTMLElement, width: number, classNa
       if (!drawn) return false;
       if (!laidOut) {
         laidOut = true;
-        void drawing.box.firstElementChild?.getBoundingClientRect();
+        const { box } = drawing;
+        host.appendChild(box);
+        try {
+          void box.firstElementChild?.getBoundingClientRect();
+        } finally {
+          box.remove();
+        }
         return false;
       }
       takeDown();

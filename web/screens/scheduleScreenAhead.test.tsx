@@ -7,18 +7,27 @@ declare global {
 globalThis.IS_REACT_ACT_ENVIRONMENT = false;
 
 describe("the Events tab's screen drawn ahead", () => {
-  it("is drawn inside the main area out of sight, in parts, and taken down with the last", async () => {
+  it("is drawn away from the page, in parts, and laid out inside the main area out of sight within one part", async () => {
     const main = document.body.appendChild(document.createElement("main"));
+    const seen: MutationRecord[] = [];
+    const watch = new MutationObserver((records) => void seen.push(...records));
+    watch.observe(main, { childList: true });
     const drawing = drawScheduleScreenInSlices(main);
-    expect(drawing.step()).toBe(false);
-    const box = main.firstElementChild as HTMLElement;
+    // React draws it in passes of its own; the steps meanwhile wait.
+    let done = false;
+    for (let part = 0; part < 100 && !done; part++) {
+      done = drawing.step();
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+    expect(done).toBe(true);
+    const changes = [...seen, ...watch.takeRecords()];
+    watch.disconnect();
+    const added = changes.flatMap((change) => [...change.addedNodes]);
+    expect(added).toHaveLength(1);
+    expect(changes.flatMap((change) => [...change.removedNodes])).toEqual(added);
+    const box = added[0] as HTMLElement;
     expect(box.getAttribute("aria-hidden")).toBe("true");
     expect(box.style.visibility).toBe("hidden");
-    // React draws it in passes of its own.
-    await vi.waitFor(() => expect(box.querySelector(".sched-head")).not.toBeNull());
-    let done = false;
-    for (let part = 0; part < 4 && !done; part++) done = drawing.step();
-    expect(done).toBe(true);
     expect(main.children).toHaveLength(0);
     main.remove();
   });

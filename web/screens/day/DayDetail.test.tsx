@@ -176,20 +176,34 @@ test.each([
 describe("pages drawn ahead", () => {
   const day = (n: number): AheadDay => ({ date: { ...JUNE_1, day: n }, record: record(1, 1) });
 
-  it("work out the day's figures, then draw its page inside the host, out of sight, and take it down with the last part", async () => {
+  it("work out the day's figures, then draw its page away from the page and lay it out inside the host, out of sight, within one part", async () => {
     const { parts } = prepareDayPage(container, 400, day(9), null);
     const page = parts.at(-1)!;
     for (const figures of parts.slice(0, -1)) expect(figures()).toBe(true);
-    expect(container.children).toHaveLength(0);
+    const seen: MutationRecord[] = [];
+    // What the box held when it stood in the page (it is unmounted a part later).
+    const shownDays: (string | null | undefined)[] = [];
+    const watch = new MutationObserver((records) => {
+      seen.push(...records);
+      for (const node of records.flatMap((change) => [...change.addedNodes])) {
+        if (node instanceof HTMLElement) shownDays.push(node.querySelector("article.detail .day-number")?.textContent);
+      }
+    });
+    watch.observe(container, { childList: true, subtree: true });
     let done = false;
-    await act(async () => void (done = page()));
-    const box = container.querySelector<HTMLElement>(".cal-detail");
-    expect(box?.getAttribute("aria-hidden")).toBe("true");
-    expect(box?.style.visibility).toBe("hidden");
-    expect(box?.querySelector("article.detail .day-number")?.textContent).toBe("9");
-    // Laid out, then taken down: a few parts at most.
-    for (let part = 0; part < 4 && !done; part++) await act(async () => void (done = page()));
+    // Drawn, laid out, then unmounted: a few parts at most.
+    for (let part = 0; part < 5 && !done; part++) await act(async () => void (done = page()));
     expect(done).toBe(true);
+    const changes = [...seen, ...watch.takeRecords()];
+    watch.disconnect();
+    const added = changes.flatMap((change) => [...change.addedNodes]);
+    const removed = changes.flatMap((change) => [...change.removedNodes]);
+    expect(added).toHaveLength(1);
+    expect(removed).toEqual(added);
+    const box = added[0] as HTMLElement;
+    expect(box.matches(".cal-detail[aria-hidden=true]")).toBe(true);
+    expect(box.style.visibility).toBe("hidden");
+    expect(shownDays).toEqual(["9"]);
     expect(container.children).toHaveLength(0);
   });
 

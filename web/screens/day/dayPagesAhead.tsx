@@ -45,6 +45,14 @@ export interface DayPreparation {
   readonly stop: () => void;
 }
 
+/** A part done in one go; what it works out is kept by what it calls. */
+const once =
+  (work: () => unknown): AheadPart =>
+  () => {
+    work();
+    return true;
+  };
+
 /** The lunar table each record's page was prepared with (its day's events depend on it); kept for the run. */
 const preparedWith = new WeakMap<AlmanacDay, LunarMonthTable | null>();
 
@@ -54,14 +62,13 @@ export function prepareDayPage(host: HTMLElement, width: number, day: AheadDay, 
   const page = drawOutOfSightInSlices(host, width, "cal-detail", <DayDetail record={day.record} date={day.date} lunar={lunar} />);
   return {
     parts: [
-      () => moonOfDayKept(key, deviceTimeZone()) !== undefined,
-      () => citySunTimesKept(sunCityFor(getSettings()), key) !== undefined,
-      () => {
+      once(() => moonOfDayKept(key, deviceTimeZone())),
+      once(() => citySunTimesKept(sunCityFor(getSettings()), key)),
+      once(() => {
         const index = occurrenceIndexFor(eventStore.get(), reminderStore.get(), lunar);
         index.eventsIn(key, key);
         index.remindersIn(key, key);
-        return true;
-      },
+      }),
       page.step,
     ],
     stop: page.stop,
