@@ -273,4 +273,18 @@ describe("the merged list", () => {
     expect(notificationCandidates({ reminders, lunarTable: table, dateText, eventInput }, now, isShown)).toEqual(onePass);
     expect(onePass.filter((c) => c.key.startsWith("event-"))).toHaveLength(10);
   });
+
+  it("plans a small source again on a new day, though its input is the one kept", () => {
+    const solarTermInput = {
+      enabled: true,
+      terms: [{ date: "2026-03-14", name: "A" }, { date: "2026-03-20", name: "B" }, { date: "2026-03-25", name: "C" }],
+      triggerTime: 540,
+      text: (name: string) => ({ title: name, body: "" }),
+    } as const;
+    const keysOn = (day: string) =>
+      notificationCandidates({ reminders: [], lunarTable: table, dateText, solarTermInput }, local(day, "10:00"), () => false).map((c) => c.key);
+    expect(keysOn(TODAY)).toEqual(["solarterm-2026-03-14", "solarterm-2026-03-20", "solarterm-2026-03-25"]);
+    expect(keysOn(TODAY)).toEqual(["solarterm-2026-03-14", "solarterm-2026-03-20", "solarterm-2026-03-25"]);
+    expect(keysOn("2026-03-22")).toEqual(["solarterm-2026-03-25"]);
+  });
 });
