@@ -1,5 +1,5 @@
-import { STILL_AFTER_INPUT_MS } from "./drawAhead";
-import { drawScheduleScreenAhead, drawScheduleScreenOnce } from "./scheduleScreenAhead";
+import { STILL_AFTER_INPUT_MS, type SlicedDrawing } from "./drawAhead";
+import { drawScheduleScreenAhead, drawScheduleScreenInSlices } from "./scheduleScreenAhead";
 
 declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
@@ -7,22 +7,32 @@ declare global {
 globalThis.IS_REACT_ACT_ENVIRONMENT = false;
 
 describe("the Events tab's screen drawn ahead", () => {
-  it("is drawn inside the main area out of sight and taken down in the same step", () => {
+  it("is drawn away from the page, in parts, and laid out inside the main area out of sight within one part", async () => {
     const main = document.body.appendChild(document.createElement("main"));
-    const watch = new MutationObserver(() => {});
-    watch.observe(main, { childList: true, subtree: true });
-    drawScheduleScreenOnce(main);
-    const added = watch.takeRecords().flatMap((change) => [...change.addedNodes]);
+    const seen: MutationRecord[] = [];
+    const watch = new MutationObserver((records) => void seen.push(...records));
+    watch.observe(main, { childList: true });
+    const drawing = drawScheduleScreenInSlices(main);
+    // React draws it in passes of its own; the steps meanwhile wait.
+    let done = false;
+    for (let part = 0; part < 100 && !done; part++) {
+      done = drawing.step();
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+    expect(done).toBe(true);
+    const changes = [...seen, ...watch.takeRecords()];
     watch.disconnect();
-    const box = added.find((node): node is HTMLElement => node instanceof HTMLElement && node.parentNode === null);
-    expect(box?.getAttribute("aria-hidden")).toBe("true");
-    expect(box?.style.visibility).toBe("hidden");
-    expect(added.some((node) => node instanceof Element && node.querySelector(".sched-head") !== null)).toBe(true);
+    const added = changes.flatMap((change) => [...change.addedNodes]);
+    expect(added).toHaveLength(1);
+    expect(changes.flatMap((change) => [...change.removedNodes])).toEqual(added);
+    const box = added[0] as HTMLElement;
+    expect(box.getAttribute("aria-hidden")).toBe("true");
+    expect(box.style.visibility).toBe("hidden");
     expect(main.children).toHaveLength(0);
     main.remove();
   });
 
-  it("is drawn once in the page's life, only once input has been still and the main area is there", () => {
+  it("is drawn once in the page's life, a part a slice, only once input has been still and the main area is there", () => {
     // The slices run by hand: each run is one idle period.
     let slice: (() => boolean) | null = null;
     const slices = (work: (timeLeft: () => boolean) => boolean) => {
@@ -31,19 +41,27 @@ describe("the Events tab's screen drawn ahead", () => {
     };
     let since = 200;
     let host: HTMLElement | null = null;
-    const draw = vi.fn();
+    let parts = 0;
+    const stop = vi.fn();
+    const draw = vi.fn((): SlicedDrawing => ({ step: () => ++parts === 3, stop }));
     const ahead = () => drawScheduleScreenAhead(() => host, draw, slices, () => since);
 
-    ahead();
+    const stopFirst = ahead();
     expect(slice!()).toBe(false);
     since = STILL_AFTER_INPUT_MS;
     expect(slice!()).toBe(false);
     host = document.createElement("main");
-    expect(slice!()).toBe(true);
+    expect(slice!()).toBe(false);
     expect(draw).toHaveBeenCalledWith(host);
+    // Stopped half drawn: taken down, and drawn again by the next run.
+    stopFirst();
+    expect(stop).toHaveBeenCalledTimes(1);
+    ahead();
+    expect([slice!(), slice!()]).toEqual([false, true]);
+    expect(draw).toHaveBeenCalledTimes(2);
 
     ahead();
     expect(slice!()).toBe(true);
-    expect(draw).toHaveBeenCalledTimes(1);
+    expect(draw).toHaveBeenCalledTimes(2);
   });
 });

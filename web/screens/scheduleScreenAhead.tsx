@@ -4,34 +4,43 @@
  * texts (the title, the buttons, the first rows) laid out once.
  */
 import { inIdleSlices } from "../shared/idleSlices";
-import { drawOutOfSight, sinceLastInput, STILL_AFTER_INPUT_MS } from "./drawAhead";
+import { drawOutOfSightInSlices, sinceLastInput, STILL_AFTER_INPUT_MS, type SlicedDrawing } from "./drawAhead";
 import { ScheduleScreen } from "./ScheduleScreen";
 
-/** Draws the screen inside `host`, the main area where the tab shows it. */
-export function drawScheduleScreenOnce(host: HTMLElement): void {
-  drawOutOfSight(host, host.clientWidth, "", <ScheduleScreen />);
+/** Starts drawing the screen inside `host`, the main area where the tab shows it. */
+export function drawScheduleScreenInSlices(host: HTMLElement): SlicedDrawing {
+  return drawOutOfSightInSlices(host, host.clientWidth, "", <ScheduleScreen />);
 }
 
 let drawn = false;
 
 /**
- * Draws the screen once in the page's life, in an idle slice while the user
- * is still, inside what `host` answers; answers a stop.
+ * Draws the screen once in the page's life, a part per idle slice while the
+ * user is still, inside what `host` answers; answers a stop.
  */
 export function drawScheduleScreenAhead(
   host: () => HTMLElement | null,
-  draw: (host: HTMLElement) => void = drawScheduleScreenOnce,
+  draw: (host: HTMLElement) => SlicedDrawing = drawScheduleScreenInSlices,
   slices = inIdleSlices,
   sinceInput = sinceLastInput,
 ): () => void {
-  return slices(() => {
+  let drawing: SlicedDrawing | null = null;
+  const stopSlices = slices(() => {
     if (drawn) return true;
     // While the user acts, the next idle period asks again.
     if (sinceInput() < STILL_AFTER_INPUT_MS) return false;
-    const at = host();
-    if (!at) return false;
+    if (!drawing) {
+      const at = host();
+      if (!at) return false;
+      drawing = draw(at);
+    }
+    if (!drawing.step()) return false;
+    drawing = null;
     drawn = true;
-    draw(at);
     return true;
   });
+  return () => {
+    stopSlices();
+    drawing?.stop();
+  };
 }

@@ -5,6 +5,7 @@
  */
 import { callHost } from "../../desktop/callHost";
 import { afterNextPaint } from "../../shared/afterNextPaint";
+import { inIdleSlices } from "../../shared/idleSlices";
 import { isDesktopHost } from "../../desktop/isDesktopHost";
 import { readNotificationPermission, type NotificationPermissionState } from "./notificationPermission";
 import type { NotificationPlatform } from "./notificationPlatform";
@@ -27,6 +28,7 @@ const desktop: NotificationPlatform = {
   requestPermission: () => Notification.requestPermission(),
   show: showDesktopNotification,
   afterInputPaint: () => afterNextPaint(),
+  inSlices: inIdleSlices,
 };
 
 /**

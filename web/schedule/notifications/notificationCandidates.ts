@@ -1,8 +1,10 @@
 /** The five sources merged into one list of candidates, earliest first. */
+import type { DayKey } from "../../calendar-core/dayKey";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import type { ReminderRule } from "../reminderRule";
+import type { ScheduleEvent } from "../scheduleEvent";
 import { astroNotifications, type AstroInput } from "./astroNotifications";
-import { eventAlarmNotifications, type EventAlarmInput, type IsShown } from "./eventAlarms";
+import { eventAlarmNotifications, MAX_EVENT_ALARMS, type EventAlarmInput, type IsShown } from "./eventAlarms";
 import { holidayNotifications, type HolidayInput } from "./holidayNotifications";
 import { sortByDueTime, type NotificationCandidate } from "./notificationCandidate";
 import { NOTIFICATION_CATCH_UP_MS } from "./notificationCheck";
@@ -23,17 +25,101 @@ export interface NotificationInputs {
 }
 
 /**
+ * Records planned per step. A reminder's or an event's planning takes some
+ * tens of microseconds once the engine has compiled it and several times that
+ * the first time, so a step stays around a millisecond at worst.
+ */
+export const RECORDS_PER_STEP = 16;
+
+/**
+ * Planning as a run of steps, each planning at most `RECORDS_PER_STEP`
+ * records, the event alarms' texts or one small source, so that a caller can stop between any two and
+ * let the page answer input; the run's answer is the candidates, exactly as
+ * one pass gives them (see `notificationCandidates`).
+ */
+export function* notificationCandidateSteps(
+  inputs: NotificationInputs,
+  now: number,
+  isShown: IsShown,
+): Generator<void, NotificationCandidate[], void> {
+  const today = localDateOf(now);
+  const planned: NotificationCandidate[] = [];
+  // Each part comes out in due order, ties in rule order; parts in rule order
+  // keep that under the stable sort at the end.
+  for (const rules of inParts(inputs.reminders)) {
+    planned.push(...planReminderNotifications(rules, inputs.lunarTable, inputs.dateText, today));
+    yield;
+  }
+  if (inputs.eventInput) {
+    planned.push(...(yield* eventAlarmSteps(inputs.eventInput, now - NOTIFICATION_CATCH_UP_MS, now, isShown)));
+  }
+  yield;
+  if (inputs.solarTermInput) planned.push(...keptFor(inputs.solarTermInput, today, solarTermNotifications));
+  yield;
+  if (inputs.astroInput) planned.push(...keptFor(inputs.astroInput, today, astroNotifications));
+  yield;
+  if (inputs.holidayInput) planned.push(...keptFor(inputs.holidayInput, today, holidayNotifications));
+  return sortByDueTime(planned);
+}
+
+/**
+ * The last candidates of each small source's input, for the day they were
+ * planned on. The shell keeps an input while its settings stay, so a save,
+ * which changes only records, finds them here instead of working out the
+ * year's sky events and holidays again (one of them alone outlasts a frame).
+ */
+const kept = new WeakMap<object, { readonly today: DayKey; readonly candidates: readonly NotificationCandidate[] }>();
+
+function keptFor<I extends object>(input: I, today: DayKey, plan: (input: I, today: DayKey) => NotificationCandidate[]) {
+  const last = kept.get(input);
+  if (last?.today === today) return last.candidates;
+  const candidates = plan(input, today);
+  kept.set(input, { today, candidates });
+  return candidates;
+}
+
+/**
  * Reminders, event alarms (from the start of the catch-up window), solar
  * terms, sky events and holidays, in that order, then sorted stably by due
  * time so equal times keep the source order.
  */
 export function notificationCandidates(inputs: NotificationInputs, now: number, isShown: IsShown): NotificationCandidate[] {
-  const today = localDateOf(now);
-  return sortByDueTime([
-    ...planReminderNotifications(inputs.reminders, inputs.lunarTable, inputs.dateText, today),
-    ...(inputs.eventInput ? eventAlarmNotifications(inputs.eventInput, now - NOTIFICATION_CATCH_UP_MS, now, isShown) : []),
-    ...(inputs.solarTermInput ? solarTermNotifications(inputs.solarTermInput, today) : []),
-    ...(inputs.astroInput ? astroNotifications(inputs.astroInput, today) : []),
-    ...(inputs.holidayInput ? holidayNotifications(inputs.holidayInput, today) : []),
-  ]);
+  const steps = notificationCandidateSteps(inputs, now, isShown);
+  for (;;) {
+    const step = steps.next();
+    if (step.done) return step.value;
+  }
+}
+
+const NO_TEXT = { title: "", body: "" };
+/** The event id in an event alarm's key, "event-<event id>#<occurrence day>". */
+const eventIdOf = (key: string) => key.slice("event-".length, key.lastIndexOf("#"));
+const byDueTimeAndKey = (a: NotificationCandidate, b: NotificationCandidate) =>
+  a.at - b.at || (a.key < b.key ? -1 : a.key > b.key ? 1 : 0);
+
+/**
+ * The event alarms, part by part: each part's first ten (by due time, ties by
+ * key) are merged into the ten kept so far, unworded, since most fall out
+ * again. The ten overall are among them, so planning only the events that own
+ * the ten kept at the end gives the same ten, now with their texts.
+ */
+function* eventAlarmSteps(
+  input: EventAlarmInput,
+  base: number,
+  now: number,
+  isShown: IsShown,
+): Generator<void, NotificationCandidate[], void> {
+  let earliest: NotificationCandidate[] = [];
+  for (const events of inParts(input.events)) {
+    const part = eventAlarmNotifications({ ...input, events, text: () => NO_TEXT }, base, now, isShown);
+    earliest = [...earliest, ...part].sort(byDueTimeAndKey).slice(0, MAX_EVENT_ALARMS);
+    yield;
+  }
+  const owners = new Set(earliest.map((alarm) => eventIdOf(alarm.key)));
+  const events: ScheduleEvent[] = input.events.filter((event) => owners.has(event.id));
+  return eventAlarmNotifications({ ...input, events }, base, now, isShown);
+}
+
+function* inParts<T>(list: readonly T[]): Generator<readonly T[], void, void> {
+  for (let from = 0; from < list.length; from += RECORDS_PER_STEP) yield list.slice(from, from + RECORDS_PER_STEP);
 }

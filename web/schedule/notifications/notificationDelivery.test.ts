@@ -5,7 +5,7 @@ import { eventAlarmNotifications, type EventAlarmInput } from "./eventAlarms";
 import { createFiredKeyMemory, FIRED_NOTIFICATIONS_KEY } from "./firedKeys";
 import { notificationCandidate, textShownAt, type NotificationCandidate } from "./notificationCandidate";
 import { NOTIFICATION_CATCH_UP_MS, runNotificationCheck } from "./notificationCheck";
-import type { NotificationPlatform } from "./notificationPlatform";
+import type { NotificationPlatform, RunInSlices } from "./notificationPlatform";
 import { createNotificationScheduler } from "./notificationScheduler";
 import { useDeviceZone } from "./testZone";
 
@@ -193,6 +193,102 @@ describe("planning and delivery", () => {
     paints.forEach((painted) => painted());
     await Promise.all([older, newer]);
     expect(shown.map((n) => n.title)).toEqual(["Reminder NEW"]);
+  });
+});
+
+describe("planning in slices", () => {
+  beforeEach(() => vi.useFakeTimers({ now: NOW }));
+  afterEach(() => vi.useRealTimers());
+
+  /** Slices that run when the test says, each with no time beyond its first step. */
+  function slicer() {
+    const slices: { run: Parameters<RunInSlices>[0]; over: boolean }[] = [];
+    const inSlices: RunInSlices = (run) => {
+      const slice = { run, over: false };
+      slices.push(slice);
+      return () => void (slice.over = true);
+    };
+    const next = () => slices.find((slice) => !slice.over);
+    let ran = 0;
+    const runOne = () => {
+      const slice = next()!;
+      ran++;
+      slice.over = slice.run(() => false);
+    };
+    const runAll = async () => {
+      while (next()) runOne();
+      await vi.advanceTimersByTimeAsync(0);
+    };
+    return { inSlices, runOne, runAll, ran: () => ran };
+  }
+
+  // Forty reminders and forty events, every one due within the next two days, a few at once.
+  const reminders = (prefix: string) =>
+    Array.from({ length: 40 }, (_, i) => reminder(`${prefix}${i}`, 480 + i * 23, `2000-03-${15 + (i % 2)}`));
+  const events = Array.from({ length: 40 }, (_, i): ScheduleEvent => ({
+    id: `E${i}`,
+    source: "local",
+    title: `Event E${i}`,
+    start: `2026-03-${15 + (i % 2)}`,
+    end: `2026-03-${15 + (i % 2)}`,
+    recurrence: i % 5 ? "none" : "daily",
+    excludedDates: [],
+    repeatUntil: null,
+    category: "personal",
+    isAllDay: false,
+    startMinutes: 590 + ((i * 53) % 900),
+    endMinutes: 1439,
+    timeZoneID: null,
+    alarmOffsetMinutes: (i % 3) * 10,
+  }));
+  const eventInput: EventAlarmInput = { events, triggerTime: 540, text: (alarm, withLead) => eventAlarmText("en", alarm, withLead) };
+
+  it("spreads planning over many slices and delivers exactly what one pass delivers", async () => {
+    const deliveries = async (fields: Partial<NotificationPlatform>, drive: () => Promise<void>) => {
+      localStorage.clear();
+      vi.setSystemTime(NOW);
+      const { platform, shown } = fakePlatform(fields);
+      const planned = createNotificationScheduler(platform)(reminders("R"), null, dateText, eventInput);
+      await vi.advanceTimersByTimeAsync(0);
+      await drive();
+      await planned;
+      await vi.advanceTimersByTimeAsync(2 * 24 * HOUR);
+      vi.clearAllTimers();
+      return shown;
+    };
+    const onePass = await deliveries({}, async () => {});
+    const slices = slicer();
+    const sliced = await deliveries({ inSlices: slices.inSlices }, async () => {
+      slices.runOne();
+      // Nothing is shown, due or not, before the last slice.
+      await vi.advanceTimersByTimeAsync(0);
+      expect(localStorage.length).toBe(0);
+      await slices.runAll();
+    });
+    expect(slices.ran()).toBeGreaterThan(4);
+    expect(sliced).toEqual(onePass);
+    expect(onePass.length).toBeGreaterThan(40);
+  });
+
+  it("drops a planning under way when a newer one starts: only the newer list is delivered, each notification once", async () => {
+    const slices = slicer();
+    const { platform, shown } = fakePlatform({ inSlices: slices.inSlices });
+    const schedule = createNotificationScheduler(platform);
+    const both = reminder("BOTH", 540);
+    const older = schedule([both, ...reminders("OLD")], null, dateText);
+    await vi.advanceTimersByTimeAsync(0);
+    slices.runOne();
+    slices.runOne();
+    const newer = schedule([both, ...reminders("NEW")], null, dateText);
+    await vi.advanceTimersByTimeAsync(0);
+    await slices.runAll();
+    await Promise.all([older, newer]);
+    await vi.advanceTimersByTimeAsync(2 * 24 * HOUR);
+    const titles = shown.map((n) => n.title);
+    expect(titles.filter((title) => title.includes("OLD"))).toEqual([]);
+    expect(titles.filter((title) => title === "Reminder BOTH")).toHaveLength(1);
+    expect(new Set(titles).size).toBe(titles.length);
+    expect(titles.filter((title) => title.includes("NEW"))).toHaveLength(40);
   });
 });
 

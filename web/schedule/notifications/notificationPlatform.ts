@@ -6,6 +6,13 @@
  */
 import type { ShowNotification } from "./notificationCheck";
 
+/**
+ * Runs `slice` again and again, each time between the page's other work, until
+ * it answers true (done); a slice works while `timeLeft()` holds. Answers a
+ * function that drops what is left.
+ */
+export type RunInSlices = (slice: (timeLeft: () => boolean) => boolean) => () => void;
+
 export interface NotificationPlatform {
   /** Whether the page runs inside the desktop host; outside it nothing is planned or shown. */
   readonly inHost: boolean;
@@ -21,4 +28,10 @@ export interface NotificationPlatform {
    * change that asked for it, so the change shows first. Immediate when absent.
    */
   afterInputPaint?(): Promise<void>;
+  /**
+   * How planning shares the main thread: in short slices, so that an input
+   * waits for one slice at most instead of the whole planning. In one go when
+   * absent.
+   */
+  readonly inSlices?: RunInSlices;
 }

@@ -8,10 +8,11 @@ import type { AstroInput } from "./astroNotifications";
 import type { EventAlarmInput } from "./eventAlarms";
 import type { HolidayInput } from "./holidayNotifications";
 import { createFiredKeyMemory } from "./firedKeys";
-import { notificationCandidates } from "./notificationCandidates";
+import type { NotificationCandidate } from "./notificationCandidate";
+import { notificationCandidateSteps } from "./notificationCandidates";
 import { NOTIFICATION_CHECK_INTERVAL_MS, runNotificationCheck } from "./notificationCheck";
 import { readNotificationPermission } from "./notificationPermission";
-import type { NotificationPlatform } from "./notificationPlatform";
+import type { NotificationPlatform, RunInSlices } from "./notificationPlatform";
 import type { DateText } from "./reminderNotifications";
 import type { SolarTermInput } from "./solarTermNotices";
 
@@ -25,43 +26,109 @@ export type ScheduleNotifications = (
   holidayInput?: HolidayInput,
 ) => Promise<void>;
 
+/** Named for the benches, which see where each slice falls beside the input that caused it. */
+const PLANNING_MEASURE = "notification planning";
+
 /**
  * The page's planning entry point over a platform. Plans only inside the host
  * and only while notifications are granted; otherwise the list is emptied, so
  * a record deleted since the last planning cannot fire from it. Overlapping
  * plannings (each waits for the permission answer) install only the newest
- * one's list, never one from older inputs.
+ * one's list, never one from older inputs; a planning under way when a newer
+ * one starts is dropped, whatever slices it had left.
  */
 export function createNotificationScheduler(platform: NotificationPlatform): ScheduleNotifications {
   const memory = createFiredKeyMemory();
   let generation = 0;
   let checkTimer: ReturnType<typeof setInterval> | undefined;
+  let check: (() => void) | null = null;
+  const startCheck = () => {
+    clearInterval(checkTimer);
+    if (check) checkTimer = setInterval(check, NOTIFICATION_CHECK_INTERVAL_MS);
+  };
+  let dropPlanning = () => {};
 
   return async (reminders, lunarTable, dateText, eventInput, solarTermInput, astroInput, holidayInput) => {
     const planning = ++generation;
+    dropPlanning();
     const granted = (await readNotificationPermission(platform, false)) === "granted";
     if (planning !== generation) return;
     if (!granted) {
+      check = null;
       clearInterval(checkTimer);
       return;
     }
     // The edit that changed the inputs is drawn before planning takes the main thread.
     await platform.afterInputPaint?.();
     if (planning !== generation) return;
+    // The check waits for the new list: the old one may hold a record deleted
+    // since, and what it showed meanwhile would be missing from `shown` below.
+    clearInterval(checkTimer);
     const shown = memory.shownKeys();
-    const started = performance.now();
-    const candidates = notificationCandidates(
+    const steps = notificationCandidateSteps(
       { reminders, lunarTable, dateText, eventInput, solarTermInput, astroInput, holidayInput },
       Date.now(),
       (key) => shown.has(key),
     );
-    // Named for the benches, which see where each pass falls beside the input that caused it;
-    // only the last pass is kept, so a program left running gathers no entries.
-    performance.clearMeasures("notification planning");
-    performance.measure("notification planning", { start: started });
-    clearInterval(checkTimer);
-    const check = () => runNotificationCheck(candidates, Date.now(), memory, platform.show);
+    // Only the last planning's slices are kept, so a program left running gathers no entries.
+    performance.clearMeasures(PLANNING_MEASURE);
+    const run = runSteps(steps, platform.inSlices);
+    dropPlanning = run.drop;
+    let candidates: NotificationCandidate[] | null;
+    try {
+      candidates = await run.candidates;
+    } catch (error) {
+      // A malformed stored record fails the planning: the previous list's check goes on.
+      if (planning === generation) startCheck();
+      throw error;
+    }
+    if (!candidates || planning !== generation) return;
+    const list = candidates;
+    check = () => runNotificationCheck(list, Date.now(), memory, platform.show);
     check();
-    checkTimer = setInterval(check, NOTIFICATION_CHECK_INTERVAL_MS);
+    startCheck();
   };
 }
+
+type PlanningSteps = Generator<void, NotificationCandidate[], void>;
+
+/**
+ * Runs the steps in slices (each at least one step, then as many as its time
+ * allows), or all at once without `inSlices`. The candidates are null once
+ * dropped.
+ */
+function runSteps(steps: PlanningSteps, inSlices: RunInSlices = allAtOnce) {
+  let settle: (candidates: NotificationCandidate[] | null) => void = () => {};
+  let fail: (error: unknown) => void = () => {};
+  const candidates = new Promise<NotificationCandidate[] | null>((resolve, reject) => {
+    settle = resolve;
+    fail = reject;
+  });
+  const stop = inSlices((timeLeft) => {
+    const started = performance.now();
+    try {
+      let step = steps.next();
+      while (!step.done && timeLeft()) step = steps.next();
+      if (step.done) settle(step.value);
+      return step.done === true;
+    } catch (error) {
+      fail(error);
+      return true;
+    } finally {
+      performance.measure(PLANNING_MEASURE, { start: started });
+    }
+  });
+  return {
+    candidates,
+    drop: () => {
+      stop();
+      settle(null);
+    },
+  };
+}
+
+/** One slice with no end to its time. */
+const allAtOnce: RunInSlices = (slice) => {
+  slice(() => true);
+  return () => {};
+};

@@ -8,9 +8,11 @@ import { holidayAlertText } from "../../holidays/holidayAlertText";
 import { buildHolidayIndex } from "../../holidays/holidayIndex";
 import { astroNotifications } from "./astroNotifications";
 import { eventAlarmText } from "./eventAlarmText";
-import { planEventAlarms, type EventAlarm } from "./eventAlarms";
+import { eventAlarmNotifications, planEventAlarms, type EventAlarm } from "./eventAlarms";
 import { holidayNotifications, type HolidayInput } from "./holidayNotifications";
-import { notificationCandidates } from "./notificationCandidates";
+import { sortByDueTime } from "./notificationCandidate";
+import { notificationCandidates, RECORDS_PER_STEP } from "./notificationCandidates";
+import { NOTIFICATION_CATCH_UP_MS } from "./notificationCheck";
 import { planReminderNotifications } from "./reminderNotifications";
 import { planSolarTermNotices, solarTermNotifications, solarTermText } from "./solarTermNotices";
 import { useDeviceZone } from "./testZone";
@@ -249,5 +251,40 @@ describe("the merged list", () => {
       "astro-solsticesAndEquinoxes-2026-3-20-springEquinox-lead2026-03-20",
     ]);
     expect(candidates.map((c) => c.at)).toEqual([...candidates.map((c) => c.at)].sort((a, b) => a - b));
+  });
+
+  it("plans many records part by part into the list one pass over each source gives", () => {
+    const count = 3 * RECORDS_PER_STEP + 5;
+    // Equal times in every part, so ties between parts must keep the records' order.
+    const reminders = Array.from({ length: count }, (_, i) =>
+      rule({ id: `R${i}`, gregorianAnchor: `2000-03-${16 + (i % 3)}`, triggerTimeMinutes: 540 + (i % 2) * 60 }),
+    );
+    // Ids falling while the records rise, repeats beside single days, and some alarms shown already.
+    const events = Array.from({ length: count }, (_, i) =>
+      event({ id: `E${String(count - i).padStart(3, "0")}`, startMinutes: 600 + (i % 7) * 5, recurrence: i % 4 ? "none" : "daily", alarmOffsetMinutes: (i % 3) * 15 }),
+    );
+    const eventInput = { events, triggerTime: 540, text: (alarm: EventAlarm, withLead: boolean) => eventAlarmText("en", alarm, withLead) };
+    const now = local(TODAY, "10:00");
+    const isShown = (key: string) => key.endsWith("7#2026-03-16");
+    const onePass = sortByDueTime([
+      ...planReminderNotifications(reminders, table, dateText, TODAY),
+      ...eventAlarmNotifications(eventInput, now - NOTIFICATION_CATCH_UP_MS, now, isShown),
+    ]);
+    expect(notificationCandidates({ reminders, lunarTable: table, dateText, eventInput }, now, isShown)).toEqual(onePass);
+    expect(onePass.filter((c) => c.key.startsWith("event-"))).toHaveLength(10);
+  });
+
+  it("plans a small source again on a new day, though its input is the one kept", () => {
+    const solarTermInput = {
+      enabled: true,
+      terms: [{ date: "2026-03-14", name: "A" }, { date: "2026-03-20", name: "B" }, { date: "2026-03-25", name: "C" }],
+      triggerTime: 540,
+      text: (name: string) => ({ title: name, body: "" }),
+    } as const;
+    const keysOn = (day: string) =>
+      notificationCandidates({ reminders: [], lunarTable: table, dateText, solarTermInput }, local(day, "10:00"), () => false).map((c) => c.key);
+    expect(keysOn(TODAY)).toEqual(["solarterm-2026-03-14", "solarterm-2026-03-20", "solarterm-2026-03-25"]);
+    expect(keysOn(TODAY)).toEqual(["solarterm-2026-03-14", "solarterm-2026-03-20", "solarterm-2026-03-25"]);
+    expect(keysOn("2026-03-22")).toEqual(["solarterm-2026-03-25"]);
   });
 });

@@ -8,7 +8,7 @@ import type { CalendarDate } from "../calendar/calendarDate";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import { DayDetail } from "./DayDetail";
 import { STILL_AFTER_INPUT_MS } from "../drawAhead";
-import { drawDayPageOnce, drawDayPagesAhead, type AheadDay } from "./dayPagesAhead";
+import { drawDayPagesAhead, prepareDayPage, type AheadDay, type DayPreparation } from "./dayPagesAhead";
 import { doubleHourIndex } from "./doubleHours";
 import { shareTitleForDate } from "./shareTitleForDate";
 
@@ -176,41 +176,62 @@ test.each([
 describe("pages drawn ahead", () => {
   const day = (n: number): AheadDay => ({ date: { ...JUNE_1, day: n }, record: record(1, 1) });
 
-  it("draw the day's page inside the host, out of sight, and take it down in the same step", () => {
-    const watch = new MutationObserver(() => {});
+  it("work out the day's figures, then draw its page away from the page and lay it out inside the host, out of sight, within one part", async () => {
+    const { parts } = prepareDayPage(container, 400, day(9), null);
+    const page = parts.at(-1)!;
+    for (const figures of parts.slice(0, -1)) expect(figures()).toBe(true);
+    const seen: MutationRecord[] = [];
+    // What the box held when it stood in the page (it is unmounted a part later).
+    const shownDays: (string | null | undefined)[] = [];
+    const watch = new MutationObserver((records) => {
+      seen.push(...records);
+      for (const node of records.flatMap((change) => [...change.addedNodes])) {
+        if (node instanceof HTMLElement) shownDays.push(node.querySelector("article.detail .day-number")?.textContent);
+      }
+    });
     watch.observe(container, { childList: true, subtree: true });
-    drawDayPageOnce(container, 400, day(9), null);
-    const added = watch.takeRecords().flatMap((change) => [...change.addedNodes]);
+    let done = false;
+    // Drawn, laid out, then unmounted: a few parts at most.
+    for (let part = 0; part < 5 && !done; part++) await act(async () => void (done = page()));
+    expect(done).toBe(true);
+    const changes = [...seen, ...watch.takeRecords()];
     watch.disconnect();
-    const box = added.find((node): node is HTMLElement => node instanceof HTMLElement && node.parentNode === null && node.matches(".cal-detail"));
-    expect(box?.getAttribute("aria-hidden")).toBe("true");
-    expect(box?.style.visibility).toBe("hidden");
-    const pages = added.filter((node): node is Element => node instanceof Element && node.matches("article.detail"));
-    expect(pages.map((page) => page.querySelector(".day-number")?.textContent)).toEqual(["9"]);
+    const added = changes.flatMap((change) => [...change.addedNodes]);
+    const removed = changes.flatMap((change) => [...change.removedNodes]);
+    expect(added).toHaveLength(1);
+    expect(removed).toEqual(added);
+    const box = added[0] as HTMLElement;
+    expect(box.matches(".cal-detail[aria-hidden=true]")).toBe(true);
+    expect(box.style.visibility).toBe("hidden");
+    expect(shownDays).toEqual(["9"]);
     expect(container.children).toHaveLength(0);
   });
 
-  it("are drawn in order, one a slice, once each per lunar table, only once input has been still", () => {
-    // The slices run by hand: each run is one idle period.
-    let slice: (() => boolean) | null = null;
-    const slices = (work: (timeLeft: () => boolean) => boolean) => {
-      slice = () => work(() => true);
-      return () => {};
-    };
-    const runToEnd = () => {
-      while (!slice!()) {}
-    };
+  // The slices run by hand: each run is one idle period, with time for one part.
+  let slice: (() => boolean) | null = null;
+  const slices = (work: (timeLeft: () => boolean) => boolean) => {
+    slice = () => work(() => false);
+    return () => {};
+  };
+  const runToEnd = () => {
+    while (!slice!()) {}
+  };
+
+  it("are prepared in order, a part a slice, once each per lunar table, only once input has been still", () => {
     let since = STILL_AFTER_INPUT_MS;
     const drawn: number[] = [];
+    const prepare = (d: AheadDay): DayPreparation => ({ parts: [() => true, () => drawn.push(d.date.day) > 0], stop: () => {} });
     const days = [day(3), day(1), day(2)];
-    const ahead = (lunar: LunarMonthTable | null, list = days) =>
-      drawDayPagesAhead({ days: list, lunar, draw: (d) => drawn.push(d.date.day), slices, sinceInput: () => since });
+    const ahead = (lunar: LunarMonthTable | null, list = days) => drawDayPagesAhead({ days: list, lunar, prepare, slices, sinceInput: () => since });
 
     ahead(null);
     expect(slice!()).toBe(false);
+    expect(drawn).toEqual([]);
+    expect(slice!()).toBe(false);
     expect(drawn).toEqual([3]);
-    // A key just pressed: nothing is drawn until input has been still long enough.
+    // A key just pressed: nothing is done until input has been still long enough.
     since = 200;
+    expect(slice!()).toBe(false);
     expect(slice!()).toBe(false);
     expect(drawn).toEqual([3]);
     since = STILL_AFTER_INPUT_MS;
@@ -222,5 +243,18 @@ describe("pages drawn ahead", () => {
     ahead({} as LunarMonthTable);
     runToEnd();
     expect(drawn).toEqual([3, 1, 2, 3, 1, 2]);
+  });
+
+  it("ask a part that is not done again in a later slice, and take down the day under way when stopped", () => {
+    const stopped: number[] = [];
+    const prepare = (d: AheadDay): DayPreparation => ({ parts: [() => false], stop: () => void stopped.push(d.date.day) });
+    const stop = drawDayPagesAhead({ days: [day(4), day(5)], lunar: null, prepare, slices: (work) => {
+      slice = () => work(() => true);
+      return () => {};
+    }, sinceInput: () => STILL_AFTER_INPUT_MS });
+    expect(slice!()).toBe(false);
+    expect(slice!()).toBe(false);
+    stop();
+    expect(stopped).toEqual([4]);
   });
 });

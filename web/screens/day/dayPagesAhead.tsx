@@ -1,23 +1,31 @@
 /**
- * The pages of the days in view, drawn ahead in idle time. Each step draws one
- * day's page out of sight, lays it out and takes it down again: its figures
- * (the sky, the day's events and reminders) are then kept, its code has run
- * and the engine has laid out its texts once, so selecting the day draws its
+ * The pages of the days in view, prepared ahead in idle time: for each day its
+ * figures (the moon, the sun of the user's city, the day's events and
+ * reminders), each kept where the page reads it, and then the page itself
+ * drawn out of sight, laid out and taken down again, so its code has run and
+ * the engine has laid out its texts once. Selecting the day then draws its
  * page within a frame instead of working all of this out under the click (in
  * the shipped engine the first layout of a page of new texts alone takes more
- * than a frame). Nearest the selected day first, one day per idle slice, and
- * never while the user is acting: a step waits until keyboard and pointer
- * have been still for a moment. Nothing a step draws outlives the step.
+ * than a frame). Nearest the selected day first, in parts that each fit an
+ * idle slice, and never while the user is acting: a part waits until keyboard
+ * and pointer have been still for a moment. Nothing drawn outlives the day's
+ * last part.
  */
 import { useEffect, type RefObject } from "react";
 import type { AlmanacDay } from "../../calendar-core/almanacDay";
 import { dayNumber } from "../../calendar-core/dayKey";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
+import { deviceTimeZone } from "../../astronomy/timeZones";
+import { occurrenceIndexFor } from "../../schedule/occurrenceIndex";
+import { eventStore, reminderStore } from "../../schedule/stores";
+import { getSettings } from "../../settings/settingsStore";
 import { calendarDateKey, toDayKey, type CalendarDate } from "../calendar/calendarDate";
 import { afterNextPaint } from "../../shared/afterNextPaint";
 import { inIdleSlices } from "../../shared/idleSlices";
 import type { DayRecords } from "../calendar/useDayRecords";
-import { drawOutOfSight, sinceLastInput, STILL_AFTER_INPUT_MS } from "../drawAhead";
+import { drawOutOfSightInSlices, sinceLastInput, STILL_AFTER_INPUT_MS } from "../drawAhead";
+import { citySunTimesKept, moonOfDayKept } from "../sky/skyOfDay";
+import { sunCityFor } from "../sky/useSunCity";
 import { DayDetail } from "./DayDetail";
 
 export interface AheadDay {
@@ -25,46 +33,93 @@ export interface AheadDay {
   readonly record: AlmanacDay;
 }
 
-/** The lunar table each record's page was drawn with (its day's events depend on it); kept for the run. */
-const drawnWith = new WeakMap<AlmanacDay, LunarMonthTable | null>();
+/**
+ * One part of a day's preparation: answers true once done, false to be asked
+ * again in a later slice (while React draws the page in its own passes).
+ */
+export type AheadPart = () => boolean;
 
-/** Draws one day's page inside `host` (where the day page stands) at the day page's width, out of sight. */
-export function drawDayPageOnce(host: HTMLElement, width: number, day: AheadDay, lunar: LunarMonthTable | null): void {
-  drawOutOfSight(host, width, "cal-detail", <DayDetail record={day.record} date={day.date} lunar={lunar} />);
+/** A day's preparation: its parts in order, and a stop that takes down what is drawn. */
+export interface DayPreparation {
+  readonly parts: readonly AheadPart[];
+  readonly stop: () => void;
+}
+
+/** A part done in one go; what it works out is kept by what it calls. */
+const once =
+  (work: () => unknown): AheadPart =>
+  () => {
+    work();
+    return true;
+  };
+
+/** The lunar table each record's page was prepared with (its day's events depend on it); kept for the run. */
+const preparedWith = new WeakMap<AlmanacDay, LunarMonthTable | null>();
+
+/** One day's figures, then its page drawn inside `host` (where the day page stands) at the day page's width. */
+export function prepareDayPage(host: HTMLElement, width: number, day: AheadDay, lunar: LunarMonthTable | null): DayPreparation {
+  const key = toDayKey(day.date);
+  const page = drawOutOfSightInSlices(host, width, "cal-detail", <DayDetail record={day.record} date={day.date} lunar={lunar} />);
+  return {
+    parts: [
+      once(() => moonOfDayKept(key, deviceTimeZone())),
+      once(() => citySunTimesKept(sunCityFor(getSettings()), key)),
+      once(() => {
+        const index = occurrenceIndexFor(eventStore.get(), reminderStore.get(), lunar);
+        index.eventsIn(key, key);
+        index.remindersIn(key, key);
+      }),
+      page.step,
+    ],
+    stop: page.stop,
+  };
 }
 
 export interface DayPagesAheadOptions {
   readonly days: readonly AheadDay[];
   readonly lunar: LunarMonthTable | null;
-  /** Draws one day (tests count the calls). */
-  readonly draw: (day: AheadDay) => void;
+  /** Starts one day's preparation (tests follow its parts). */
+  readonly prepare: (day: AheadDay) => DayPreparation;
   readonly slices?: typeof inIdleSlices;
   /** Milliseconds since the user's last key, click or wheel. */
   readonly sinceInput?: () => number;
 }
 
 /**
- * Draws each of `days` not yet drawn with `lunar`, in the given order, one a
- * slice (a page does not draw in parts); answers a stop.
+ * Prepares each of `days` not yet prepared with `lunar`, in the given order,
+ * as many parts a slice as its time allows; answers a stop.
  */
-export function drawDayPagesAhead({ days, lunar, draw, slices = inIdleSlices, sinceInput = sinceLastInput }: DayPagesAheadOptions): () => void {
-  const drawn = (day: AheadDay) => drawnWith.has(day.record) && drawnWith.get(day.record) === lunar;
+export function drawDayPagesAhead({ days, lunar, prepare, slices = inIdleSlices, sinceInput = sinceLastInput }: DayPagesAheadOptions): () => void {
+  const prepared = (day: AheadDay) => preparedWith.has(day.record) && preparedWith.get(day.record) === lunar;
   let next = 0;
-  return slices(() => {
-    // While the user acts, the next idle period asks again.
-    if (sinceInput() < STILL_AFTER_INPUT_MS) return false;
-    while (next < days.length && drawn(days[next]!)) next++;
-    const day = days[next];
-    if (!day) return true;
-    next++;
-    drawnWith.set(day.record, lunar);
-    draw(day);
+  let current: { day: AheadDay; preparation: DayPreparation; part: number } | null = null;
+  const stopSlices = slices((timeLeft) => {
+    do {
+      // While the user acts, the next idle period asks again.
+      if (sinceInput() < STILL_AFTER_INPUT_MS) return false;
+      if (!current) {
+        while (next < days.length && prepared(days[next]!)) next++;
+        const day = days[next++];
+        if (!day) return true;
+        current = { day, preparation: prepare(day), part: 0 };
+      }
+      const { preparation } = current;
+      if (!preparation.parts[current.part]!()) return false;
+      if (++current.part === preparation.parts.length) {
+        preparedWith.set(current.day.record, lunar);
+        current = null;
+      }
+    } while (timeLeft());
     return false;
   });
+  return () => {
+    stopSlices();
+    current?.preparation.stop();
+  };
 }
 
 /**
- * Draws ahead the pages of `dates` (the days in view) whose records are in,
+ * Prepares ahead the pages of `dates` (the days in view) whose records are in,
  * nearest `selected` first, beside the day page `pane`; again when the days or
  * the lunar table change, stopping what was under way.
  */
@@ -94,10 +149,8 @@ export function useDayPagesAhead(
       stop = drawDayPagesAhead({
         days,
         lunar,
-        draw: (day) => {
-          const width = pane.current?.clientWidth;
-          if (width && host.isConnected) drawDayPageOnce(host, width, day, lunar);
-        },
+        // The pane's width when the day's turn comes; a page left without a place has nothing to draw.
+        prepare: (day) => prepareDayPage(host, pane.current?.clientWidth || host.clientWidth, day, lunar),
       });
     });
     return () => {

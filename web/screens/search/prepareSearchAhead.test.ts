@@ -3,6 +3,8 @@ import type { DataPack } from "../../calendar-core/dataPack";
 import { formatDayKey, parseDayKey, todayString } from "../../calendar-core/dayKey";
 import { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import { LUNAR_CHINA_2019_2026 } from "../../calendar-core/testSupport/lunarChina2019to2026";
+import { newEvent } from "../../schedule/newEvent";
+import { eventStore } from "../../schedule/stores";
 import { prepareSearchAhead } from "./prepareSearchAhead";
 import { sharedSearchNames } from "./sharedSearchRecords";
 import { knownShownNames } from "./useShownNames";
@@ -26,10 +28,11 @@ function fakePack(): DataPack & { asked: string[] } {
 /** Runs the idle steps one at a time, as the test asks. */
 function steppedSchedule() {
   const queue: (() => unknown)[] = [];
+  let ran = 0;
   const runAll = async () => {
-    for (let step = queue.shift(); step; step = queue.shift()) await step();
+    for (let step = queue.shift(); step; step = queue.shift(), ran++) await step();
   };
-  return { schedule: (step: () => unknown) => void queue.push(step), queue, runAll };
+  return { schedule: (step: () => unknown) => void queue.push(step), queue, runAll, ran: () => ran };
 }
 
 describe("the search sheet's needs made ahead", () => {
@@ -64,5 +67,19 @@ describe("the search sheet's needs made ahead", () => {
     prepareSearchAhead("en", "taiwan", lunar, { open: () => Promise.reject(new Error("offline")), schedule: failing.schedule, sheetHost });
     await failing.runAll();
     expect(sheetHost).not.toHaveBeenCalled();
+  });
+
+  it("searches the records a part a step, however many there are", async () => {
+    const steps = async () => {
+      const idle = steppedSchedule();
+      prepareSearchAhead("en", "taiwan", lunar, { open: async () => fakePack(), schedule: idle.schedule, sheetHost: () => null });
+      await idle.runAll();
+      return idle.ran();
+    };
+    eventStore.set([]);
+    const withNone = await steps();
+    eventStore.set(Array.from({ length: 1200 }, (_, i) => ({ ...newEvent("2026-03-15"), title: `Event ${i}` })));
+    expect(await steps()).toBe(withNone + 2);
+    eventStore.set([]);
   });
 });

@@ -3,12 +3,13 @@
  * while the user waits, made ahead once the calendar is on screen, one small
  * step per idle period: the collator and date formats search reads with, the
  * pack's term dates and shown names, the names search compares, a first
- * search over the real records (the web view runs code that has never run
- * slowly, and far faster once it has), and the style of the sheet and its
+ * search over the real records, part by part (the web view runs code that
+ * has never run slowly, and far faster once it has), and the style of the sheet and its
  * rows (the engine's first styling of an element kind is slow). Everything is
  * kept where the sheet finds it; a sheet opened before the end makes the rest
  * itself, as it always could.
  */
+import type { ReactNode } from "react";
 import type { DataPack } from "../../calendar-core/dataPack";
 import { openDataPack } from "../../calendar-core/dataPackRuntime";
 import { parseDayKey, todayString } from "../../calendar-core/dayKey";
@@ -35,6 +36,14 @@ export interface SearchAheadDeps {
   readonly sheetHost?: () => HTMLElement | null;
 }
 
+/**
+ * Records of each kind the first search reads a step: the whole list at once
+ * outlasts an idle slice by far, and the search's code runs as often either way.
+ */
+const SEARCHED_PER_STEP = 500;
+/** A step's answer when it has more to do in the next idle period. */
+const AGAIN = Symbol("again");
+
 const mainArea = () => document.querySelector<HTMLElement>("main.content");
 
 /** Starts the preparation for this language, region and lunar table; the answer stops it. */
@@ -49,6 +58,7 @@ export function prepareSearchAhead(
   const thisYear = parseDayKey(today)[0];
   let pack: DataPack | null = null;
   let shown: ShownNames = NO_SHOWN_NAMES;
+  let searched = 0;
 
   const steps: (() => unknown)[] = [
     async () => {
@@ -64,13 +74,24 @@ export function prepareSearchAhead(
     () => loadTermDates(pack!, [thisYear, thisYear + 1].filter(inSupportedYears)),
     async () => void (shown = await loadShownNames(pack!, lunar, thisYear)),
     () => sharedSearchNames(language, shown),
-    () => styleSheetAhead(sheetHost()),
+    ...SHEET_PARTS.map((part) => () => styleSheetPartAhead(sheetHost(), part)),
     () => {
       const events = searchEvents(eventStore.get());
       const reminders = searchReminders(reminderStore.get(), today, lunar);
-      const context = searchSheetContext(language, today, lunar, events, reminders, sharedSearchNames(language, shown), new Map());
+      const from = searched;
+      searched += SEARCHED_PER_STEP;
+      const context = searchSheetContext(
+        language,
+        today,
+        lunar,
+        events.slice(from, searched),
+        reminders.slice(from, searched),
+        sharedSearchNames(language, shown),
+        new Map(),
+      );
       // A name and a date: between them they take every path a keystroke takes.
       for (const typed of [solarTermName(0 as SolarTermIndex, language), today]) searchCalendar(typed, context);
+      return searched < Math.max(events.length, reminders.length) ? AGAIN : undefined;
     },
   ];
 
@@ -79,13 +100,14 @@ export function prepareSearchAhead(
     if (!step) return;
     schedule(async () => {
       if (stopped) return;
+      let answer: unknown;
       try {
-        await step();
+        answer = await step();
       } catch {
         // Only made ahead: the sheet makes what it needs itself.
         return;
       }
-      run(index + 1);
+      run(answer === AGAIN ? index : index + 1);
     });
   };
   run(0);
@@ -99,34 +121,35 @@ export function prepareSearchAhead(
  * sheet and its result rows are made of, with the same classes, in the same
  * place: the engine's first styling of each kind (its selector matching, the
  * fonts of each size and weight) is then done, not left to the first open
- * and keystroke.
+ * and keystroke. In three parts, one a step, each inside the sheet's frame
+ * so the same rules apply: a first styling of the whole sheet outlasts an
+ * idle slice.
  */
-function styleSheetAhead(host: HTMLElement | null): void {
-  if (!host) return;
-  drawOutOfSight(
-    host,
-    host.clientWidth,
-    "sheet-back",
-    <div className="sheet search-sheet">
-      <h2 className="sheet-title">.</h2>
-      <div className="search-head">
-        <input type="search" placeholder="." tabIndex={-1} />
-        <button type="button" className="link" tabIndex={-1}>
-          .
+const SHEET_PARTS: readonly ReactNode[] = [
+  <>
+    <h2 className="sheet-title">.</h2>
+    <div className="search-head">
+      <input type="search" placeholder="." tabIndex={-1} />
+      <button type="button" className="link" tabIndex={-1}>
+        .
+      </button>
+    </div>
+  </>,
+  <section>
+    <h2 className="group-title">.</h2>
+    <ul className="search-list">
+      <li>
+        <button type="button" className="search-row" tabIndex={-1}>
+          <span>.</span>
+          <small>0</small>
         </button>
-      </div>
-      <section>
-        <h2 className="group-title">.</h2>
-        <ul className="search-list">
-          <li>
-            <button type="button" className="search-row" tabIndex={-1}>
-              <span>.</span>
-              <small>0</small>
-            </button>
-          </li>
-        </ul>
-      </section>
-      <p className="footnote">.</p>
-    </div>,
-  );
+      </li>
+    </ul>
+  </section>,
+  <p className="footnote">.</p>,
+];
+
+function styleSheetPartAhead(host: HTMLElement | null, part: ReactNode): void {
+  if (!host) return;
+  drawOutOfSight(host, host.clientWidth, "sheet-back", <div className="sheet search-sheet">{part}</div>);
 }
