@@ -4,7 +4,8 @@
 // or types itself: the bench sends real input events to the window, and this
 // script only prepares the page, tells where to click and times what the
 // page then does, from the input's arrival to the first paint after the page
-// has settled.
+// has settled. That paint is only where the bench starts to look: it times
+// each input to the X server's damage that shows its result.
 const INPUT_SERVICE = "@TIDEWELL_SERVICE_URL@";
 const HANDLED = "input-driver.handled";
 // A change counts as settled once the page has not changed for this long.
@@ -30,6 +31,7 @@ async function until(find, what, timeout = 60000) {
 // no script from text.
 const dayCell = (n) => document.querySelectorAll(".grid .cell:not(.out):not(:disabled)")[n];
 const TARGETS = {
+  calendarTab: () => [...document.querySelectorAll("nav.tabbar button")][0],
   eventsTab: () => [...document.querySelectorAll("nav.tabbar button")][2],
   newEvent: () => document.querySelector(".sched-actions button"),
   titleField: () => document.querySelector("[role=dialog] input"),
@@ -39,6 +41,7 @@ const TARGETS = {
 };
 const searchField = () => document.querySelector(".search-sheet .search-head input");
 const DONE = {
+  calendarShown: () => document.querySelector(".cal-bar") !== null,
   eventsShown: () => document.querySelector(".sched-head") !== null,
   sheetOpen: () => document.querySelector("[role=dialog] input") !== null,
   sheetClosed: () => document.querySelector("[role=dialog]") === null,
@@ -67,6 +70,15 @@ function settled(quiet) {
     }, 50);
   });
 }
+
+// Drawing ahead happens in a box out of sight (hidden, inert, aria-hidden),
+// added and taken down again in one task: nothing of it reaches the screen,
+// so it is no change of the page's.
+const outOfSight = (node) => node instanceof Element && node.matches('[aria-hidden="true"][inert]');
+const seen = (record) =>
+  !(record.target instanceof Element ? record.target : record.target.parentElement)?.closest('[aria-hidden="true"][inert]') &&
+  !(record.type === "childList" && [...record.addedNodes, ...record.removedNodes].every(outOfSight) &&
+    record.addedNodes.length + record.removedNodes.length > 0);
 
 // The records and settings a session asks for are stored, then the page
 // reloads so the front end starts with them (each load is a new page life).
@@ -104,12 +116,17 @@ async function calibrate(request) {
 }
 
 /**
- * Times the next real input: from its arrival (the capture of its first DOM
+ * Times the next real input (of the kind `on` names, "mousedown" or
+ * "keydown", when given): from its arrival (the capture of its first DOM
  * event) to the first paint after the last change, once `done` holds and the
  * page has been still for QUIET_MS. A paint is taken as the end of the
  * animation frame that follows a change (a task posted from that frame's
- * callback, once the frame's own work is done). Also notes the planning passes the page
- * measured meanwhile and whether each began before that paint.
+ * callback, once the frame's own work is done). That figure stays only as a
+ * diagnostic: the engine draws later, on a timer and in processes of its
+ * own, so the bench looks for the X damage that shows the change from the
+ * start of the first frame after it (`resultFrameAt`), the earliest the
+ * change can be drawn. Also notes the planning passes the page measured
+ * meanwhile and whether each began before that paint.
  */
 async function timeInput(request) {
   const finished = () => DONE[request.done](request.arg);
@@ -120,8 +137,11 @@ async function timeInput(request) {
   // another process, so one comes back behind any task queued meanwhile.
   // For the trace: each frame's start, its callbacks' run and the end of its work, from the input.
   const frames = [];
+  // Every frame's callback after a change, as epoch ms.
+  const frameTimes = [];
   const afterNextPaint = () =>
     requestAnimationFrame((frameStart) => {
+      frameTimes.push(epoch());
       const frame = { start: Math.round(performance.timeOrigin + frameStart - inputAt), raf: Math.round(epoch() - inputAt) };
       frames.push(frame);
       setTimeout(() => {
@@ -130,7 +150,7 @@ async function timeInput(request) {
       }, 0);
     });
   const onInput = (event) => {
-    if (inputAt !== 0 || !event.isTrusted) return;
+    if (inputAt !== 0 || !event.isTrusted || (request.on && event.type !== request.on)) return;
     inputAt = epoch();
     lastChange = inputAt;
     // The control: the smallest change the page can paint, its month title's text set again.
@@ -144,8 +164,10 @@ async function timeInput(request) {
   for (const kind of kinds) addEventListener(kind, onInput, { capture: true });
   // What changed when, for a profile of the interaction (INPUT_BENCH_TRACE).
   const changes = [];
-  const observer = new MutationObserver((records) => {
+  const observer = new MutationObserver((all) => {
     if (inputAt === 0) return;
+    const records = all.filter(seen);
+    if (records.length === 0) return;
     lastChange = epoch();
     const target = records[0].target;
     changes.push({ at: Math.round(lastChange - inputAt), what: `${records[0].type} ${target.nodeName}.${target.className ?? ""}`.slice(0, 80) });
@@ -170,7 +192,8 @@ async function timeInput(request) {
     at: Math.round(performance.timeOrigin + entry.startTime - inputAt),
     beforePaint: performance.timeOrigin + entry.startTime < lastPaint && performance.timeOrigin + entry.startTime >= inputAt,
   }));
-  await post({ kind: "input-timed", id: request.id, inputAt, paintAt: lastPaint, planning, changes: changes.slice(-8), measures, frames: frames.slice(-6) });
+  const resultFrameAt = Math.min(...frameTimes.filter((at) => at >= lastChange));
+  await post({ kind: "input-timed", id: request.id, inputAt, paintAt: lastPaint, lastChange, resultFrameAt, planning, changes: changes.slice(-8), measures, frames: frames.slice(-6) });
 }
 
 const ACTIONS = { load, ready, where, calibrate, time: timeInput };

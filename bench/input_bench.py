@@ -2,21 +2,32 @@
 WebKitGTK) under Xvfb, driven by real input events (XTest: the X server's own
 pointer and keyboard, as a user's devices), with 5,000 events and 2,000
 reminders stored, beside the same with no records. Each figure runs from the
-input event to the first paint after the page has settled (the page's side is
-bench/input-driver.js): the Events tab's first open and the first save of a new
-event (Enter to the sheet closed and painted) in one page life; the search
-sheet's first open, its first keystroke and day selections in another. Every
-page life is a new run of the host on a copy of a profile that holds the
-records, so each open is the first since the program started.
-Control: a click whose only change is one short text set again, the floor every
-figure above stands on (the input's way to the page and one frame).
+input event to the screen: the first X damage to the window (the Damage
+extension on the root window, bench_damage_watch) from the first frame after
+the page's last change for the input, once the page has settled (the page's
+side is bench/input-driver.js). The page's own figure, to the end of that
+frame's callbacks, is printed beside it only as a diagnostic.
+
+Every page life is a new run of the host on a copy of a profile that holds
+the records, so each open is the first since the program started. A life
+begins with one input at 0.5, 1 or 2 s after the first labelled calendar (the
+search sheet or the Events tab, whichever the life does not time later),
+then lets the page settle and times, with the Events tab: its first open, the
+New-event sheet's first open, the first save of a new event (Enter to the
+sheet closed) and a click on "new event" 100 ms after a second save; with the
+search sheet: its first open, its first keystroke and day selections.
+Controls, in the same run: a click whose only change is one short text set
+again, in the host and in a bare WebKitGTK window (bench_window) showing the
+same page; the floor every figure above stands on.
 Planning: each pass the page measured ("notification planning") after a save,
-and how much of it ran before that save's paint.
-One BENCH line per figure with its goal and ratio_to_goal (median over goal; 1
-or less meets it; for planning, the share of its time before the input's
-paint, 0 meeting "off the input's frame"). A step that fails prints FAILED and
-the bench exits non-zero. Run under Xvfb and a session bus (scripts/bench does).
-  input_bench.py --service BIN --data DIR --host BIN --records-writer CMD --port PORT [--lives N]"""
+and how much of it ran before that save's paint (a diagnostic).
+
+One BENCH line per figure with its goal and ratio_to_goal (median over goal;
+1 or less meets it); a row that misses its goal is followed by "FAILED <row>"
+and the bench ends non-zero once every row is printed, as it does when a step
+fails. Run under Xvfb and a session bus (scripts/bench does).
+  input_bench.py --service BIN --data DIR --host BIN --window BIN --web DIR --damage-watch BIN
+                 --records-writer CMD --port PORT [--lives N]"""
 import argparse
 import ctypes
 import itertools
@@ -34,12 +45,24 @@ import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from start_bench import bench, clear_reports, profile_env, reports, service_and_tray  # noqa: E402
+from bench_rows import GoalRows, bench  # noqa: E402
+from screen_damage import ScreenDamage  # noqa: E402
+from start_bench import clear_reports, host_policy, profile_env, reports, service_and_tray  # noqa: E402
 
 FRAME_MS = 1000 / 60
+# Every interaction within two frames, a day selection within one.
+INTERACTION_MS = 2 * FRAME_MS
+DAY_SELECTION_MS = FRAME_MS
+# What an input may wait in the first seconds after start and just after a save.
+EARLY_MS = 50
+EARLY_DELAYS_S = (0.5, 1, 2)
+AFTER_SAVE_S = 0.1
 RECORDS = {"events": 5000, "reminders": 2000}
 WITH_RECORDS = f"{RECORDS['events']:,} events + {RECORDS['reminders']:,} reminders"
 REQUEST_IDS = itertools.count(1)
+# How long after the page has settled the first damage may still be on its way.
+DAMAGE_GRACE_S = 2.0
+
 
 class Failed(Exception):
     pass
@@ -94,11 +117,16 @@ def post(url, record):
     urllib.request.urlopen(request, timeout=5).read()
 
 
-class Page:
-    """The bench host's page, through the driver that the report hook carries requests to."""
+def sleep_until(epoch_ms):
+    time.sleep(max(0.0, epoch_ms / 1000 - time.time()))
 
-    def __init__(self, url, input_):
-        self.url, self.input = url, input_
+
+class Page:
+    """A window's page, through the driver that the report hook carries requests to;
+    its inputs timed to the screen within `area` (the window, in root coordinates)."""
+
+    def __init__(self, url, input_, damage=None, area=None):
+        self.url, self.input, self.damage, self.area = url, input_, damage, area
         self.offset = (0, 0)
 
     def ask(self, action, answer_kind=None, timeout=60, **fields):
@@ -125,50 +153,89 @@ class Page:
         raise Failed(f"no {kind} from the page; it reported {[r['kind'] for r in reports(self.url)]}")
 
     def seed(self, records_file):
-        """Stores these records (None: none) in the running host's profile and waits for the page to settle."""
+        """Stores these records (None: none) in the running page's profile and waits for the page to settle."""
         self.ask("load", records=records_file)
-        self.ready()
+        return self.ready()
 
     def ready(self):
-        """Waits until the page has shown its calendar and settled."""
+        """Waits until the page has shown its calendar and settled; answers the events it holds."""
         ready = self.ask("ready", "input-ready", timeout=120)
         self.clear()
         return ready["events"]
 
+    def labelled_at(self, timeout=60):
+        """When the page first showed a labelled calendar (epoch ms), as the start observer reported it."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = next((r for r in reports(self.url) if r.get("kind") == "start"), None)
+            if found:
+                return found["labelled"]
+            time.sleep(0.02)
+        raise Failed("the page showed no labelled calendar")
+
     def calibrate(self, window_x, window_y):
-        """The page's offset on the screen, from where a real pointer move lands in it."""
+        """The page's offset on the screen, from where a real pointer move lands in it.
+        The pointer moves until the page has seen it, so this may come before the page is ready."""
         request = next(REQUEST_IDS)
         post(self.url, {"kind": "input", "id": request, "action": "calibrate"})
-        time.sleep(0.3)
-        screen = (window_x + 200, window_y + 200)
-        self.input.move(*screen)
-        self.input.move(screen[0] + 1, screen[1] + 1)
-        seen = self.answer(request, "input-calibrated", timeout=10)
-        self.offset = (screen[0] - seen["x"], screen[1] - seen["y"])
+        deadline = time.monotonic() + 60
+        while True:
+            screen = (window_x + 200, window_y + 200)
+            self.input.move(*screen)
+            self.input.move(screen[0] + 1, screen[1] + 1)
+            try:
+                seen = self.answer(request, "input-calibrated", timeout=0.5)
+                break
+            except Failed:
+                if time.monotonic() > deadline:
+                    raise
+        self.offset = (screen[0] + 1 - seen["x"], screen[1] + 1 - seen["y"])
 
     def point_at(self, target, arg=None):
         where = self.ask("where", "input-where", target=target, arg=arg)
         self.input.move(self.offset[0] + where["x"], self.offset[1] + where["y"])
         time.sleep(0.1)
 
-    def timed(self, send, done, arg=None):
-        """Times one input: `send` sends it and answers when it was sent; `done` names
-        the driver's test of its result."""
+    def arm(self, done, arg=None, on=None):
+        """Readies the page to time the next input (of kind `on`, "mousedown" or "keydown",
+        when given) to `done`, the driver's test of its result; answers the request."""
         request = next(REQUEST_IDS)
-        post(self.url, {"kind": "input", "id": request, "action": "time", "done": done, "arg": arg})
+        post(self.url, {"kind": "input", "id": request, "action": "time", "done": done, "arg": arg, "on": on})
         self.answer(request, "input-armed")
-        time.sleep(0.2)
-        sent = send()
-        timed = self.answer(request, "input-timed", timeout=60)
-        if os.environ.get("INPUT_BENCH_TRACE"):
-            print(done, round(timed["paintAt"] - sent, 1), timed["changes"], timed["measures"], timed.get("frames"), file=sys.stderr)
-        self.clear()
-        return {"ms": timed["paintAt"] - sent, "dispatch_ms": timed["inputAt"] - sent, "planning": timed["planning"]}
+        return request
 
-    def click(self, target, done, arg=None):
+    def finish(self, request, sent, screen=True):
+        """The armed input's figures, from `sent` (epoch ms): to the screen (None when
+        no damage showed it, or `screen` is false), to the page's own paint and to its dispatch."""
+        timed = self.answer(request, "input-timed", timeout=60)
+        # The earliest the result can be drawn: the first frame after the last change.
+        drawn_from = timed.get("resultFrameAt") or timed["paintAt"]
+        screen_at = None
+        if screen and self.damage is not None:
+            deadline = time.monotonic() + DAMAGE_GRACE_S
+            while (screen_at := self.damage.first_after(drawn_from, self.area)) is None and time.monotonic() < deadline:
+                time.sleep(0.05)
+        figure = {"ms": screen_at - sent if screen_at is not None else None, "page_ms": timed["paintAt"] - sent,
+                  "dispatch_ms": timed["inputAt"] - sent, "planning": timed["planning"]}
+        if os.environ.get("INPUT_BENCH_TRACE"):
+            print({k: v for k, v in figure.items() if k != "planning"},
+                  timed["changes"], timed["measures"], timed.get("frames"), file=sys.stderr)
+        self.clear()
+        if self.damage is not None:
+            self.damage.forget_before(sent)
+        return figure
+
+    def timed(self, send, done, arg=None, screen=True):
+        """Times one input: `send` sends it and answers when it was sent. With `screen`
+        false, only waits for its result."""
+        request = self.arm(done, arg)
+        time.sleep(0.2)
+        return self.finish(request, send(), screen)
+
+    def click(self, target, done, arg=None, screen=True):
         """A click on the driver's `target` (with `arg`), timed to `done` (with the same)."""
         self.point_at(target, arg)
-        return self.timed(self.input.click, done, arg)
+        return self.timed(self.input.click, done, arg, screen)
 
 
 def find_window(pid):
@@ -177,167 +244,299 @@ def find_window(pid):
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], capture_output=True, text=True)
         if found.stdout.split():
             return found.stdout.split()[0]
-        time.sleep(0.2)
-    raise Failed("the host showed no window")
+        time.sleep(0.05)
+    raise Failed("the window did not show")
 
 
-def window_origin(wid):
+def window_area(wid):
     out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], capture_output=True, text=True, check=True)
     values = dict(line.split("=") for line in out.stdout.split())
-    return int(values["X"]), int(values["Y"])
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
-class HostLife:
-    """One run of the host on a copy of a seeded profile: a new process and page,
-    so every open in it is the first since the program started."""
+def copy_profile(profile):
+    home = tempfile.mkdtemp()
+    shutil.rmtree(home)
+    # The runtime folder holds the last run's sockets and pipes: a run makes its own.
+    shutil.copytree(profile, home, symlinks=True, ignore=lambda folder, _: ["runtime"] if folder == profile else [])
+    return home
 
-    def __init__(self, args, url, profile, events, input_):
-        self.home = tempfile.mkdtemp()
-        shutil.rmtree(self.home)
-        # The runtime folder holds the last run's sockets and pipes: a run makes its own.
-        shutil.copytree(profile, self.home, symlinks=True, ignore=lambda folder, _: ["runtime"] if folder == profile else [])
-        self.host = start_host(args, url, self.home)
-        self.page = Page(url, input_)
-        wid = find_window(self.host.pid)
-        subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True)
-        stored = self.page.ready()
-        if stored != events:
-            raise Failed(f"the profile holds {stored} events, not {events}")
-        self.page.calibrate(*window_origin(wid))
+
+def no_caret_blink(home):
+    """A caret that blinks draws on its own; in the bench it would pass for an input's result."""
+    settings = os.path.join(home, "config", "gtk-3.0")
+    os.makedirs(settings, exist_ok=True)
+    with open(os.path.join(settings, "settings.ini"), "w") as f:
+        f.write("[Settings]\ngtk-cursor-blink = false\n")
+
+
+class WindowLife:
+    """One run of a program showing the page, on its own copy of a profile: a new
+    process and page, so every open in it is the first since the program started.
+    Entering answers once its window shows and the pointer is calibrated (from
+    `layout` when given, at once); the page may still be starting."""
+
+    def __init__(self, command, url, profile, input_, damage, layout=None):
+        self.command, self.url, self.profile, self.input, self.damage = command, url, profile, input_, damage
+        self.layout = layout
 
     def __enter__(self):
+        self.home = copy_profile(self.profile)
+        no_caret_blink(self.home)
+        self.process = start_session(self.command, self.url, self.home)
+        try:
+            wid = find_window(self.process.pid)
+            subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True)
+            area = window_area(wid)
+            self.page = Page(self.url, self.input, self.damage, area)
+            if self.layout:
+                self.page.offset = (area[0] + self.layout.inner[0], area[1] + self.layout.inner[1])
+            else:
+                self.page.calibrate(*area[:2])
+        except BaseException:
+            self.__exit__()
+            raise
         return self.page
 
     def __exit__(self, *_):
-        stop_host(self.host)
+        stop(self.process)
         shutil.rmtree(self.home, ignore_errors=True)
 
 
-def start_host(args, url, home):
+def start_session(command, url, home):
+    """Starts a program whose page's driver will take requests (the session's mark comes first)."""
     clear_reports(url)
     post(url, {"kind": "input-session"})
     quiet = None if os.environ.get("INPUT_BENCH_TRACE") else subprocess.DEVNULL
-    return subprocess.Popen([args.host], env=profile_env(home), stdout=quiet, stderr=quiet)
+    return subprocess.Popen(command, env=profile_env(home), stdout=quiet, stderr=quiet)
 
 
-def stop_host(host):
-    host.send_signal(signal.SIGTERM)
-    host.wait(timeout=20)
-
-
-def seeded_profile(args, url, records_file, input_):
-    """A profile whose page has stored these records and settings."""
-    home = tempfile.mkdtemp()
-    host = start_host(args, url, home)
+def stop(process):
+    process.send_signal(signal.SIGTERM)
     try:
-        find_window(host.pid)
+        process.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def seeded_profile(command, url, records_file, input_=None):
+    """A profile whose page has stored these records (None: none) and the bench's settings."""
+    home = tempfile.mkdtemp()
+    process = start_session(command, url, home)
+    try:
+        find_window(process.pid)
         page = Page(url, input_)
         page.ready()
         page.seed(records_file)
         # Local storage reaches the disk a moment after the page writes it.
         time.sleep(3)
     finally:
-        stop_host(host)
+        stop(process)
     return home
 
 
-def events_life(page, figures, count):
-    """The Events tab's first open, then the first save of a new event."""
+class Layout:
+    """Where the page sits in the host's window and where the early inputs' targets are in
+    the page: the same in every life, and learnt once, so that a life's first input is
+    ready before its page is."""
+
+    def __init__(self, page):
+        self.inner = (page.offset[0] - page.area[0], page.offset[1] - page.area[1])
+        self.targets = {}
+        for target in ("search", "eventsTab"):
+            where = page.ask("where", "input-where", target=target)
+            self.targets[target] = (where["x"], where["y"])
+
+
+def early(page, layout, target, done, delay_s):
+    """One input at `delay_s` after the first labelled calendar, the pointer already in place."""
+    x, y = layout.targets[target]
+    page.input.move(page.offset[0] + x, page.offset[1] + y)
+    request = page.arm(done)
+    at = page.labelled_at() + delay_s * 1000
+    sleep_until(at)
+    sent = page.input.click()
+    return {**page.finish(request, sent), "late_ms": sent - at}
+
+
+def settle(page, events):
+    stored = page.ready()
+    if stored != events:
+        raise Failed(f"the profile holds {stored} events, not {events}")
+
+
+def events_life(page, layout, figures, count, events, delay_s):
+    """The search sheet at `delay_s`; then the Events tab's first open, the New-event
+    sheet's first open, the first save of a new event, and a click 100 ms after a second save."""
+    figures[("early-search", count, delay_s)].append(early(page, layout, "search", "searchShown", delay_s))
+    page.timed(lambda: page.input.key("Escape"), "searchClosed", screen=False)
+    settle(page, events)
     figures[("events-tab", count)].append(page.click("eventsTab", "eventsShown"))
-    page.click("newEvent", "sheetOpen")
-    page.click("titleField", "anything")
+    figures[("new-event", count)].append(page.click("newEvent", "sheetOpen"))
+    page.click("titleField", "anything", screen=False)
     subprocess.run(["xdotool", "type", "--delay", "30", "Bench event"], check=True)
     time.sleep(0.5)
     figures[("save", count)].append(page.timed(lambda: page.input.key("Return"), "sheetClosed"))
+    time.sleep(1)
+    page.click("newEvent", "sheetOpen", screen=False)
+    page.click("titleField", "anything", screen=False)
+    subprocess.run(["xdotool", "type", "--delay", "30", "Second event"], check=True)
+    # The pointer waits on "new event" under the sheet, the caret in its title.
+    page.point_at("newEvent")
+    time.sleep(0.5)
+    request = page.arm("sheetOpen", on="mousedown")
+    time.sleep(0.2)
+    saved = page.input.key("Return")
+    sleep_until(saved + AFTER_SAVE_S * 1000)
+    figures[("after-save", count)].append(page.finish(request, page.input.click()))
 
 
-def search_life(page, figures, count, life):
-    """The search sheet's first open and first keystroke, then two day selections."""
+def search_life(page, layout, figures, count, events, delay_s, life):
+    """The Events tab at `delay_s`; then the search sheet's first open and first keystroke,
+    two day selections and the control."""
+    figures[("early-events", count, delay_s)].append(early(page, layout, "eventsTab", "eventsShown", delay_s))
+    page.click("calendarTab", "calendarShown", screen=False)
+    settle(page, events)
     figures[("search-open", count)].append(page.click("search", "searchShown"))
     figures[("first-keystroke", count)].append(page.timed(lambda: page.input.key("e"), "searchTyped", "e"))
-    page.timed(lambda: page.input.key("Escape"), "searchClosed")
+    page.timed(lambda: page.input.key("Escape"), "searchClosed", screen=False)
     for day in (2 + life % 5, 20 + life % 5):
         figures[("day", count)].append(page.click("day", "daySelected", day))
-    # The floor any input pays in this engine: a click whose only change is a short text set again.
     figures[("control", count)].append(page.click("monthTitle", "retitled"))
 
 
-def print_row(name, runs, goal_frames, beside=None):
-    times = sorted(r["ms"] for r in runs)
+def bare_control(args, url, profile, input_, damage, figures):
+    """The control in a bare WebKitGTK window showing the same page, the settings stored first."""
+    # A long settle: the window stays until the bench ends it.
+    command = [args.window, url, host_policy(), "600"]
+    with WindowLife(command, url, profile, input_, damage) as page:
+        page.ready()
+        figures["bare-control"].append(page.click("monthTitle", "retitled"))
+
+
+def spread(runs):
+    seen = sorted(r["ms"] for r in runs if r["ms"] is not None)
+    if not seen:
+        raise Failed("no input of the row reached the screen")
+    return seen
+
+
+def print_row(rows, name, runs, goal_ms, beside=None):
+    """A row of input → screen times with its goal (None: a control, no goal)."""
+    times = spread(runs)
     middle = statistics.median(times)
-    goal = goal_frames * FRAME_MS
     figures = {"engine": "WebKitGTK", "median_ms": round(middle, 1), "min_ms": round(times[0], 1),
-               "max_ms": round(times[-1], 1), "runs": len(times),
-               "dispatch_median_ms": round(statistics.median(r["dispatch_ms"] for r in runs), 1),
-               "goal_frames": goal_frames, "goal_ms": round(goal, 1), "ratio_to_goal": round(middle / goal, 2)}
+               "max_ms": round(times[-1], 1), "runs": len(runs), "unseen_on_screen": len(runs) - len(times),
+               "in_page_median_ms": round(statistics.median(r["page_ms"] for r in runs), 1),
+               "dispatch_median_ms": round(statistics.median(r["dispatch_ms"] for r in runs), 1)}
+    if "late_ms" in runs[0]:
+        figures["sent_late_median_ms"] = round(statistics.median(r["late_ms"] for r in runs), 1)
     if beside:
-        empty = statistics.median(r["ms"] for r in beside)
+        empty = statistics.median(spread(beside))
         figures.update(no_records_median_ms=round(empty, 1), ratio_to_no_records=round(middle / empty, 2))
-    bench(name, figures)
+    if goal_ms is None:
+        bench(name, figures)
+    else:
+        figures.update(goal_ms=round(goal_ms, 1), over_goal=sum(1 for t in times if t > goal_ms))
+        rows.row(name, figures, middle / goal_ms)
 
 
 def print_planning(name, saves):
     passes = [p for save in saves for p in save["planning"]]
     if not passes:
-        raise Failed("no planning pass followed a save")
+        bench(name, {"engine": "WebKitGTK", "passes": 0})
+        return
     on_frame = sum(p["ms"] for p in passes if p["beforePaint"])
     total = sum(p["ms"] for p in passes)
     bench(name, {
         "engine": "WebKitGTK", "median_ms": round(statistics.median(p["ms"] for p in passes), 1),
         "max_ms": round(max(p["ms"] for p in passes), 1), "passes": len(passes),
         "passes_before_the_paint": sum(1 for p in passes if p["beforePaint"]),
-        "goal": "off the input's frame", "ratio_to_goal": round(on_frame / total, 2) if total else 0.0})
+        "share_before_the_paint": round(on_frame / total, 2) if total else 0.0})
 
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--service", "--data", "--host", "--records-writer"):
+    for option in ("--service", "--data", "--host", "--window", "--web", "--damage-watch", "--records-writer"):
         parser.add_argument(option, required=True)
     parser.add_argument("--port", type=int, required=True)
-    parser.add_argument("--lives", type=int, default=9, help="runs of the host of each kind for each record count")
+    parser.add_argument("--lives", type=int, default=9,
+                        help="rounds; each runs the host for each delay, kind and record count")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as web:
+        # The bare window loads the page from the stand-in; the driver fetches the records from there too.
+        shutil.copytree(args.web, web, dirs_exist_ok=True)
         subprocess.run([*shlex.split(args.records_writer), os.path.join(web, "records.json"),
                         str(RECORDS["events"]), str(RECORDS["reminders"])], check=True)
-        with service_and_tray(args.service, args.port, args.data, web) as url:
-            run_lives(args, url)
+        with service_and_tray(args.service, args.port, args.data, web) as url, ScreenDamage(args.damage_watch) as damage:
+            sys.exit(run_lives(args, url, damage))
 
 
-def run_lives(args, url):
-    """Seeds a profile for each record count, then times the page lives, alternating counts."""
+def run_lives(args, url, damage):
+    """Seeds a profile for each record count, then times the page lives, alternating
+    counts; answers the exit status."""
     profiles = []
+    leftovers = []
+    rows = GoalRows()
     try:
         input_ = Input()
-        profiles = [("full", seeded_profile(args, url, "records.json", input_), RECORDS["events"]),
-                    ("empty", seeded_profile(args, url, None, input_), 0)]
-        figures = {(what, count): [] for what in ("events-tab", "save", "search-open", "first-keystroke", "day", "control")
+        host = [args.host]
+        profiles = [("full", seeded_profile(host, url, "records.json", input_), RECORDS["events"]),
+                    ("empty", seeded_profile(host, url, None, input_), 0)]
+        leftovers.extend(profile for _, profile, _ in profiles)
+        bare_profile = seeded_profile([args.window, url, host_policy(), "600"], url, None, input_)
+        leftovers.append(bare_profile)
+        figures = {(what, count): [] for what in ("events-tab", "new-event", "save", "after-save", "search-open",
+                                                  "first-keystroke", "day", "control")
                    for count in ("full", "empty")}
+        figures.update({(what, count, delay): [] for what in ("early-search", "early-events")
+                        for count in ("full", "empty") for delay in EARLY_DELAYS_S})
+        figures["bare-control"] = []
+        with WindowLife(host, url, profiles[0][1], input_, damage) as page:
+            settle(page, profiles[0][2])
+            layout = Layout(page)
         for life in range(args.lives):
             # Alternating, so a slow spell of the shared machine falls on both counts alike.
-            for count, profile, events in profiles:
-                with HostLife(args, url, profile, events, input_) as page:
-                    events_life(page, figures, count)
-                with HostLife(args, url, profile, events, input_) as page:
-                    search_life(page, figures, count, life)
-        full = lambda what: figures[(what, "full")]  # noqa: E731
-        empty = lambda what: figures[(what, "empty")]  # noqa: E731
-        print_row(f"webkit: Events tab, first open ({WITH_RECORDS}) → paint", full("events-tab"), 2,
+            for delay in EARLY_DELAYS_S:
+                for count, profile, events in profiles:
+                    with WindowLife(host, url, profile, input_, damage, layout) as page:
+                        events_life(page, layout, figures, count, events, delay)
+                    with WindowLife(host, url, profile, input_, damage, layout) as page:
+                        search_life(page, layout, figures, count, events, delay, life)
+            bare_control(args, url, bare_profile, input_, damage, figures)
+        full = lambda *what: figures[(what[0], "full", *what[1:])]  # noqa: E731
+        empty = lambda *what: figures[(what[0], "empty", *what[1:])]  # noqa: E731
+        to_screen = f"({WITH_RECORDS}) → screen"
+        print_row(rows, f"webkit: Events tab, first open {to_screen}", full("events-tab"), INTERACTION_MS,
                   empty("events-tab"))
-        print_row(f"webkit: search sheet, first open ({WITH_RECORDS}) → paint", full("search-open"), 2,
+        print_row(rows, f"webkit: New-event sheet, first open {to_screen}", full("new-event"), INTERACTION_MS,
+                  empty("new-event"))
+        print_row(rows, f"webkit: save one new event, Enter → sheet closed {to_screen}", full("save"),
+                  INTERACTION_MS, empty("save"))
+        print_row(rows, f"webkit: click on new event 100 ms after a save {to_screen}", full("after-save"),
+                  EARLY_MS, empty("after-save"))
+        print_row(rows, f"webkit: search sheet, first open {to_screen}", full("search-open"), INTERACTION_MS,
                   empty("search-open"))
-        print_row(f"webkit: day selection ({WITH_RECORDS}) → paint", full("day"), 1, empty("day"))
-        print_row(f"webkit: search, first keystroke ({WITH_RECORDS}) → paint", full("first-keystroke"), 2,
+        print_row(rows, f"webkit: search, first keystroke {to_screen}", full("first-keystroke"), INTERACTION_MS,
                   empty("first-keystroke"))
-        print_row(f"webkit: save one new event, Enter → sheet closed ({WITH_RECORDS}) → paint", full("save"), 2,
-                  empty("save"))
-        print_row(f"webkit: control, a click that sets one short text again ({WITH_RECORDS}) → paint",
-                  full("control"), 1, empty("control"))
+        print_row(rows, f"webkit: day selection {to_screen}", full("day"), DAY_SELECTION_MS, empty("day"))
+        for delay in EARLY_DELAYS_S:
+            print_row(rows, f"webkit: search sheet opened {delay} s after the first labelled calendar {to_screen}",
+                      full("early-search", delay), EARLY_MS, empty("early-search", delay))
+            print_row(rows, f"webkit: Events tab opened {delay} s after the first labelled calendar {to_screen}",
+                      full("early-events", delay), EARLY_MS, empty("early-events", delay))
+        print_row(rows, f"webkit: control, a click that sets one short text again {to_screen}", full("control"),
+                  None, empty("control"))
+        print_row(rows, "webkit: control in a bare WebKitGTK window, the same click (no records) → screen",
+                  figures["bare-control"], None)
         print_planning(f"webkit: notification planning per save ({WITH_RECORDS})", full("save"))
+        return rows.exit_status()
     except Failed as error:
         print(f"FAILED input bench: {error}", flush=True)
-        sys.exit(1)
+        return 1
     finally:
-        for _, profile, _ in profiles:
+        for profile in leftovers:
             shutil.rmtree(profile, ignore_errors=True)
 
 

@@ -10,18 +10,26 @@ its first paint and its labelled grid), resident memory (the process and
 its engine processes) is taken the same time after the spawn for both.
 One run's ratio of host to bare window varies by ±10 % on this kind of
 machine, so the times come from many runs; memory, which varies little,
-from the first few of them. A cold run always lasts as long as a memory run,
+from the first few of them. Then the host alone with a profile that holds
+5,000 events and 2,000 reminders beside one that holds none (both with the
+same settings, stored through the page as the input bench does, each run on
+a fresh copy), alternating: the first labelled calendar with records may
+take at most 1.1 times as long as without (the goal; a row that misses it
+prints FAILED and the bench ends non-zero). A cold run always lasts as long as a memory run,
 so the page has stored what it downloads before the warm run reads it; a
 warm run ends at its labelled grid unless its memory is taken.
 min/median/max. One BENCH line per figure, each with its ratio (the median
 of the runs' own ratios): the host's over the bare window's, and warm over
 cold. Run under Xvfb and a session bus (scripts/bench does).
-  start_bench.py --service BIN --data DIR --web DIR --window BIN --host BIN --port PORT [--runs N] [--memory-runs M]"""
+  start_bench.py --service BIN --data DIR --web DIR --window BIN --host BIN --records-writer CMD --port PORT
+                 [--runs N] [--memory-runs M]"""
 import argparse
 import contextlib
 import glob
 import json
 import os
+import shlex
+import shutil
 import signal
 import statistics
 import subprocess
@@ -34,11 +42,16 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 HOST_E2E = os.path.join(HERE, "..", "tests", "host-e2e")
 sys.path.insert(0, HOST_E2E)
 from processes import descendants  # noqa: E402  (shared with the host end-to-end tests)
+sys.path.insert(0, HERE)
+from bench_rows import GoalRows, bench  # noqa: E402
 # Memory is taken this long after the spawn, for the host and the bare window alike.
 SETTLE_SECONDS = 8
 LABELS_TIMEOUT_SECONDS = 60
 # Between runs, so the engine processes of one have ended before the next starts.
 QUIET_SECONDS = 0.5
+RECORDS = (5000, 2000)
+# The first labelled calendar with the records, at most this times the time without.
+WITH_RECORDS_GOAL = 1.1
 
 
 def profile_env(home):
@@ -64,10 +77,6 @@ def spread(values, unit):
     values = sorted(values)
     return {f"min_{unit}": round(values[0], 1), f"median_{unit}": round(statistics.median(values), 1),
             f"max_{unit}": round(values[-1], 1), "runs": len(values)}
-
-
-def bench(name, figures):
-    print("BENCH " + json.dumps({"bench": name, **figures}), flush=True)
 
 
 def host_policy():
@@ -165,58 +174,99 @@ def service_and_tray(service_bin, port, data, web):
         watcher.wait(timeout=10)
 
 
+def records_row(args, url, rows):
+    """The host's start with the records beside its start without, on seeded profiles."""
+    # The input bench stores records through the page's driver; its profiles are the same here.
+    from input_bench import copy_profile, seeded_profile
+    profiles = {}
+    try:
+        profiles = {"records": seeded_profile([args.host], url, "records.json"),
+                    "empty": seeded_profile([args.host], url, None)}
+        runs = {which: [] for which in profiles}
+        for run in range(args.runs):
+            for which in (("records", "empty") if run % 2 == 0 else ("empty", "records")):
+                home = copy_profile(profiles[which])
+                try:
+                    runs[which].append(run_host(args.host, url, home, settle=False, memory=False))
+                finally:
+                    shutil.rmtree(home, ignore_errors=True)
+                time.sleep(QUIET_SECONDS)
+    finally:
+        for home in profiles.values():
+            shutil.rmtree(home, ignore_errors=True)
+    ratio = statistics.median(r["labelled_ms"] / e["labelled_ms"] for r, e in zip(runs["records"], runs["empty"]))
+    rows.row(f"start.host.with-records ({RECORDS[0]:,} events + {RECORDS[1]:,} reminders)", {
+        **timings(runs["records"]),
+        "empty_profile_labelled_grid_median_ms": round(statistics.median(e["labelled_ms"] for e in runs["empty"]), 1),
+        "labelled_grid_ratio_to_empty_profile": round(ratio, 2), "goal_ratio_to_empty_profile": WITH_RECORDS_GOAL},
+        ratio / WITH_RECORDS_GOAL)
+
+
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--service", "--data", "--web", "--window", "--host"):
+    for option in ("--service", "--data", "--web", "--window", "--host", "--records-writer"):
         parser.add_argument(option, required=True)
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--memory-runs", type=int, default=5)
     args = parser.parse_args()
-    with service_and_tray(args.service, args.port, args.data, args.web) as url:
-        policy = host_policy()
-        runs = {(who, kind): [] for who in ("host", "bare") for kind in ("cold", "warm")}
-        for run in range(args.runs):
-            # Host and bare window one after the other at each step, in
-            # alternating order, so a slow spell of the machine falls on both
-            # alike; each keeps its own profile from its cold start to its warm one.
-            order = ("host", "bare") if run % 2 == 0 else ("bare", "host")
-            with tempfile.TemporaryDirectory() as host_home, tempfile.TemporaryDirectory() as bare_home:
-                for kind in ("cold", "warm"):
-                    for who in order:
-                        memory = run < args.memory_runs
-                        settle = memory or kind == "cold"
-                        result = (run_host(args.host, url, host_home, settle, memory) if who == "host"
-                                  else run_bare_window(args.window, url, policy, bare_home, settle, memory))
-                        time.sleep(QUIET_SECONDS)
-                        runs[(who, kind)].append(result)
+    rows = GoalRows()
+    with tempfile.TemporaryDirectory() as web:
+        # The page as the bare window loads it, and the records the seeded profile stores.
+        shutil.copytree(args.web, web, dirs_exist_ok=True)
+        subprocess.run([*shlex.split(args.records_writer), os.path.join(web, "records.json"),
+                        str(RECORDS[0]), str(RECORDS[1])], check=True)
+        with service_and_tray(args.service, args.port, args.data, web) as url:
+            beside_bare_window(args, url)
+            records_row(args, url, rows)
+    sys.exit(rows.exit_status())
 
-        def ratio(key, a, b):
-            """The median of the runs' own ratios of `key`: run a over run b."""
-            pairs = [x[key] / y[key] for x, y in zip(runs[a], runs[b]) if x[key] and y[key]]
-            return round(statistics.median(pairs), 2)
 
-        median = lambda who, kind, key: statistics.median(  # noqa: E731
-            r[key] for r in runs[(who, kind)] if r[key] is not None)
-        for kind in ("cold", "warm"):
-            warm = kind == "warm"
-            bench(f"start.bare-window.{kind}", {
-                **timings(runs[("bare", kind)]), "compositing": policy,
-                **({"labelled_grid_ratio_to_cold": ratio("labelled_ms", ("bare", "warm"), ("bare", "cold"))}
-                   if warm else {})})
-            bench(f"start.host.{kind}", {
-                **timings(runs[("host", kind)]), "compositing": policy,
-                "bare_window_first_paint_median_ms": round(median("bare", kind, "first_paint_ms"), 1),
-                "first_paint_ratio_to_bare": ratio("first_paint_ms", ("host", kind), ("bare", kind)),
-                "bare_window_labelled_grid_median_ms": round(median("bare", kind, "labelled_ms"), 1),
-                "labelled_grid_ratio_to_bare": ratio("labelled_ms", ("host", kind), ("bare", kind)),
-                **({"labelled_grid_ratio_to_cold": ratio("labelled_ms", ("host", "warm"), ("host", "cold"))}
-                   if warm else {})})
-            bench(f"start.host-memory.{kind}", {
-                **spread([r["rss_mb"] for r in runs[("host", kind)] if r["rss_mb"] is not None], "rss_mb"),
-                "compositing": policy,
-                "bare_window_median_rss_mb": round(median("bare", kind, "rss_mb"), 1),
-                "ratio_to_bare": ratio("rss_mb", ("host", kind), ("bare", kind))})
+def beside_bare_window(args, url):
+    """The host beside the bare window, cold and warm, with memory."""
+    policy = host_policy()
+    runs = {(who, kind): [] for who in ("host", "bare") for kind in ("cold", "warm")}
+    for run in range(args.runs):
+        # Host and bare window one after the other at each step, in
+        # alternating order, so a slow spell of the machine falls on both
+        # alike; each keeps its own profile from its cold start to its warm one.
+        order = ("host", "bare") if run % 2 == 0 else ("bare", "host")
+        with tempfile.TemporaryDirectory() as host_home, tempfile.TemporaryDirectory() as bare_home:
+            for kind in ("cold", "warm"):
+                for who in order:
+                    memory = run < args.memory_runs
+                    settle = memory or kind == "cold"
+                    result = (run_host(args.host, url, host_home, settle, memory) if who == "host"
+                              else run_bare_window(args.window, url, policy, bare_home, settle, memory))
+                    time.sleep(QUIET_SECONDS)
+                    runs[(who, kind)].append(result)
+
+    def ratio(key, a, b):
+        """The median of the runs' own ratios of `key`: run a over run b."""
+        pairs = [x[key] / y[key] for x, y in zip(runs[a], runs[b]) if x[key] and y[key]]
+        return round(statistics.median(pairs), 2)
+
+    median = lambda who, kind, key: statistics.median(  # noqa: E731
+        r[key] for r in runs[(who, kind)] if r[key] is not None)
+    for kind in ("cold", "warm"):
+        warm = kind == "warm"
+        bench(f"start.bare-window.{kind}", {
+            **timings(runs[("bare", kind)]), "compositing": policy,
+            **({"labelled_grid_ratio_to_cold": ratio("labelled_ms", ("bare", "warm"), ("bare", "cold"))}
+               if warm else {})})
+        bench(f"start.host.{kind}", {
+            **timings(runs[("host", kind)]), "compositing": policy,
+            "bare_window_first_paint_median_ms": round(median("bare", kind, "first_paint_ms"), 1),
+            "first_paint_ratio_to_bare": ratio("first_paint_ms", ("host", kind), ("bare", kind)),
+            "bare_window_labelled_grid_median_ms": round(median("bare", kind, "labelled_ms"), 1),
+            "labelled_grid_ratio_to_bare": ratio("labelled_ms", ("host", kind), ("bare", kind)),
+            **({"labelled_grid_ratio_to_cold": ratio("labelled_ms", ("host", "warm"), ("host", "cold"))}
+               if warm else {})})
+        bench(f"start.host-memory.{kind}", {
+            **spread([r["rss_mb"] for r in runs[("host", kind)] if r["rss_mb"] is not None], "rss_mb"),
+            "compositing": policy,
+            "bare_window_median_rss_mb": round(median("bare", kind, "rss_mb"), 1),
+            "ratio_to_bare": ratio("rss_mb", ("host", kind), ("bare", kind))})
 
 
 if __name__ == "__main__":

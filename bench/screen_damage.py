@@ -1,0 +1,48 @@
+"""When a change reaches the screen: the X server's damage, as bench_damage_watch
+reports it (one line per damaged rectangle, with its arrival as epoch
+milliseconds), kept here for the input bench to ask about."""
+import subprocess
+import threading
+
+
+class ScreenDamage:
+    """Runs the watch for as long as this lives (a context manager); `first_after`
+    answers when a window's area was first drawn at or after a moment."""
+
+    def __init__(self, watch_bin):
+        self.process = subprocess.Popen([watch_bin], stdout=subprocess.PIPE, text=True)
+        if self.process.stdout.readline().strip() != "ready":
+            self.process.kill()
+            raise RuntimeError("the damage watch did not start")
+        self.lock = threading.Lock()
+        self.seen = []  # (at, x, y, width, height), in arrival order
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            at, x, y, width, height = line.split()
+            with self.lock:
+                self.seen.append((float(at), int(x), int(y), int(width), int(height)))
+
+    def forget_before(self, moment):
+        """Drops what arrived before `moment`, so a long bench keeps only what it may still ask about."""
+        with self.lock:
+            self.seen = [d for d in self.seen if d[0] >= moment]
+
+    def first_after(self, moment, area):
+        """The arrival of the first damage at or after `moment` that overlaps `area`
+        (x, y, width, height in root coordinates), or None."""
+        ax, ay, aw, ah = area
+        with self.lock:
+            for at, x, y, width, height in self.seen:
+                if at >= moment and x < ax + aw and ax < x + width and y < ay + ah and ay < y + height:
+                    return at
+        return None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.process.terminate()
+        self.process.wait(timeout=10)
