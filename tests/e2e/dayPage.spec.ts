@@ -179,8 +179,14 @@ test("a day of hundreds of events lists them all as the keyboard scrolls its pag
         const rows = [...pane.querySelectorAll(".day-items > li[data-row]")].map((row) => row.getBoundingClientRect());
         return bottom <= top || (rows.some((row) => row.top <= top + 1) && rows.some((row) => row.bottom >= bottom - 1));
       };
-      for (let top = -1; top !== pane.scrollTop || !drawnInView(); await frame()) top = pane.scrollTop;
-      return pane.scrollTop;
+      // At rest means unchanged for a while, not just over two frames: a loaded machine can
+      // stall a smooth scroll for a frame or two and then go on.
+      let [top, since] = [-1, performance.now()];
+      for (;;) {
+        if (pane.scrollTop !== top || !drawnInView()) [top, since] = [pane.scrollTop, performance.now()];
+        else if (performance.now() - since >= 150) return top;
+        await frame();
+      }
     });
   const atBottom = () => detail(page).evaluate((pane) => pane.scrollTop + pane.clientHeight >= pane.scrollHeight - 1);
   await expect.poll(() => detail(page).evaluate((pane) => pane.contains(document.activeElement))).toBe(true);
