@@ -12,7 +12,7 @@
 #include <mutex>
 #include <string>
 
-#include "service/server/failure_burst.hpp"
+#include "service/server/http/failure_burst.hpp"
 #include "service/server/static_files.hpp"
 
 namespace tidewell::service {

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <variant>
 
-#include "service/server/failure_burst.hpp"
+#include "service/server/http/failure_burst.hpp"
 
 namespace tidewell::service {
 

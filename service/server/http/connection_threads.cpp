@@ -1,6 +1,5 @@
 #include "service/server/http/connection_threads.hpp"
 
-#include <iostream>
 #include <system_error>
 
 namespace tidewell::service {
@@ -63,11 +62,7 @@ void ConnectionThreads::enqueue(std::function<void()> job) {
     return refuse(std::move(job), cause.c_str());
   }
   jobs_.push_back(std::move(job));
-  if (refused_in_burst_ > 0) {
-    std::cerr << "tidewell-service: threads start again; " << refused_in_burst_
-              << " connection(s) were refused meanwhile" << std::endl;
-    refused_in_burst_ = 0;
-  }
+  refusals_.succeeded();
 }
 
 bool ConnectionThreads::lend(std::function<void()> work) {
@@ -85,12 +80,9 @@ bool ConnectionThreads::lend(std::function<void()> work) {
 }
 
 void ConnectionThreads::refuse(std::function<void()> job, const char* cause) {
-  {
+  if (cause) {
     std::lock_guard lock(mutex_);
-    if (cause && refused_in_burst_++ == 0) {
-      std::cerr << "tidewell-service: cannot start a thread for a new connection (" << cause << ", "
-                << threads_ << " running); refusing new connections until one starts" << std::endl;
-    }
+    refusals_.failed(std::string(cause) + ", " + std::to_string(threads_) + " running");
   }
   t_refusing = true;
   job();

@@ -12,6 +12,8 @@
 
 #include <httplib.h>
 
+#include "service/server/http/failure_burst.hpp"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -79,7 +81,8 @@ class ConnectionThreads final : public httplib::TaskQueue {
   size_t idle_ = 0;
   bool shutting_down_ = false;
   // Connections refused since a thread last started.
-  size_t refused_in_burst_ = 0;
+  FailureBurst refusals_{"cannot start a thread for a new connection; refusing new connections until one starts",
+                         "threads start again; connections were refused"};
 };
 
 }  // namespace tidewell::service

@@ -1,4 +1,4 @@
-#include "service/server/failure_burst.hpp"
+#include "service/server/http/failure_burst.hpp"
 
 #include <iostream>
 
