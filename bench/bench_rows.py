@@ -9,6 +9,12 @@ def bench(name, figures):
     print("BENCH " + json.dumps({"bench": name, **figures}), flush=True)
 
 
+def failed(name, reason):
+    """A measured action that failed: said, and the bench ends non-zero with no figure for it."""
+    print(f"FAILED {name}: {reason}", flush=True)
+    raise SystemExit(1)
+
+
 class GoalRows:
     def __init__(self):
         self.missed = []
@@ -20,6 +26,11 @@ class GoalRows:
         if not met:
             self.missed.append(name)
             print(f"FAILED {name}: ratio to goal {ratio_to_goal:.2f}", flush=True)
+
+    def failed(self, name, reason):
+        """A row whose measured action failed: said in place of its figures, and counted as missed."""
+        self.missed.append(name)
+        print(f"FAILED {name}: {reason}", flush=True)
 
     def exit_status(self):
         if self.missed:

@@ -47,7 +47,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from bench_rows import GoalRows, bench  # noqa: E402
 from screen_damage import ScreenDamage  # noqa: E402
-from start_bench import clear_reports, host_policy, profile_env, reports, service_and_tray  # noqa: E402
+from start_bench import (RECORDS, WITH_RECORDS, clear_reports, host_policy, profile_env, reports,  # noqa: E402
+                         service_and_tray)
 
 FRAME_MS = 1000 / 60
 # Every interaction within two frames, a day selection within one.
@@ -57,8 +58,6 @@ DAY_SELECTION_MS = FRAME_MS
 EARLY_MS = 50
 EARLY_DELAYS_S = (0.5, 1, 2)
 AFTER_SAVE_S = 0.1
-RECORDS = {"events": 5000, "reminders": 2000}
-WITH_RECORDS = f"{RECORDS['events']:,} events + {RECORDS['reminders']:,} reminders"
 REQUEST_IDS = itertools.count(1)
 # How long after the page has settled the first damage may still be on its way.
 DAMAGE_GRACE_S = 2.0
@@ -328,7 +327,10 @@ def seeded_profile(command, url, records_file, input_=None):
         find_window(process.pid)
         page = Page(url, input_)
         page.ready()
-        page.seed(records_file)
+        held = page.seed(records_file)
+        expected = RECORDS["events"] if records_file else 0
+        if held != expected:
+            raise Failed(f"the seeded profile holds {held} events, not {expected}")
         # Local storage reaches the disk a moment after the page writes it.
         time.sleep(3)
     finally:
@@ -415,25 +417,27 @@ def bare_control(args, url, profile, input_, damage, figures):
         figures["bare-control"].append(page.click("monthTitle", "retitled"))
 
 
-def spread(runs):
-    seen = sorted(r["ms"] for r in runs if r["ms"] is not None)
-    if not seen:
-        raise Failed("no input of the row reached the screen")
-    return seen
+def unseen(runs):
+    return sum(1 for r in runs if r["ms"] is None)
 
 
 def print_row(rows, name, runs, goal_ms, beside=None):
-    """A row of input → screen times with its goal (None: a control, no goal)."""
-    times = spread(runs)
+    """A row of input → screen times with its goal (None: a control, no goal). An input whose
+    result never reached the screen is a failed action: the row says FAILED, with no figure."""
+    lost = unseen(runs) + unseen(beside or [])
+    if lost:
+        rows.failed(name, f"{lost} of {len(runs) + len(beside or [])} inputs never reached the screen")
+        return
+    times = sorted(r["ms"] for r in runs)
     middle = statistics.median(times)
     figures = {"engine": "WebKitGTK", "median_ms": round(middle, 1), "min_ms": round(times[0], 1),
-               "max_ms": round(times[-1], 1), "runs": len(runs), "unseen_on_screen": len(runs) - len(times),
+               "max_ms": round(times[-1], 1), "runs": len(runs),
                "in_page_median_ms": round(statistics.median(r["page_ms"] for r in runs), 1),
                "dispatch_median_ms": round(statistics.median(r["dispatch_ms"] for r in runs), 1)}
     if "late_ms" in runs[0]:
         figures["sent_late_median_ms"] = round(statistics.median(r["late_ms"] for r in runs), 1)
     if beside:
-        empty = statistics.median(spread(beside))
+        empty = statistics.median(r["ms"] for r in beside)
         figures.update(no_records_median_ms=round(empty, 1), ratio_to_no_records=round(middle / empty, 2))
     if goal_ms is None:
         bench(name, figures)

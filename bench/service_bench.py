@@ -11,7 +11,6 @@ same request's with none beside it), and the service's resident memory per
 idle connection. One BENCH line per figure.
   service_bench.py --service BIN --data DIR --port PORT [--service-label TEXT]"""
 import argparse
-import json
 import os
 import resource
 import shutil
@@ -24,6 +23,7 @@ import time
 import urllib.request
 
 from account_load import memory_mb
+from bench_rows import bench, failed
 
 ROUNDS = 3
 SECONDS = 3
@@ -57,10 +57,6 @@ http {{
   }}
 }}
 """
-
-
-def bench(name, figures):
-    print("BENCH " + json.dumps({"bench": name, **figures}), flush=True)
 
 
 def free_port():
@@ -97,12 +93,6 @@ def start_nginx(root, data, holidays):
                                                    "-c", "nginx.conf", "-e", os.path.join(root, "error.log")]))
     wait_up(f"http://127.0.0.1:{port}/holidays.json")
     return nginx, port
-
-
-def failed(name, reason):
-    """A measured action that failed: said, and the bench ends non-zero with no figure for it."""
-    print(f"FAILED {name}: {reason}", flush=True)
-    raise SystemExit(1)
 
 
 def split_cores():

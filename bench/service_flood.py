@@ -21,7 +21,8 @@ import time
 import urllib.request
 
 from account_load import memory_mb
-from service_bench import YEAR, bench, failed, wait_up
+from bench_rows import bench, failed
+from service_bench import YEAR, wait_up
 
 BODY = 8 << 20
 PUSH = 15 << 19  # 7.5 MiB

@@ -13,7 +13,8 @@ import tempfile
 import threading
 import time
 
-from service_bench import bench, failed, wait_up
+from bench_rows import bench, failed
+from service_bench import wait_up
 from service_flood import sign_up
 
 CLIENTS = 48

@@ -49,7 +49,9 @@ SETTLE_SECONDS = 8
 LABELS_TIMEOUT_SECONDS = 60
 # Between runs, so the engine processes of one have ended before the next starts.
 QUIET_SECONDS = 0.5
-RECORDS = (5000, 2000)
+# The records of the with-records profiles, here and in the input bench.
+RECORDS = {"events": 5000, "reminders": 2000}
+WITH_RECORDS = f"{RECORDS['events']:,} events + {RECORDS['reminders']:,} reminders"
 # The first labelled calendar with the records, at most this times the time without.
 WITH_RECORDS_GOAL = 1.1
 
@@ -195,7 +197,7 @@ def records_row(args, url, rows):
         for home in profiles.values():
             shutil.rmtree(home, ignore_errors=True)
     ratio = statistics.median(r["labelled_ms"] / e["labelled_ms"] for r, e in zip(runs["records"], runs["empty"]))
-    rows.row(f"start.host.with-records ({RECORDS[0]:,} events + {RECORDS[1]:,} reminders)", {
+    rows.row(f"start.host.with-records ({WITH_RECORDS})", {
         **timings(runs["records"]),
         "empty_profile_labelled_grid_median_ms": round(statistics.median(e["labelled_ms"] for e in runs["empty"]), 1),
         "labelled_grid_ratio_to_empty_profile": round(ratio, 2), "goal_ratio_to_empty_profile": WITH_RECORDS_GOAL},
@@ -215,7 +217,7 @@ def main():
         # The page as the bare window loads it, and the records the seeded profile stores.
         shutil.copytree(args.web, web, dirs_exist_ok=True)
         subprocess.run([*shlex.split(args.records_writer), os.path.join(web, "records.json"),
-                        str(RECORDS[0]), str(RECORDS[1])], check=True)
+                        str(RECORDS["events"]), str(RECORDS["reminders"])], check=True)
         with service_and_tray(args.service, args.port, args.data, web) as url:
             beside_bare_window(args, url)
             records_row(args, url, rows)
