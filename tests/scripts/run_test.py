@@ -137,11 +137,16 @@ class RunTest(unittest.TestCase):
         checkout = self.checkout(free_port(), service=failing)
         if os.geteuid() == 0:
             checkout.give_to_nobody()
-        done = checkout.run({"DISPLAY": ":0"}, as_nobody=True)
+        # A temporary folder of the run's own, to see that it leaves nothing behind.
+        scratch = os.path.join(checkout.top, "tmp")
+        os.mkdir(scratch)
+        os.chmod(scratch, 0o1777)
+        done = checkout.run({"DISPLAY": ":0", "TMPDIR": scratch}, as_nobody=True)
         self.assertNotEqual(done.returncode, 0, done.stdout + done.stderr)
         self.assertIn("the service did not start", done.stderr)
         self.assertIn("the database cannot be written", done.stderr)
         self.assertNotIn("program:", done.stdout)
+        self.assertEqual(os.listdir(scratch), [])
 
     @unittest.skipUnless(os.geteuid() == 0, "sudo's part needs root")
     def test_sudo_runs_the_program_as_the_user_and_the_service_as_its_own(self):
