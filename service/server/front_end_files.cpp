@@ -17,7 +17,7 @@ Found<std::shared_ptr<const FrontEndFiles::File>> FrontEndFiles::get(const std::
     return why;
   };
   struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) return unread(NotRead{errno == ENOTDIR ? ENOENT : errno});
+  if (::stat(file.c_str(), &info) != 0) return unread(NotRead{errno});
   const Identity identity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
   {
     std::lock_guard lock(mutex_);

@@ -466,12 +466,12 @@ bool Service::refuse_body(const httplib::Request& req, httplib::Response& res) {
     return r.method == method && std::regex_match(req.path, r.pattern);
   });
   const BodyRule rule = route == routes_.end() ? kNoBody : route->body;
-  Admission admission = GuardedServer::check_body(req, rule.max_bytes);
+  Admission admission = GuardedServer::check_body(framing, rule.max_bytes);
   if (admission == Admission::admitted && rule.signed_in_first && refuse_token(req, res)) {
     GuardedServer::close_after_answer();
     return true;
   }
-  if (admission == Admission::admitted) admission = GuardedServer::admit_body(req, rule.max_bytes);
+  if (admission == Admission::admitted) admission = GuardedServer::admit_body(req, framing, rule.max_bytes);
   if (admission == Admission::admitted) return false;
   // The body stays unread: the connection cannot carry on.
   GuardedServer::close_after_answer();

@@ -43,10 +43,7 @@ bool is_traversal(std::string_view relative) {
 
 Found<fs::path> resolve_under(const fs::path& root, std::string_view relative) {
   if (!is_safe_relative_path(relative)) return NotRead{};
-  // A path that runs through a file ("index.json/x") names no file either.
-  auto failed = [](const std::error_code& ec) {
-    return NotRead{ec.value() == ENOTDIR ? ENOENT : ec.value()};
-  };
+  auto failed = [](const std::error_code& ec) { return NotRead{ec.value()}; };
   std::error_code ec;
   const fs::path base = fs::canonical(root, ec);
   if (ec) return failed(ec);

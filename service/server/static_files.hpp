@@ -32,9 +32,10 @@ bool is_traversal(std::string_view relative);
 // answered 503 and nothing is kept.
 struct NotRead {
   int error = ENOENT;  // errno
-  // ELOOP: a symbolic link where one is refused, or a loop of them; no file
-  // either way, and none will appear by asking again.
-  bool no_such_file() const { return error == ENOENT || error == ELOOP; }
+  // ENOTDIR: a path that runs through a file ("index.json/x"); ELOOP: a
+  // symbolic link where one is refused, or a loop of them. No file either
+  // way, and none will appear by asking again.
+  bool no_such_file() const { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
   std::string cause() const { return std::strerror(error); }
 };
 

@@ -418,10 +418,9 @@ Breach GuardedServer::current_breach() { return t_stream ? t_stream->breach() : 
 
 void GuardedServer::close_after_answer() { t_close_after_answer = true; }
 
-Admission GuardedServer::check_body(const httplib::Request& req, size_t max_body) {
+Admission GuardedServer::check_body(const BodyFraming& framing, size_t max_body) {
   if (!t_stream) return Admission::admitted;
   t_stream->limit_body(max_body);
-  const BodyFraming framing = body_framing(req.headers);
   switch (framing.kind) {
     case BodyFraming::Kind::malformed:
       return Admission::malformed;
@@ -435,9 +434,8 @@ Admission GuardedServer::check_body(const httplib::Request& req, size_t max_body
   return Admission::admitted;
 }
 
-Admission GuardedServer::admit_body(const httplib::Request& req, size_t max_body) {
-  if (const Admission checked = check_body(req, max_body); checked != Admission::admitted || !t_stream) return checked;
-  const BodyFraming framing = body_framing(req.headers);
+Admission GuardedServer::admit_body(const httplib::Request& req, const BodyFraming& framing, size_t max_body) {
+  if (!t_stream) return Admission::admitted;
   const bool chunked = framing.kind == BodyFraming::Kind::chunked;
   const size_t share = chunked ? 2 * max_body : framing.length;
   if (share == 0) return Admission::admitted;

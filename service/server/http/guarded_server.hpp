@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "service/server/http/body_budget.hpp"
+#include "service/server/http/body_framing.hpp"
 
 namespace tidewell::service {
 
@@ -94,17 +95,17 @@ class GuardedServer : public httplib::Server {
   static Breach current_breach();
   static void close_after_answer();
 
-  // For the request being routed on this thread, before its body is read:
-  // malformed when its head frames the body otherwise than by a plain
-  // Content-Length or plain chunked (body_framing.hpp), too_large when it
-  // declares more than `max_body`; the body may then be at most `max_body`
-  // bytes as received. Takes nothing of the bodies' budget.
-  static Admission check_body(const httplib::Request& req, size_t max_body);
-  // check_body(), then the body's share of the budget until it has been
-  // answered (its Content-Length; twice `max_body` when chunked, as the
-  // string it is read into may grow to): busy when the budget has no room
-  // now.
-  static Admission admit_body(const httplib::Request& req, size_t max_body);
+  // For the request being routed on this thread, before its body is read,
+  // given the framing its head declares (body_framing.hpp): malformed when
+  // that is neither a plain Content-Length nor plain chunked, too_large when
+  // it declares more than `max_body`; the body may then be at most
+  // `max_body` bytes as received. Takes nothing of the bodies' budget.
+  static Admission check_body(const BodyFraming& framing, size_t max_body);
+  // Once check_body() admitted the request: the body's share of the budget
+  // until it has been answered (its Content-Length; twice `max_body` when
+  // chunked, as the string it is read into may grow to): busy when the
+  // budget has no room now.
+  static Admission admit_body(const httplib::Request& req, const BodyFraming& framing, size_t max_body);
   // `bytes` more of the budget for the request being answered on this
   // thread (the values parsed from its body): too_large when the whole
   // budget could never hold them, busy when it has no room now.
