@@ -27,7 +27,7 @@ if (typeof window !== "undefined") {
 export const sinceLastInput = () => performance.now() - lastInputAt;
 
 /** A box of `className` at `width`, out of sight and out of the accessibility tree, and a root to draw into it. */
-function outOfSightBox(width: number, className: string): { box: HTMLElement; root: Root } {
+function outOfSightBox(width: number, className: string, onFailed: () => void = () => {}): { box: HTMLElement; root: Root } {
   const box = document.createElement("div");
   box.className = className;
   box.setAttribute("aria-hidden", "true");
@@ -35,7 +35,7 @@ function outOfSightBox(width: number, className: string): { box: HTMLElement; ro
   // No height: the content is laid out inside, but the screen's layout and scrolling stay as they are.
   box.style.cssText = `position:absolute;top:0;left:0;width:${width}px;height:0;overflow:hidden;visibility:hidden;pointer-events:none`;
   // What fails to draw says so when it is drawn for real, inside the tab's error boundary.
-  return { box, root: createRoot(box, { onUncaughtError: () => {}, onRecoverableError: () => {} }) };
+  return { box, root: createRoot(box, { onUncaughtError: onFailed, onRecoverableError: () => {} }) };
 }
 
 /**
@@ -89,9 +89,13 @@ export function drawOutOfSightInSlices(host: HTMLElement, width: number, classNa
   };
   return {
     step() {
-      if (over) return true;
+      if (over) {
+        takeDown();
+        return true;
+      }
       if (!drawing) {
-        drawing = outOfSightBox(width, className);
+        // Content that fails to draw never tells it is drawn: the drawing is over then.
+        drawing = outOfSightBox(width, className, () => void (over = true));
         const { root } = drawing;
         const onDrawn = () => void (drawn = true);
         startTransition(() => root.render(<Drawn onDrawn={onDrawn}>{content}</Drawn>));

@@ -176,6 +176,17 @@ test.each([
 describe("pages drawn ahead", () => {
   const day = (n: number): AheadDay => ({ date: { ...JUNE_1, day: n }, record: record(1, 1) });
 
+  it.each([
+    ["a pane with no width", () => container, 0],
+    ["a host out of the page", () => document.createElement("div"), 400],
+  ] as const)("with %s work out the day's figures and draw no page", (_name, host, width) => {
+    const target = host();
+    const { parts } = prepareDayPage(target, width, day(9), null);
+    for (const part of parts) expect(part()).toBe(true);
+    expect(parts).toHaveLength(3);
+    expect(target.children).toHaveLength(0);
+  });
+
   it("work out the day's figures, then draw its page away from the page and lay it out inside the host, out of sight, within one part", async () => {
     const { parts } = prepareDayPage(container, 400, day(9), null);
     const page = parts.at(-1)!;

@@ -59,20 +59,19 @@ const preparedWith = new WeakMap<AlmanacDay, LunarMonthTable | null>();
 /** One day's figures, then its page drawn inside `host` (where the day page stands) at the day page's width. */
 export function prepareDayPage(host: HTMLElement, width: number, day: AheadDay, lunar: LunarMonthTable | null): DayPreparation {
   const key = toDayKey(day.date);
+  const figures = [
+    once(() => moonOfDayKept(key, deviceTimeZone())),
+    once(() => citySunTimesKept(sunCityFor(getSettings()), key)),
+    once(() => {
+      const index = occurrenceIndexFor(eventStore.get(), reminderStore.get(), lunar);
+      index.eventsIn(key, key);
+      index.remindersIn(key, key);
+    }),
+  ];
+  // A pane with no width or out of the page has nowhere to lay a page out: its figures only.
+  if (!width || !host.isConnected) return { parts: figures, stop: () => {} };
   const page = drawOutOfSightInSlices(host, width, "cal-detail", <DayDetail record={day.record} date={day.date} lunar={lunar} />);
-  return {
-    parts: [
-      once(() => moonOfDayKept(key, deviceTimeZone())),
-      once(() => citySunTimesKept(sunCityFor(getSettings()), key)),
-      once(() => {
-        const index = occurrenceIndexFor(eventStore.get(), reminderStore.get(), lunar);
-        index.eventsIn(key, key);
-        index.remindersIn(key, key);
-      }),
-      page.step,
-    ],
-    stop: page.stop,
-  };
+  return { parts: [...figures, page.step], stop: page.stop };
 }
 
 export interface DayPagesAheadOptions {
