@@ -60,6 +60,8 @@ export interface SyncEngine {
   dismissAccountChange(): void;
   collectLocalSyncItems(): LocalSyncItem[];
   localFieldsByKey(items: readonly LocalSyncItem[]): Map<string, FlatFields>;
+  /** The e-mail of the account this device has synced with: its shadow's owner, or, with the shadow lost, its baseline's. */
+  syncedAccount(): Promise<string | null>;
 }
 
 /** Consent given while no profile was at hand: it holds for the account the next run finds. */
@@ -78,6 +80,11 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
     if (on) void runSync();
   }
 
+  // A shadow lost with the database still leaves the account synced before.
+  async function syncedAccount(): Promise<string | null> {
+    return (await deps.shadow.owner()) ?? deps.baseline.read()?.accountEmail ?? null;
+  }
+
   /** The e-mail of the account this run may sync with, or null when it must not run. */
   async function consentedAccount(): Promise<string | null> {
     let profile = deps.account.current();
@@ -87,8 +94,7 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
     }
     const email = profile && typeof profile.email === "string" ? profile.email : null;
     if (email === null) return null;
-    // A shadow lost with the database still leaves the account synced before.
-    const owner = (await deps.shadow.owner()) ?? deps.baseline.read()?.accountEmail ?? null;
+    const owner = await syncedAccount();
     if (agreedAccount === ANY_ACCOUNT) agreedAccount = email;
     if (owner !== null && owner !== email && agreedAccount !== email) {
       // Another account than the one synced so far: nothing goes to it unasked.
@@ -160,7 +166,14 @@ export function createSyncEngine(deps: SyncDependencies): SyncEngine {
 
   const dismissAccountChange = () => updateSyncState({ accountChanged: false });
 
-  return { runSync, setSyncEnabled, dismissAccountChange, collectLocalSyncItems: () => collectLocalSyncItems(deps), localFieldsByKey };
+  return {
+    runSync,
+    setSyncEnabled,
+    dismissAccountChange,
+    collectLocalSyncItems: () => collectLocalSyncItems(deps),
+    localFieldsByKey,
+    syncedAccount,
+  };
 }
 
 /** The failure a finished run reports: held records stay reported until they are taken in or sent. */

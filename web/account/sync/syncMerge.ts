@@ -6,7 +6,9 @@
  */
 import {
   DELETED_FIELD,
+  flatFieldsOf,
   isTombstoned,
+  kindOfKey,
   serviceIdOf,
   syncItemKey,
   syncRecordKey,
@@ -16,14 +18,11 @@ import {
   type StampedFields,
   type SyncChange,
   type SyncItem,
-  type SyncKind,
   type SyncShadow,
 } from "./syncRecords";
 
 const stampOf = (fields: StampedFields, name: string): number =>
   Object.hasOwn(fields, name) ? (fields[name] as FieldEntry).t : 0;
-
-const kindOfKey = (key: string): SyncKind => key.slice(0, key.indexOf(":")) as SyncKind;
 
 /** Events before reminders, ids in code-unit order. */
 function sortItems(items: SyncItem[]): SyncItem[] {
@@ -131,10 +130,7 @@ export function applySyncServerItems(
       if (localFields.has(key)) changes.push({ type: "delete", kind: item.kind, id });
       continue;
     }
-    const flat: FlatFields = {};
-    for (const [name, entry] of Object.entries(item.fields)) {
-      if (name !== DELETED_FIELD) flat[name] = entry.v;
-    }
+    const flat = flatFieldsOf(item.fields);
     if (!sameFieldValues(localFields.get(key), flat)) changes.push({ type: "upsert", kind: item.kind, id, fields: flat });
   }
   return changes;

@@ -86,6 +86,16 @@ export const syncRecordKey = (kind: SyncKind, id: string): string => `${kind}:${
 export const syncItemKey = (item: { readonly kind: SyncKind; readonly id: string }): string =>
   syncRecordKey(item.kind, item.id.toUpperCase());
 
+/** The kind a record key names. */
+export const kindOfKey = (key: string): SyncKind => key.slice(0, key.indexOf(":")) as SyncKind;
+
+/** A record's values without their stamps and without the deletion mark. */
+export function flatFieldsOf(fields: StampedFields): FlatFields {
+  const flat: FlatFields = {};
+  for (const [name, entry] of Object.entries(fields)) if (name !== DELETED_FIELD) flat[name] = entry.v;
+  return flat;
+}
+
 /** The id to send for a key: the service's own spelling when it has one. */
 export function serviceIdOf(shadow: SyncShadow, key: string): string {
   const spelled = shadow.serviceIds && Object.hasOwn(shadow.serviceIds, key) ? shadow.serviceIds[key] : undefined;

@@ -29,8 +29,9 @@
  */
 import type { SyncBaseline } from "./syncBaseline";
 import {
-  DELETED_FIELD,
+  flatFieldsOf,
   isTombstoned,
+  kindOfKey,
   syncItemKey,
   type FlatFields,
   type LocalSyncItem,
@@ -40,12 +41,9 @@ import {
 } from "./syncRecords";
 import { eventFromSyncFields, reminderFromSyncFields } from "./syncValidation";
 
-const kindOfKey = (key: string): SyncKind => key.slice(0, key.indexOf(":")) as SyncKind;
-
 /** Whether this device could store the service's record (it passes the checks of incoming records). */
 function canHold(kind: SyncKind, key: string, fields: StampedFields): boolean {
-  const flat: FlatFields = {};
-  for (const [name, entry] of Object.entries(fields)) if (name !== DELETED_FIELD) flat[name] = entry.v;
+  const flat = flatFieldsOf(fields);
   const id = key.slice(key.indexOf(":") + 1);
   return (kind === "event" ? eventFromSyncFields(id, flat) : reminderFromSyncFields(id, flat)) !== null;
 }

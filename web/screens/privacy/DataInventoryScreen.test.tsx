@@ -1,6 +1,7 @@
 import { act } from "react";
 import { createRoot, type Root } from "react-dom/client";
 import { goldenEvent } from "../../account/archive/archive.fixture";
+import { SYNC_BASELINE_KEY } from "../../account/sync/syncBaseline";
 import { SYNC_SHADOW_KEY } from "../../account/sync/syncStorage";
 import { unreadableKey } from "../../schedule/recordStore";
 import { EVENTS_KEY, eventStore } from "../../schedule/stores";
@@ -43,6 +44,14 @@ describe("the stored-data inventory", () => {
     localStorage.setItem(SYNC_SHADOW_KEY, JSON.stringify({ cursor: 3, records: {}, accountEmail: "a@example.com" }));
     await render("en");
     expect(host.querySelector(".row[data-kind=cloudBackup] .footnote")!.textContent).toMatch(/even after sync off or sign out/);
+  });
+
+  it("still lists the cloud copy, and no sync copy, once the device's sync database is lost", async () => {
+    localStorage.setItem(SYNC_BASELINE_KEY, JSON.stringify({ accountEmail: "a@example.com", endedAt: 1, cursor: 3 }));
+    await render("en");
+    await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    expect(host.querySelector(".row[data-kind=cloudBackup]")).not.toBeNull();
+    expect(host.querySelector(".row[data-kind=syncCopy]")).toBeNull();
   });
 
   it("offers to discard the copy of an unreadable list only after a confirm", async () => {

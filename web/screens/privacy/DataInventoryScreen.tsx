@@ -1,6 +1,7 @@
 /** What is stored where, with counts that follow the stores. */
 import { useEffect, useState } from "react";
 import { itemCountText } from "../../account/archive/archiveFormat";
+import { syncEngine } from "../../account/sync/syncRuntime";
 import { syncShadowStore } from "../../account/sync/syncShadowDatabase";
 import { useSyncState } from "../../account/sync/syncState";
 import { isDesktopHost } from "../../desktop/isDesktopHost";
@@ -9,7 +10,7 @@ import type { CatalogKey } from "../../words/catalog";
 import type { UiLanguage } from "../../words/languages";
 import { translate } from "../../words/translate";
 import { BackLink } from "./BackLink";
-import { discardUnreadableCopies, storedKinds, type StoredKind } from "./storedData";
+import { discardUnreadableCopies, storedKinds, type StoredKind, type SyncHolding } from "./storedData";
 
 const NEVER_STORED = ["locationHistory", "contacts", "behaviourLog", "advertisingID"] as const;
 
@@ -22,20 +23,22 @@ const DETAIL: Record<Exclude<StoredKind, "signIn">, CatalogKey> = {
   unreadable: "PrivacyStrings.detail.unreadable",
 };
 
-/** The account of the stored sync shadow, read again after each sync run; null until read or when none is stored. */
-function useShadowOwner(): string | null {
+const NO_SYNC: SyncHolding = { shadowOwner: null, syncedAccount: null };
+
+/** The sync shadow's account and the account this device synced with, read again after each sync run. */
+function useSyncHolding(): SyncHolding {
   const { lastDone } = useSyncState();
-  const [owner, setOwner] = useState<string | null>(null);
+  const [holding, setHolding] = useState(NO_SYNC);
   useEffect(() => {
     let shown = true;
-    void syncShadowStore.owner().then((read) => {
-      if (shown) setOwner(read);
+    void Promise.all([syncShadowStore.owner(), syncEngine.syncedAccount()]).then(([shadowOwner, syncedAccount]) => {
+      if (shown) setHolding({ shadowOwner, syncedAccount });
     });
     return () => {
       shown = false;
     };
   }, [lastDone]);
-  return owner;
+  return holding;
 }
 
 export function DataInventoryScreen({ language, onBack }: { readonly language: UiLanguage; readonly onBack: () => void }) {
@@ -44,8 +47,7 @@ export function DataInventoryScreen({ language, onBack }: { readonly language: U
   const [confirming, setConfirming] = useState(false);
   const [, redraw] = useState(0);
   const t = (key: CatalogKey) => translate(language, key);
-  const shadowOwner = useShadowOwner();
-  const kinds = storedKinds(shadowOwner);
+  const kinds = storedKinds(useSyncHolding());
 
   const valueOf = (kind: StoredKind) =>
     kind === "signIn" ? t(isDesktopHost ? "PrivacyStrings.where.keyring" : "PrivacyStrings.where.browserStorage") : t(DETAIL[kind]);

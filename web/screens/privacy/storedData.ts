@@ -16,18 +16,22 @@ export type StoredKind = "signIn" | "syncCopy" | "cloudBackup" | "notificationLo
 
 const has = (key: string) => readStoredString(key) !== null;
 
-/**
- * The kinds present now, in the order the inventory lists them; `shadowOwner`
- * is the account of the stored sync shadow (null when none is stored), read
- * from the indexed database by the caller.
- */
-export function storedKinds(shadowOwner: string | null): StoredKind[] {
+/** What the caller read of sync from the indexed database and the engine. */
+export interface SyncHolding {
+  /** The account of the stored sync shadow; null when none is stored. */
+  readonly shadowOwner: string | null;
+  /** The account this device synced with: the shadow's, or with the shadow lost, its last run's. */
+  readonly syncedAccount: string | null;
+}
+
+/** The kinds present now, in the order the inventory lists them. */
+export function storedKinds({ shadowOwner, syncedAccount }: SyncHolding): StoredKind[] {
   const present: [StoredKind, boolean][] = [
     ["signIn", has(ACCOUNT_KEY)],
     ["syncCopy", shadowOwner !== null],
     // Turning sync off or signing out removes nothing from the service: the
     // copies stay listed while this device knows an account it synced with.
-    ["cloudBackup", shadowOwner !== null || (readStoredString(SYNC_ENABLED_KEY) === "1" && has(ACCOUNT_KEY))],
+    ["cloudBackup", syncedAccount !== null || (readStoredString(SYNC_ENABLED_KEY) === "1" && has(ACCOUNT_KEY))],
     ["notificationLog", has(FIRED_NOTIFICATIONS_KEY)],
     ["calendarData", has(HOLIDAYS_KEY)],
     ["deviceKey", has(DEVICE_KEY)],
