@@ -29,3 +29,6 @@ export function inIdleSlices(slice: (timeLeft: () => boolean) => boolean): () =>
     clearTimeout(timer);
   };
 }
+
+/** Runs a slice again and again between the page's other work until it answers true; answers a function that drops what is left. */
+export type RunInSlices = typeof inIdleSlices;

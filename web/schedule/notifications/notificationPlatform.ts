@@ -4,14 +4,10 @@
  * desktop's own implementation goes through the page's notification object
  * and the host's notification service; tests hand in a fake.
  */
+import type { RunInSlices } from "../../shared/idleSlices";
 import type { ShowNotification } from "./notificationCheck";
 
-/**
- * Runs `slice` again and again, each time between the page's other work, until
- * it answers true (done); a slice works while `timeLeft()` holds. Answers a
- * function that drops what is left.
- */
-export type RunInSlices = (slice: (timeLeft: () => boolean) => boolean) => () => void;
+export type { RunInSlices } from "../../shared/idleSlices";
 
 export interface NotificationPlatform {
   /** Whether the page runs inside the desktop host; outside it nothing is planned or shown. */

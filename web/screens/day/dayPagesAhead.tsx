@@ -21,7 +21,7 @@ import { eventStore, reminderStore } from "../../schedule/stores";
 import { getSettings } from "../../settings/settingsStore";
 import { calendarDateKey, toDayKey, type CalendarDate } from "../calendar/calendarDate";
 import { afterNextPaint } from "../../shared/afterNextPaint";
-import { inIdleSlices } from "../../shared/idleSlices";
+import { inIdleSlices, type RunInSlices } from "../../shared/idleSlices";
 import type { DayRecords } from "../calendar/useDayRecords";
 import { drawOutOfSightInSlices, sinceLastInput, STILL_AFTER_INPUT_MS } from "../drawAhead";
 import { citySunTimesKept, moonOfDayKept } from "../sky/skyOfDay";
@@ -79,7 +79,7 @@ export interface DayPagesAheadOptions {
   readonly lunar: LunarMonthTable | null;
   /** Starts one day's preparation (tests follow its parts). */
   readonly prepare: (day: AheadDay) => DayPreparation;
-  readonly slices?: typeof inIdleSlices;
+  readonly slices?: RunInSlices;
   /** Milliseconds since the user's last key, click or wheel. */
   readonly sinceInput?: () => number;
 }
