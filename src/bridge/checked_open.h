@@ -54,8 +54,8 @@ class OpenFile {
   int fd_;
 };
 
-// The recorded folder, opened for reading (a handle to create, rename and
-// flush in). The failure is an errno value.
+// The recorded folder, as an O_PATH handle (to create and rename in; to
+// flush it, open "." from it). The failure is an errno value.
 std::variant<OpenFile, int> open_checked_folder(const CheckedPath& checked);
 
 // The recorded file, opened with open(2) `flags` (O_NOFOLLOW and O_CLOEXEC

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "src/bridge/checked_open.h"
 #include "src/platform/gobject_ptr.h"
 #include "src/platform/single_instance.h"
 
@@ -110,24 +111,6 @@ class Reception {
   guint deadline_;
 };
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 class UnixInstanceLock final : public InstanceLock {
  public:
   UnixInstanceLock(std::string runtime_dir, std::string_view identifier)
@@ -140,9 +123,9 @@ class UnixInstanceLock final : public InstanceLock {
   }
 
   bool acquire() override {
-    lock_ = FileDescriptor(open(lock_path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (lock_.get() < 0) return true;  // no lock to be had: run on as the first
-    return flock(lock_.get(), LOCK_EX | LOCK_NB) == 0;
+    lock_ = bridge::OpenFile(open(lock_path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (lock_.fd() < 0) return true;  // no lock to be had: run on as the first
+    return flock(lock_.fd(), LOCK_EX | LOCK_NB) == 0;
   }
 
   void listen(std::function<void(std::string_view)> on_message) override {
@@ -186,7 +169,7 @@ class UnixInstanceLock final : public InstanceLock {
   std::string lock_path_;
   std::string socket_dir_;
   std::string socket_path_;
-  FileDescriptor lock_;
+  bridge::OpenFile lock_{-1};
   GObjectPtr<GSocketService> service_;
   std::shared_ptr<MessageHandler> on_message_;
 };
