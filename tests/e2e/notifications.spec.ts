@@ -108,8 +108,9 @@ test.describe("solar-term notices", () => {
 
   test("fire at the trigger time of the term's day", async ({ page, host }) => {
     await page.goto("/");
-    // The terms come from the service's data pack: let it load before the clock jumps on.
-    await page.waitForLoadState("networkidle");
+    // The terms come from the service's data pack: the year's term on the calendar says it has
+    // loaded. Not network idle: the prefetch of every other year keeps the network busy for long.
+    await expect(page.getByText("Spring Equinox").first()).toBeVisible();
     await runMinutes(page, 2);
     expect((await notified(host!)).map(([title]) => title)).toEqual(["Solar term · Spring Equinox"]);
   });
