@@ -12,15 +12,12 @@
 #include <vector>
 
 namespace tidewell::service::account {
-namespace {
 
-std::string octal(mode_t mode) {
+std::string mode_text(mode_t mode) {
   char text[8];
   std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
   return text;
 }
-
-}  // namespace
 
 void create_private_database(const std::string& db_path) {
   // O_EXCL: an existing file (or a link) is left as it is.
@@ -42,7 +39,7 @@ void make_database_private(const std::string& db_path) {
     if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 077) == 0) continue;
     if (::chmod(file.c_str(), info.st_mode & 0700) != 0) {
       throw std::runtime_error("the database file " + file + " is open to other users (mode " +
-                               octal(info.st_mode) + ") and cannot be made private (" + std::strerror(errno) +
+                               mode_text(info.st_mode) + ") and cannot be made private (" + std::strerror(errno) +
                                "); make it readable by the service's user only: chmod 600 " + file);
     }
     if (opened.empty()) was = info.st_mode;
@@ -51,7 +48,7 @@ void make_database_private(const std::string& db_path) {
   if (opened.empty()) return;
   std::string files;
   for (const std::string& file : opened) files += (files.empty() ? "" : ", ") + file;
-  std::cerr << "tidewell-service: the database was open to other users (mode " << octal(was)
+  std::cerr << "tidewell-service: the database was open to other users (mode " << mode_text(was)
             << "); made readable by the service's user only: " << files << std::endl;
 }
 

@@ -3,9 +3,14 @@
 // whatever the umask the service was started with.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace tidewell::service::account {
+
+// A file's permission bits as chmod writes them ("0644"), for messages.
+std::string mode_text(mode_t mode);
 
 // Before SQLite opens it: creates the database file, empty, with mode 0600
 // when it is missing; SQLite gives the -wal and -shm it makes the

@@ -1,5 +1,7 @@
 #include "service/server/account/record_cipher.hpp"
 
+#include "service/server/account/private_database.hpp"
+
 #include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
@@ -57,9 +59,7 @@ void refuse_unless_private(const std::filesystem::path& file, int fd) {
                    file.string() + " && chmod 600 " + file.string());
   }
   if ((info.st_mode & 077) != 0) {
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
-    fail(file, std::string("is open to other users (mode ") + mode +
+    fail(file, "is open to other users (mode " + mode_text(info.st_mode) +
                    "); make it readable by the service's user only: chmod 600 " + file.string());
   }
 }

@@ -44,6 +44,18 @@ void ConnectionThreads::join_ended() {
   ended_.clear();
 }
 
+bool ConnectionThreads::place(std::function<void()>& job, std::string& cause) {
+  if (idle_ > jobs_.size()) {
+    jobs_.push_back(std::move(job));
+    job_ready_.notify_one();
+    return true;
+  }
+  if (threads_ >= max_threads_ || !start_thread(cause)) return false;
+  jobs_.push_back(std::move(job));
+  refusals_.succeeded();
+  return true;
+}
+
 void ConnectionThreads::enqueue(std::function<void()> job) {
   std::unique_lock lock(mutex_);
   if (shutting_down_) {
@@ -51,32 +63,24 @@ void ConnectionThreads::enqueue(std::function<void()> job) {
     lock.unlock();
     return refuse(std::move(job), nullptr);
   }
-  if (idle_ > jobs_.size() || threads_ >= max_threads_) {
+  if (threads_ >= max_threads_ && idle_ <= jobs_.size()) {
+    // At the cap: it waits for the next thread that comes free.
     jobs_.push_back(std::move(job));
     job_ready_.notify_one();
     return;
   }
   std::string cause;
-  if (!start_thread(cause)) {
+  if (!place(job, cause)) {
     lock.unlock();
     return refuse(std::move(job), cause.c_str());
   }
-  jobs_.push_back(std::move(job));
-  refusals_.succeeded();
 }
 
 bool ConnectionThreads::lend(std::function<void()> work) {
   std::lock_guard lock(mutex_);
   if (shutting_down_) return false;
-  if (idle_ > jobs_.size()) {
-    jobs_.push_back(std::move(work));
-    job_ready_.notify_one();
-    return true;
-  }
   std::string cause;
-  if (threads_ >= max_threads_ || !start_thread(cause)) return false;
-  jobs_.push_back(std::move(work));
-  return true;
+  return place(work, cause);
 }
 
 void ConnectionThreads::refuse(std::function<void()> job, const char* cause) {

@@ -61,6 +61,10 @@ class ConnectionThreads final : public httplib::TaskQueue {
   // Under the lock: a new thread, counted and taking the next job; false
   // (with the cause) when the system gives none.
   bool start_thread(std::string& cause);
+  // Under the lock: hands `job` to an idle thread or to a new one within
+  // the cap; false (`job` kept, `cause` set when the system gave no thread)
+  // when neither is to be had.
+  bool place(std::function<void()>& job, std::string& cause);
   // Under the lock: joins the threads that have ended.
   void join_ended();
   // `cause`: why no thread could start; none after shutdown().

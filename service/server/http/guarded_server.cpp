@@ -291,10 +291,15 @@ constexpr std::string_view kBusyAnswer =
     "\r\n"
     "{\"detail\":\"busy\"}";
 
-// Turns a connection away on the accepting thread: never waits.
-void refuse_connection(int socket) {
+// The busy answer, sent without waiting, and the end of the sending side.
+void answer_busy(int socket) {
   ::send(socket, kBusyAnswer.data(), kBusyAnswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   ::shutdown(socket, SHUT_WR);
+}
+
+// Turns a connection away on the accepting thread: never waits.
+void refuse_connection(int socket) {
+  answer_busy(socket);
   ::close(socket);
 }
 
@@ -302,8 +307,7 @@ void refuse_connection(int socket) {
 // stops: the request is read and dropped as far as it has arrived (a close
 // with input unread would reset the connection, and the answer with it).
 void turn_away_at_stop(int socket) {
-  ::send(socket, kBusyAnswer.data(), kBusyAnswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-  ::shutdown(socket, SHUT_WR);
+  answer_busy(socket);
   std::array<char, 16384> sink{};
   for (int reads = 0; reads < 4 && ::recv(socket, sink.data(), sink.size(), MSG_DONTWAIT) > 0; ++reads) {
   }
