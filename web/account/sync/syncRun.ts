@@ -212,23 +212,39 @@ export async function pushSlices(run: SyncRun, items: readonly SyncItem[]): Prom
   }
 }
 
+/** One page of a pull from `since`, read. */
+interface PulledPage {
+  readonly items: SyncItem[];
+  readonly cursor: number;
+  readonly more: boolean;
+  readonly resync: boolean;
+}
+
+async function pullPage(run: SyncRun, since: number): Promise<PulledPage> {
+  const answer = await run.deps.request(`/sync?since=${since}`, { method: "GET" });
+  if (!isJsonObject(answer) || !Number.isSafeInteger(answer.cursor)) throw new Error("the pull answer is not readable");
+  return { items: readItems(answer), cursor: answer.cursor as number, more: answer.more === true, resync: answer.resync === true };
+}
+
+/** Whether a pull is done once a page from `since` moved the cursor to `cursor`. A service that repeats a page never keeps the device looping. */
+function lastPage(page: PulledPage, since: number, cursor: number): boolean {
+  return !page.more || page.items.length === 0 || cursor <= since;
+}
+
 /** Pulls from the shadow's cursor; ends early, taking nothing in, when the service lost records. */
 export async function pullPages(run: SyncRun): Promise<void> {
-  const { deps, shadow } = run;
+  const { shadow } = run;
   for (;;) {
     const before = run.localByKey;
     const since = shadow.cursor;
-    const answer = await deps.request(`/sync?since=${since}`, { method: "GET" });
-    if (!isJsonObject(answer) || !Number.isSafeInteger(answer.cursor)) throw new Error("the pull answer is not readable");
-    const pulled = readItems(answer);
-    const lost = answer.resync === true || (answer.cursor as number) < since || pulled.some((item) => lostByService(shadow, item));
+    const page = await pullPage(run, since);
+    const lost = page.resync || page.cursor < since || page.items.some((item) => lostByService(shadow, item));
     if (!shadow.resync && since > 0 && lost) return serviceLostRecords(run);
-    await applyAnswer(run, pulled, before);
-    shadow.cursor = Math.max(since, shadow.cursor, answer.cursor as number);
+    await applyAnswer(run, page.items, before);
+    shadow.cursor = Math.max(since, shadow.cursor, page.cursor);
     await saveShadow(run);
     collect(run);
-    // A service that repeats a page never keeps the device looping.
-    if (answer.more !== true || pulled.length === 0 || shadow.cursor <= since) break;
+    if (lastPage(page, since, shadow.cursor)) break;
   }
 }
 
@@ -239,13 +255,11 @@ async function pullEverything(run: SyncRun): Promise<{ shadow: SyncShadow; items
   const nothingHere = new Map<string, FlatFields>();
   for (;;) {
     const since = shadow.cursor;
-    const answer = await run.deps.request(`/sync?since=${since}`, { method: "GET" });
-    if (!isJsonObject(answer) || !Number.isSafeInteger(answer.cursor)) throw new Error("the pull answer is not readable");
-    const page = readItems(answer);
-    items.push(...page);
-    applySyncServerItems(page, shadow, nothingHere);
-    shadow.cursor = Math.max(since, shadow.cursor, answer.cursor as number);
-    if (answer.more !== true || page.length === 0 || shadow.cursor <= since) return { shadow, items };
+    const page = await pullPage(run, since);
+    items.push(...page.items);
+    applySyncServerItems(page.items, shadow, nothingHere);
+    shadow.cursor = Math.max(since, shadow.cursor, page.cursor);
+    if (lastPage(page, since, shadow.cursor)) return { shadow, items };
   }
 }
 
