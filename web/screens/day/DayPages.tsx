@@ -44,7 +44,7 @@ export function DayPages({ selected, resting, records, lunar }: DayPagesProps) {
     swaps.current = placed.shown;
     let live = true;
     void afterNextPaint().then(() => {
-      if (live) startTransition(() => setSlots((current) => dropStandby(current, null)));
+      if (live) startTransition(() => setSlots(dropStandby));
     });
     return () => {
       live = false;

@@ -43,8 +43,7 @@ export function placeDays(slots: DaySlots, selected: CalendarDate, resting: Cale
   return next;
 }
 
-/** The slots with the standby emptied unless it holds `keep`. */
-export function dropStandby(slots: DaySlots, keep: CalendarDate | null): DaySlots {
-  const standby = other(slots.shown);
-  return same(slots.days[standby], keep) ? slots : withDay(slots, standby, null);
+/** The slots with the standby emptied. */
+export function dropStandby(slots: DaySlots): DaySlots {
+  return withDay(slots, other(slots.shown), null);
 }
