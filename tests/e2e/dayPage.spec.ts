@@ -206,3 +206,24 @@ test("a day of hundreds of events lists them all as the keyboard scrolls its pag
   expect([...titles].sort()).toEqual(events.map((event) => event.title).sort());
   await expect(items.filter({ hasText: titles.at(-1) ?? "" })).toBeInViewport();
 });
+
+test("the day the pointer rests on has its page drawn out of sight; clicking it shows that page, the focus on its cell", async ({ page }) => {
+  await page.goto("/");
+  await expect(page.locator(".detail .day-number")).toHaveText("1");
+  await dayCell(page, 5).hover();
+  const standby = page.locator(".day-standby");
+  await expect(standby.locator(".day-number")).toHaveText("5");
+  await expect(standby).toHaveAttribute("aria-hidden", "true");
+  await expect(standby.locator(".detail")).toBeHidden();
+  // Screen readers meet one day page, the selected day's.
+  await expect(page.getByRole("article")).toHaveCount(1);
+  await expect(page.getByRole("article").locator(".day-number")).toHaveText("1");
+
+  await dayCell(page, 5).click();
+  await expect(dayCell(page, 5)).toBeFocused();
+  await expect(dayCell(page, 5)).toHaveAttribute("aria-selected", "true");
+  await expect(page.getByRole("article").locator(".day-number")).toHaveText("5");
+  await expect(page.getByRole("article")).toBeVisible();
+  // The page left behind goes: one page in the pane again.
+  await expect(page.locator(".detail")).toHaveCount(1);
+});

@@ -2,7 +2,7 @@
  * The calendar tab: the almanac pack of the UI language and region, a month
  * grid, week list or year overview, one selected day and its day page.
  */
-import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { formatDayKey, type DayKey } from "../calendar-core/dayKey";
 import { useLunarLookup } from "../calendar-core/useLunarLookup";
 import { holidayRegionFor } from "../holidays/holidayRegionNames";
@@ -43,14 +43,11 @@ import { useDataPack } from "./calendar/useDataPack";
 import { useDayRecords } from "./calendar/useDayRecords";
 import { WeekView } from "./calendar/WeekView";
 import { YearView } from "./calendar/YearView";
-import { DayDetail } from "./day/DayDetail";
+import { DayPages, useRestingDay } from "./day/DayPages";
 import { useDayPagesAhead } from "./day/dayPagesAhead";
 import type { FocusRequest } from "./focusRequest";
 import { SearchSheet } from "./search/SearchSheet";
 import { setViewedDay } from "./viewedDay";
-
-/** The day page, drawn again only when its day or record changes (not for a month turned in the grid). */
-const ShownDay = memo(DayDetail);
 
 /** Where the style sheet lays the day page beside the grid rather than below it. */
 const WIDE_LAYOUT = "(min-width: 900px)";
@@ -112,6 +109,8 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
   );
 
   const onSelect = useCallback((date: CalendarDate) => setPlace((p) => select(p, date)), []);
+  // The day under a resting pointer has its page drawn out of sight, so clicking it swaps pages.
+  const [resting, onPointerDay] = useRestingDay();
   const onMoveMonth = useCallback((count: number) => setPlace((p) => moveMonth(p, count)), []);
   const onMoveYear = useCallback((count: number) => setPlace((p) => moveYear(p, count)), []);
   const onMoveWeek = useCallback(
@@ -163,6 +162,7 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
             markOf={markOf}
             canMoveMonth={(count) => canMoveMonth(place, count)}
             onSelect={onSelect}
+            onPointerDay={onPointerDay}
             onMoveMonth={onMoveMonth}
             onOpenDay={onOpenDay}
           />
@@ -179,6 +179,7 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
             markOf={markOf}
             canMoveWeek={(count) => canMoveWeek(place, count, firstWeekday)}
             onSelect={onSelect}
+            onPointerDay={onPointerDay}
             onMoveWeek={onMoveWeek}
           />
         )}
@@ -203,8 +204,7 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
         ) : !record ? (
           <p className="meta">…</p>
         ) : (
-          // Drawn again in place for another day: only what differs changes.
-          <ShownDay record={record} date={selected} lunar={lunar} />
+          <DayPages selected={selected} resting={resting} records={records} lunar={lunar} />
         )}
       </div>
       {searchOpen && (

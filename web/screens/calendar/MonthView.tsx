@@ -33,10 +33,14 @@ export interface MonthViewProps {
   readonly markOf: (day: DayKey) => HolidayMark | undefined;
   readonly canMoveMonth: (count: -1 | 1) => boolean;
   readonly onSelect: (date: CalendarDate) => void;
+  /** The pointer moved on a day's cell (the day) or left it (null). */
+  readonly onPointerDay?: (day: CalendarDate | null) => void;
   readonly onMoveMonth: (count: number) => void;
   /** Enter on a day: its page is wanted (the screen brings it into view where it stands below the grid). */
   readonly onOpenDay: () => void;
 }
+
+const noPointerDay = () => {};
 
 const chunks = <T,>(list: readonly T[], size: number): T[][] =>
   Array.from({ length: Math.ceil(list.length / size) }, (_, i) => list.slice(i * size, i * size + size));
@@ -60,7 +64,7 @@ interface GridDay {
  */
 export function MonthView(props: MonthViewProps) {
   const { language, prefs, shown, days, firstWeekday, today, selected, records, itemDays, markOf } = props;
-  const { canMoveMonth, onMoveMonth, onSelect, onOpenDay } = props;
+  const { canMoveMonth, onMoveMonth, onSelect, onOpenDay, onPointerDay = noPointerDay } = props;
   const gridRef = useRef<HTMLDivElement>(null);
   const followSelection = useRef(false);
 
@@ -148,6 +152,7 @@ export function MonthView(props: MonthViewProps) {
                 mark={day.inRange ? markOf(day.dayKey) : undefined}
                 hasItems={itemDays.has(day.dayKey)}
                 onSelect={onSelect}
+                onPointerDay={onPointerDay}
                 onKeyDown={onCellKeyDown}
               />
             ))}
@@ -171,11 +176,12 @@ interface MonthCellProps {
   readonly mark: HolidayMark | undefined;
   readonly hasItems: boolean;
   readonly onSelect: (date: CalendarDate) => void;
+  readonly onPointerDay: (day: CalendarDate | null) => void;
   readonly onKeyDown: (date: CalendarDate, event: KeyboardEvent<HTMLButtonElement>) => void;
 }
 
 const MonthCell = memo(function MonthCell(props: MonthCellProps) {
-  const { day, language, prefs, record, mark, isSelected, onSelect, onKeyDown } = props;
+  const { day, language, prefs, record, mark, isSelected, onSelect, onPointerDay, onKeyDown } = props;
   const label = record ? gridCellText(record, prefs) : null;
   const classes = [
     "cell",
@@ -197,6 +203,8 @@ const MonthCell = memo(function MonthCell(props: MonthCellProps) {
       tabIndex={props.tabStop ? 0 : -1}
       disabled={!day.inRange}
       onClick={() => onSelect(day.date)}
+      onPointerMove={() => onPointerDay(day.date)}
+      onPointerLeave={() => onPointerDay(null)}
       onKeyDown={(event) => onKeyDown(day.date, event)}
     >
       <strong>{day.date.day}</strong>

@@ -26,12 +26,15 @@ export interface WeekViewProps {
   readonly markOf: (day: DayKey) => HolidayMark | undefined;
   readonly canMoveWeek: (count: -1 | 1) => boolean;
   readonly onSelect: (date: CalendarDate) => void;
+  /** The pointer moved on a day's row (the day) or left it (null). */
+  readonly onPointerDay?: (day: CalendarDate | null) => void;
   readonly onMoveWeek: (count: -1 | 1) => void;
 }
 
 /** The selected day's week, a row per day, under arrows that step a week and the week's heading. */
 export function WeekView(props: WeekViewProps) {
   const { language, prefs, days, today, selected, records, itemDays, markOf, onSelect } = props;
+  const onPointerDay = props.onPointerDay ?? (() => {});
   return (
     <>
     <CalendarHead
@@ -62,6 +65,8 @@ export function WeekView(props: WeekViewProps) {
               className={classes.filter(Boolean).join(" ")}
               disabled={!inRange}
               onClick={() => onSelect(date)}
+              onPointerMove={() => onPointerDay(date)}
+              onPointerLeave={() => onPointerDay(null)}
             >
               <span className="wk-date">
                 <strong>{date.day}</strong>

@@ -1,0 +1,85 @@
+/**
+ * The day pane's pages: the selected day's, and out of sight the page of the
+ * day the pointer rests on, drawn while the pointer rests, so that clicking
+ * that day only swaps which page is in sight. The standby is a live page (it
+ * follows records, settings and the date like the page in sight), hidden
+ * from sight, pointer, keyboard and screen readers, and laid out at the
+ * pane's width. Never more than these two pages.
+ */
+import { memo, startTransition, useEffect, useRef, useState } from "react";
+import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
+import { afterNextPaint } from "../../shared/afterNextPaint";
+import { calendarDateKey, type CalendarDate } from "../calendar/calendarDate";
+import type { DayRecords } from "../calendar/useDayRecords";
+import { DayDetail } from "./DayDetail";
+import { dropStandby, NO_SLOTS, placeDays, type DaySlots } from "./daySlots";
+
+/** A page, drawn again only when its day or record changes (not for a month turned in the grid). */
+const SlotPage = memo(DayDetail);
+
+export interface DayPagesProps {
+  readonly selected: CalendarDate;
+  /** The day the pointer rests on, as last reported (a transition); null when none. */
+  readonly resting: CalendarDate | null;
+  /** The records of the days in view; the selected day's is among them. */
+  readonly records: DayRecords;
+  readonly lunar: LunarMonthTable | null;
+}
+
+export function DayPages({ selected, resting, records, lunar }: DayPagesProps) {
+  const [slots, setSlots] = useState<DaySlots>(NO_SLOTS);
+  // A rest is taken up once, in the transition that reports it: a selection's
+  // own drawing never draws a standby page under the user's hand.
+  const [takenRest, setTakenRest] = useState(resting);
+  const freshRest = resting !== takenRest && resting !== null && records.has(calendarDateKey(resting)) ? resting : null;
+  const placed = placeDays(slots, selected, freshRest);
+  if (resting !== takenRest) setTakenRest(resting);
+  if (placed !== slots) setSlots(placed);
+
+  // After a swap, the page left out of sight goes once the new one is on
+  // screen: coming back to a day starts its page afresh, as it always has.
+  const swaps = useRef(placed.shown);
+  useEffect(() => {
+    if (swaps.current === placed.shown) return;
+    swaps.current = placed.shown;
+    let live = true;
+    void afterNextPaint().then(() => {
+      if (live) startTransition(() => setSlots(dropStandby));
+    });
+    return () => {
+      live = false;
+    };
+  }, [placed.shown]);
+
+  return placed.days.map((day, slot) => {
+    const record = day && records.get(calendarDateKey(day));
+    const shown = slot === placed.shown;
+    return (
+      // Slots keep their place in the page, so a swap moves no page; each is laid out at the pane's width.
+      <div key={slot} className={shown ? "day-slot" : "day-slot day-standby"} aria-hidden={shown ? undefined : true} inert={!shown}>
+        {day && record && <SlotPage record={record} date={day} lunar={lunar} />}
+      </div>
+    );
+  });
+}
+
+/** How long the pointer stays on a day before its page is drawn out of sight. */
+const REST_MS = 50;
+
+/**
+ * The day the pointer rests on, and the handler a day's cell calls as the
+ * pointer moves on it (the day) and leaves it (null). Passing over days draws
+ * nothing: a day counts once the pointer has stayed still on it a moment, and
+ * is reported as a transition, which yields to any input. Only a moving
+ * pointer counts, not a page changing under a still one (a month turned).
+ */
+export function useRestingDay(): [CalendarDate | null, (day: CalendarDate | null) => void] {
+  const [resting, setResting] = useState<CalendarDate | null>(null);
+  const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  const [onPointer] = useState(() => (day: CalendarDate | null) => {
+    clearTimeout(timer.current);
+    if (day) timer.current = setTimeout(() => startTransition(() => setResting(day)), REST_MS);
+  });
+  useEffect(() => () => clearTimeout(timer.current), []);
+  return [resting, onPointer];
+}
