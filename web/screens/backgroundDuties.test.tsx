@@ -10,7 +10,11 @@ import { defaultSettings, type AppSettings } from "../settings/appSettings";
 import type { UiLanguage } from "../words/languages";
 import { getSettings, updateSettings } from "../settings/settingsStore";
 import type { RegionKey } from "../words/valueLists";
+import { todayString } from "../calendar-core/dayKey";
+import { ORDERED_PER_STEP } from "../schedule/scheduleList";
+import { sampleEvent, sampleRule } from "../schedule/testSupport/sampleRecords";
 import { PLANNING_INTERVAL_MS, useBackgroundDuties, type BackgroundDutyOperations } from "./backgroundDuties";
+import { sharedScheduleOrderSteps } from "./schedule/sharedScheduleOrder";
 
 declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
@@ -198,5 +202,27 @@ describe("tray, icon and the close-to-tray notice", () => {
     await change(() => updateSettings({ appIcon: "inkwash" }));
     expect(fake.sent).toEqual([["tray", "en"], ["icon", "default"], ["tray", "ja"], ["icon", "inkwash"]]);
     expect(fake.listening()).toBe(1);
+  });
+});
+
+describe("the Events tab made ahead", () => {
+  it("orders the records in idle time once they are on screen, and draws the tab ahead only once its order is made", async () => {
+    const events = Array.from({ length: 3 * ORDERED_PER_STEP }, (_, i) =>
+      sampleEvent({ id: `E${i}`, recurrence: i % 2 ? "weekly" : "none", start: "2026-03-20", end: "2026-03-20" }),
+    );
+    eventStore.set(events);
+    reminderStore.set([sampleRule()]);
+    const fake = fakeOperations();
+    // Whether the tab's first open would find its order made, asked when the drawing starts.
+    const orderMadeAtDraw: boolean[] = [];
+    fake.operations.drawScheduleAhead = () => {
+      const steps = sharedScheduleOrderSteps(eventStore.get(), reminderStore.get(), todayString(), fake.table);
+      orderMadeAtDraw.push(steps.next().done === true);
+      return () => {};
+    };
+    await start(fake);
+    expect(orderMadeAtDraw).toEqual([]);
+    await act(async () => vi.advanceTimersByTimeAsync(1_000));
+    expect(orderMadeAtDraw).toEqual([true]);
   });
 });

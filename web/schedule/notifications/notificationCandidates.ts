@@ -19,6 +19,7 @@ import { NOTIFICATION_CATCH_UP_MS } from "./notificationCheck";
 import { planReminderNotifications, type DateText } from "./reminderNotifications";
 import { solarTermNotifications, type SolarTermInput } from "./solarTermNotices";
 import { localDateOf } from "./zonedWallTime";
+import { allSteps } from "../../shared/idleSlices";
 
 /** What planning reads, in the order the shell passes it; a missing source contributes nothing. */
 export interface NotificationInputs {
@@ -92,11 +93,7 @@ function keptFor<I extends object>(input: I, today: DayKey, plan: (input: I, tod
  * time so equal times keep the source order.
  */
 export function notificationCandidates(inputs: NotificationInputs, now: number, isShown: IsShown): NotificationCandidate[] {
-  const steps = notificationCandidateSteps(inputs, now, isShown);
-  for (;;) {
-    const step = steps.next();
-    if (step.done) return step.value;
-  }
+  return allSteps(notificationCandidateSteps(inputs, now, isShown));
 }
 
 /**

@@ -3,7 +3,8 @@ import type { DayKey } from "../../calendar-core/dayKey";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
-import { scheduleOrder, updatedScheduleOrder, type ScheduleOrder } from "../../schedule/scheduleList";
+import { scheduleOrderSteps, updatedScheduleOrder, type ScheduleOrder } from "../../schedule/scheduleList";
+import { allSteps } from "../../shared/idleSlices";
 
 interface Kept {
   readonly inputs: readonly unknown[];
@@ -25,13 +26,26 @@ export function sharedScheduleOrder(
   today: DayKey,
   lunarTable: LunarMonthTable | null,
 ): ScheduleOrder {
+  return allSteps(sharedScheduleOrderSteps(events, reminders, today, lunarTable));
+}
+
+/**
+ * `sharedScheduleOrder` as a run of steps, for making it ahead in idle time:
+ * ordering every record at once outlasts several frames.
+ */
+export function* sharedScheduleOrderSteps(
+  events: readonly ScheduleEvent[],
+  reminders: readonly ReminderRule[],
+  today: DayKey,
+  lunarTable: LunarMonthTable | null,
+): Generator<void, ScheduleOrder, void> {
   const slot = lunarTable ? "withTable" : "withoutTable";
   const inputs = [events, reminders, today, lunarTable];
   const found = kept.get(slot);
   if (found && inputs.every((input, i) => input === found.inputs[i])) return found.order;
   // Only the events changed (a save): the kept order is brought up to them.
   const onlyEvents = found && inputs.every((input, i) => i === 0 || input === found.inputs[i]);
-  const order = (onlyEvents && updatedScheduleOrder(found.order, events, today)) || scheduleOrder(events, reminders, today, lunarTable);
+  const order = (onlyEvents && updatedScheduleOrder(found.order, events, today)) || (yield* scheduleOrderSteps(events, reminders, today, lunarTable));
   kept.set(slot, { inputs, order });
   return order;
 }
