@@ -77,6 +77,9 @@ export function searchSheetContext(
       return list && list.length === 24 ? (list[index] ?? null) : null;
     },
     // The date field shows days in the web view's locale, so typed days read in its order.
-    dayMonthOrder: webViewDayMonthOrder(),
+    // Read by a search only: a sheet opened before it was made ahead opens without making a date format.
+    get dayMonthOrder() {
+      return webViewDayMonthOrder();
+    },
   };
 }
