@@ -15,6 +15,7 @@ import { ORDERED_PER_STEP } from "../schedule/scheduleList";
 import { sampleEvent, sampleRule } from "../schedule/testSupport/sampleRecords";
 import { PLANNING_INTERVAL_MS, useBackgroundDuties, type BackgroundDutyOperations } from "./backgroundDuties";
 import { sharedScheduleOrderSteps } from "./schedule/sharedScheduleOrder";
+import { searchReminderSteps } from "./search/sharedSearchRecords";
 
 declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
@@ -206,23 +207,24 @@ describe("tray, icon and the close-to-tray notice", () => {
 });
 
 describe("the Events tab made ahead", () => {
-  it("orders the records in idle time once they are on screen, and draws the tab ahead only once its order is made", async () => {
+  it("orders the records and dates the search sheet's reminders in idle time once they are on screen, and draws the tab ahead only then", async () => {
     const events = Array.from({ length: 3 * ORDERED_PER_STEP }, (_, i) =>
       sampleEvent({ id: `E${i}`, recurrence: i % 2 ? "weekly" : "none", start: "2026-03-20", end: "2026-03-20" }),
     );
     eventStore.set(events);
-    reminderStore.set([sampleRule()]);
+    reminderStore.set(Array.from({ length: 2 * ORDERED_PER_STEP }, (_, i) => sampleRule({ id: `R${i}` })));
     const fake = fakeOperations();
-    // Whether the tab's first open would find its order made, asked when the drawing starts.
-    const orderMadeAtDraw: boolean[] = [];
+    // Whether the tab's and the sheet's first opens would find their lists made, asked when the drawing starts.
+    const madeAtDraw: boolean[][] = [];
     fake.operations.drawScheduleAhead = () => {
-      const steps = sharedScheduleOrderSteps(eventStore.get(), reminderStore.get(), todayString(), fake.table);
-      orderMadeAtDraw.push(steps.next().done === true);
+      const made = (steps: Generator<void, unknown, void>) => steps.next().done === true;
+      const [events, reminders, today] = [eventStore.get(), reminderStore.get(), todayString()];
+      madeAtDraw.push([made(sharedScheduleOrderSteps(events, reminders, today, fake.table)), made(searchReminderSteps(reminders, today, fake.table))]);
       return () => {};
     };
     await start(fake);
-    expect(orderMadeAtDraw).toEqual([]);
+    expect(madeAtDraw).toEqual([]);
     await act(async () => vi.advanceTimersByTimeAsync(1_000));
-    expect(orderMadeAtDraw).toEqual([true]);
+    expect(madeAtDraw).toEqual([[true, true]]);
   });
 });

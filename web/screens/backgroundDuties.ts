@@ -41,7 +41,7 @@ import { todayString } from "../calendar-core/dayKey";
 import { sharedScheduleOrderSteps } from "./schedule/sharedScheduleOrder";
 import { drawScheduleScreenAhead } from "./scheduleScreenAhead";
 import { prepareSearchAhead } from "./search/prepareSearchAhead";
-import { searchEvents, searchReminders } from "./search/sharedSearchRecords";
+import { searchEvents, searchReminderSteps } from "./search/sharedSearchRecords";
 import { useSyncSlot, useSyncTriggers } from "./syncDuty";
 
 /** Planning runs again this often, so alarms further out come into reach. */
@@ -106,11 +106,7 @@ function useSolarTerms(
   return terms;
 }
 
-/**
- * The search sheet's lists and the Events tab's order, as steps (see duty 9).
- * The reminders' next dates come last: the order works them out too, and the
- * engine does it far faster once that code has run.
- */
+/** The search sheet's lists and the Events tab's order, as steps (see duty 9). */
 function* listSteps(
   events: readonly ScheduleEvent[],
   reminders: readonly ReminderRule[],
@@ -119,9 +115,9 @@ function* listSteps(
 ): Generator<void, void, void> {
   searchEvents(events);
   yield;
-  yield* sharedScheduleOrderSteps(events, reminders, today, lunarTable);
+  yield* searchReminderSteps(reminders, today, lunarTable);
   yield;
-  searchReminders(reminders, today, lunarTable);
+  yield* sharedScheduleOrderSteps(events, reminders, today, lunarTable);
 }
 
 export function useBackgroundDuties(operations: BackgroundDutyOperations = LIVE_OPERATIONS): void {

@@ -14,32 +14,60 @@ import { reminderOccurrences } from "../../schedule/reminderDates";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
 import type { UiLanguage } from "../../words/languages";
+import { allSteps } from "../../shared/idleSlices";
 import type { TermDates } from "./useSolarTermDates";
 
 /** The last answer of `make`, kept while its inputs stay the same (by identity). */
 function lastOf<A extends readonly unknown[], R>(make: (...inputs: A) => R): (...inputs: A) => R {
+  const { now } = lastOfSteps(function* (...inputs: A): Generator<void, R, void> {
+    return make(...inputs);
+  });
+  return now;
+}
+
+/**
+ * `lastOf` for an answer made in steps: `steps` makes it (or finds it kept)
+ * a step at a time, `now` at once; either keeps what it made.
+ */
+function lastOfSteps<A extends readonly unknown[], R>(make: (...inputs: A) => Generator<void, R, void>) {
   let kept: { inputs: A; result: R } | null = null;
-  return (...inputs) => {
+  function* steps(...inputs: A): Generator<void, R, void> {
     if (kept && inputs.every((input, i) => input === kept!.inputs[i])) return kept.result;
-    const result = make(...inputs);
+    const result = yield* make(...inputs);
     kept = { inputs, result };
     return result;
-  };
+  }
+  return { steps, now: (...inputs: A) => allSteps(steps(...inputs)) };
 }
 
 export const searchEvents = lastOf((events: readonly ScheduleEvent[]): readonly SearchEvent[] =>
   events.map(({ id, title, start }) => ({ id, start, ...searchTitle(title) })),
 );
 
-export const searchReminders = lastOf(
-  (reminders: readonly ReminderRule[], today: DayKey, lunar: LunarMonthTable | null): readonly SearchReminder[] =>
-    reminders.map((rule) => ({
+/** Reminders a step of `searchReminderSteps` dates: each works out its next date. */
+const DATED_PER_STEP = 32;
+
+const keptReminders = lastOfSteps(function* (
+  reminders: readonly ReminderRule[],
+  today: DayKey,
+  lunar: LunarMonthTable | null,
+): Generator<void, readonly SearchReminder[], void> {
+  const made: SearchReminder[] = [];
+  for (const rule of reminders) {
+    made.push({
       id: rule.id,
       ...searchTitle(rule.title),
       // Without the lunar table a lunar rule yields no date (it still matches by title).
       next: reminderOccurrences(rule, today, 1, lunar)[0] ?? null,
-    })),
-);
+    });
+    if (made.length % DATED_PER_STEP === 0) yield;
+  }
+  return made;
+});
+
+export const searchReminders = keptReminders.now;
+/** `searchReminders` in steps, for making it ahead in idle time. */
+export const searchReminderSteps = keptReminders.steps;
 
 /** `searchNames`, kept while the language and the shown names stay the same. */
 export const sharedSearchNames = lastOf(searchNames);
