@@ -1,9 +1,11 @@
 import { NO_SHOWN_NAMES, searchNames } from "../../calendar-core/searchIndex";
+import { sampleRule } from "../../schedule/testSupport/sampleRecords";
+import { searchReminders, searchReminderSteps } from "./sharedSearchRecords";
 import { pinDefaultLocale } from "../../calendar-core/testSupport/pinDefaultLocale";
 
 pinDefaultLocale("en-US");
 
-describe("the search sheet's context", () => {
+describe("what the search sheet reads", () => {
   it("is made without a date format: only a search reads the web view's date order", async () => {
     vi.resetModules();
     const names = searchNames("en", NO_SHOWN_NAMES);
@@ -24,5 +26,17 @@ describe("the search sheet's context", () => {
     } finally {
       Intl.DateTimeFormat = Real;
     }
+  });
+
+  it("dates the reminders ahead in steps; an open halfway finishes that run, and its answer is kept", () => {
+    const reminders = Array.from({ length: 100 }, (_, i) => sampleRule({ id: `R${i}`, title: `Birthday ${i}` }));
+    const ahead = searchReminderSteps(reminders, "2026-03-15", null);
+    expect(ahead.next().done).toBe(false);
+    const dated = searchReminders(reminders, "2026-03-15", null);
+    expect(ahead.next().done).toBe(true);
+    expect(dated.map((reminder) => [reminder.id, reminder.folded, reminder.next])).toEqual(
+      reminders.map((rule) => [rule.id, `birthday ${rule.id.slice(1)}`, "2026-05-04"]),
+    );
+    expect(searchReminders(reminders, "2026-03-15", null)).toBe(dated);
   });
 });

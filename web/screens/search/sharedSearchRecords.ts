@@ -19,25 +19,39 @@ import type { TermDates } from "./useSolarTermDates";
 
 /** The last answer of `make`, kept while its inputs stay the same (by identity). */
 function lastOf<A extends readonly unknown[], R>(make: (...inputs: A) => R): (...inputs: A) => R {
-  const { now } = lastOfSteps(function* (...inputs: A): Generator<void, R, void> {
+  return lastOfSteps(function* (...inputs: A): Generator<void, R, void> {
     return make(...inputs);
-  });
-  return now;
+  }).now;
 }
 
 /**
  * `lastOf` for an answer made in steps: `steps` makes it (or finds it kept)
- * a step at a time, `now` at once; either keeps what it made.
+ * a step at a time, `now` at once; either keeps what it made. Until a run of
+ * `steps` is over, `now` for the same inputs finishes that run rather than
+ * starting again.
  */
 function lastOfSteps<A extends readonly unknown[], R>(make: (...inputs: A) => Generator<void, R, void>) {
   let kept: { inputs: A; result: R } | null = null;
-  function* steps(...inputs: A): Generator<void, R, void> {
-    if (kept && inputs.every((input, i) => input === kept!.inputs[i])) return kept.result;
-    const result = yield* make(...inputs);
-    kept = { inputs, result };
-    return result;
+  let underWay: { inputs: A; steps: Generator<void, R, void> } | null = null;
+  const same = (a: A, b: A) => a.every((input, i) => input === b[i]);
+  function* run(inputs: A): Generator<void, R, void> {
+    try {
+      if (kept && same(inputs, kept.inputs)) return kept.result;
+      const result = yield* make(...inputs);
+      kept = { inputs, result };
+      return result;
+    } finally {
+      if (underWay?.inputs === inputs) underWay = null;
+    }
   }
-  return { steps, now: (...inputs: A) => allSteps(steps(...inputs)) };
+  return {
+    steps: (...inputs: A) => {
+      const steps = run(inputs);
+      underWay = { inputs, steps };
+      return steps;
+    },
+    now: (...inputs: A) => allSteps(underWay && same(inputs, underWay.inputs) ? underWay.steps : run(inputs)),
+  };
 }
 
 export const searchEvents = lastOf((events: readonly ScheduleEvent[]): readonly SearchEvent[] =>
