@@ -16,6 +16,7 @@ import { reminderOccurrences } from "./reminderDates";
 import type { ReminderRule } from "./reminderRule";
 import type { ScheduleEvent } from "./scheduleEvent";
 import { eventTimeLabel } from "./timeLabels";
+import { allSteps } from "../shared/idleSlices";
 
 export const SCHEDULE_FILTERS = ["all", "events", "reminders"] as const;
 export type ScheduleFilter = (typeof SCHEDULE_FILTERS)[number];
@@ -84,16 +85,39 @@ export function scheduleOrder(
   today: DayKey,
   lunarTable: LunarMonthTable | null,
 ): ScheduleOrder {
+  return allSteps(scheduleOrderSteps(events, reminders, today, lunarTable));
+}
+
+/**
+ * Records ordered per step. A record costs some microseconds once the engine
+ * has compiled the code and several times that the first time, so a step
+ * stays well under a millisecond at worst.
+ */
+export const ORDERED_PER_STEP = 32;
+
+/**
+ * `scheduleOrder` as a run of steps of at most `ORDERED_PER_STEP` records, so
+ * that a caller can stop between any two and let the page answer input.
+ */
+export function* scheduleOrderSteps(
+  events: readonly ScheduleEvent[],
+  reminders: readonly ReminderRule[],
+  today: DayKey,
+  lunarTable: LunarMonthTable | null,
+): Generator<void, ScheduleOrder, void> {
   const keys: number[] = [];
   const todayNumber = dayNumber(today);
-  events.forEach((event, position) => {
-    for (const day of upcomingOccurrenceNumbers(event, todayNumber)) keys.push(rowKey(day, position));
-  });
-  reminders.forEach((rule, index) => {
+  for (let position = 0; position < events.length; position++) {
+    for (const day of upcomingOccurrenceNumbers(events[position]!, todayNumber)) keys.push(rowKey(day, position));
+    if ((position + 1) % ORDERED_PER_STEP === 0) yield;
+  }
+  for (let index = 0; index < reminders.length; index++) {
+    const rule = reminders[index]!;
     const canDate = !rule.usesLunarCalendar || rule.kind === "countdown" || lunarTable !== null;
     const [date = null] = canDate ? reminderOccurrences(rule, today, 1, lunarTable) : [];
     keys.push(rowKey(date === null ? null : dayNumber(date), REMINDERS_FROM + index));
-  });
+    if ((index + 1) % ORDERED_PER_STEP === 0) yield;
+  }
   return { events, reminders, rows: Float64Array.from(keys).sort() };
 }
 

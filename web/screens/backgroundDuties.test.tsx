@@ -10,7 +10,12 @@ import { defaultSettings, type AppSettings } from "../settings/appSettings";
 import type { UiLanguage } from "../words/languages";
 import { getSettings, updateSettings } from "../settings/settingsStore";
 import type { RegionKey } from "../words/valueLists";
+import { todayString } from "../calendar-core/dayKey";
+import { ORDERED_PER_STEP } from "../schedule/scheduleList";
+import { sampleEvent, sampleRule } from "../schedule/testSupport/sampleRecords";
 import { PLANNING_INTERVAL_MS, useBackgroundDuties, type BackgroundDutyOperations } from "./backgroundDuties";
+import { sharedScheduleOrderSteps } from "./schedule/sharedScheduleOrder";
+import { searchReminderSteps } from "./search/sharedSearchRecords";
 
 declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
@@ -198,5 +203,28 @@ describe("tray, icon and the close-to-tray notice", () => {
     await change(() => updateSettings({ appIcon: "inkwash" }));
     expect(fake.sent).toEqual([["tray", "en"], ["icon", "default"], ["tray", "ja"], ["icon", "inkwash"]]);
     expect(fake.listening()).toBe(1);
+  });
+});
+
+describe("the Events tab made ahead", () => {
+  it("orders the records and dates the search sheet's reminders in idle time once they are on screen, and draws the tab ahead only then", async () => {
+    const events = Array.from({ length: 3 * ORDERED_PER_STEP }, (_, i) =>
+      sampleEvent({ id: `E${i}`, recurrence: i % 2 ? "weekly" : "none", start: "2026-03-20", end: "2026-03-20" }),
+    );
+    eventStore.set(events);
+    reminderStore.set(Array.from({ length: 2 * ORDERED_PER_STEP }, (_, i) => sampleRule({ id: `R${i}` })));
+    const fake = fakeOperations();
+    // Whether the tab's and the sheet's first opens would find their lists made, asked when the drawing starts.
+    const madeAtDraw: boolean[][] = [];
+    fake.operations.drawScheduleAhead = () => {
+      const made = (steps: Generator<void, unknown, void>) => steps.next().done === true;
+      const [events, reminders, today] = [eventStore.get(), reminderStore.get(), todayString()];
+      madeAtDraw.push([made(sharedScheduleOrderSteps(events, reminders, today, fake.table)), made(searchReminderSteps(reminders, today, fake.table))]);
+      return () => {};
+    };
+    await start(fake);
+    expect(madeAtDraw).toEqual([]);
+    await act(async () => vi.advanceTimersByTimeAsync(1_000));
+    expect(madeAtDraw).toEqual([[true, true]]);
   });
 });

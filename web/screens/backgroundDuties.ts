@@ -28,18 +28,20 @@ import type { EventAlarm } from "../schedule/notifications/eventAlarms";
 import { eventAlarmText } from "../schedule/notifications/eventAlarmText";
 import type { ScheduleNotifications } from "../schedule/notifications/notificationScheduler";
 import { solarTermText } from "../schedule/notifications/solarTermNotices";
+import type { ReminderRule } from "../schedule/reminderRule";
+import type { ScheduleEvent } from "../schedule/scheduleEvent";
 import { eventStore, reminderStore } from "../schedule/stores";
 import { effectiveAppIcon } from "../settings/appSettings";
 import type { UiLanguage } from "../words/languages";
 import { getSettings, useSettings } from "../settings/settingsStore";
 import type { RegionKey } from "../words/valueLists";
 import { afterNextPaint } from "../shared/afterNextPaint";
-import { inIdleSlices } from "../shared/idleSlices";
+import { inIdleSlices, stepsWithin } from "../shared/idleSlices";
 import { todayString } from "../calendar-core/dayKey";
-import { sharedScheduleOrder } from "./schedule/sharedScheduleOrder";
+import { sharedScheduleOrderSteps } from "./schedule/sharedScheduleOrder";
 import { drawScheduleScreenAhead } from "./scheduleScreenAhead";
 import { prepareSearchAhead } from "./search/prepareSearchAhead";
-import { searchEvents, searchReminders } from "./search/sharedSearchRecords";
+import { searchEvents, searchReminderSteps } from "./search/sharedSearchRecords";
 import { useSyncSlot, useSyncTriggers } from "./syncDuty";
 
 /** Planning runs again this often, so alarms further out come into reach. */
@@ -102,6 +104,20 @@ function useSolarTerms(
     };
   }, [enabled, language, region, year, open]);
   return terms;
+}
+
+/** The search sheet's lists and the Events tab's order, as steps (see duty 9). */
+function* listSteps(
+  events: readonly ScheduleEvent[],
+  reminders: readonly ReminderRule[],
+  today: DayKey,
+  lunarTable: LunarMonthTable,
+): Generator<void, void, void> {
+  searchEvents(events);
+  yield;
+  yield* searchReminderSteps(reminders, today, lunarTable);
+  yield;
+  yield* sharedScheduleOrderSteps(events, reminders, today, lunarTable);
 }
 
 export function useBackgroundDuties(operations: BackgroundDutyOperations = LIVE_OPERATIONS): void {
@@ -179,23 +195,31 @@ export function useBackgroundDuties(operations: BackgroundDutyOperations = LIVE_
 
   // 9. The Events tab's order and the search sheet's lists, made once the
   // records' change is on screen, so that the tab's and the sheet's first
-  // opens (and the tab's draw after a save) find them made; then, in idle
-  // time, the records' stored text, so that a save writes without making it.
+  // opens (and the tab's draw after a save) find them made; then the records'
+  // stored text, so that a save writes without making it. All in idle slices:
+  // ordering every record at once outlasts several frames, and an input in
+  // the first seconds would wait for it.
+  const [listsMade, setListsMade] = useState(false);
   useEffect(() => {
     if (!lunarTable) return;
     let current = true;
     let stopPreparing = () => {};
     void afterNextPaint().then(() => {
       if (!current) return;
-      try {
-        const today = todayString();
-        sharedScheduleOrder(events, reminders, today, lunarTable);
-        searchEvents(events);
-        searchReminders(reminders, today, lunarTable);
-      } catch {
-        // Only made ahead: the screens themselves show what a record they cannot read does.
-      }
-      stopPreparing = inIdleSlices((timeLeft) => eventStore.prepareWrite(timeLeft) && reminderStore.prepareWrite(timeLeft));
+      let steps: Generator<void, void, void> | null = listSteps(events, reminders, todayString(), lunarTable);
+      stopPreparing = inIdleSlices((timeLeft) => {
+        if (steps) {
+          try {
+            if (!stepsWithin(steps, timeLeft).done) return false;
+          } catch {
+            // Only made ahead: the screens themselves show what a record they cannot read does.
+          }
+          steps = null;
+          setListsMade(true);
+          return false;
+        }
+        return eventStore.prepareWrite(timeLeft) && reminderStore.prepareWrite(timeLeft);
+      });
     });
     return () => {
       current = false;
@@ -207,8 +231,7 @@ export function useBackgroundDuties(operations: BackgroundDutyOperations = LIVE_
   const { prepareSearch } = operations;
   useEffect(() => (lunarTable ? prepareSearch(language, region, lunarTable) : undefined), [prepareSearch, language, region, lunarTable]);
 
-  // 11. The Events tab's screen drawn once out of sight, once its order can be made.
+  // 11. The Events tab's screen drawn once out of sight, once its order is made.
   const { drawScheduleAhead } = operations;
-  const tableLoaded = lunarTable !== null;
-  useEffect(() => (tableLoaded ? drawScheduleAhead() : undefined), [drawScheduleAhead, tableLoaded]);
+  useEffect(() => (listsMade ? drawScheduleAhead() : undefined), [drawScheduleAhead, listsMade]);
 }

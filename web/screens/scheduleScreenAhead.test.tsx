@@ -7,10 +7,18 @@ declare global {
 globalThis.IS_REACT_ACT_ENVIRONMENT = false;
 
 describe("the Events tab's screen drawn ahead", () => {
-  it("is drawn away from the page, in parts, and laid out inside the main area out of sight within one part", async () => {
+  it("is drawn away from the page, in parts, then the New-event sheet, each laid out inside the main area out of sight within one part", async () => {
     const main = document.body.appendChild(document.createElement("main"));
     const seen: MutationRecord[] = [];
-    const watch = new MutationObserver((records) => void seen.push(...records));
+    // What each box held while it was in place (it is emptied a part later).
+    const held: string[] = [];
+    const watch = new MutationObserver((records) => {
+      seen.push(...records);
+      for (const node of records.flatMap((record) => [...record.addedNodes])) {
+        const box = node as HTMLElement;
+        held.push(box.querySelector('[role="dialog"] form') ? "sheet" : box.querySelector("section.page") ? "screen" : "?");
+      }
+    });
     watch.observe(main, { childList: true });
     const drawing = drawScheduleScreenInSlices(main);
     // React draws it in passes of its own; the steps meanwhile wait.
@@ -23,12 +31,15 @@ describe("the Events tab's screen drawn ahead", () => {
     const changes = [...seen, ...watch.takeRecords()];
     watch.disconnect();
     const added = changes.flatMap((change) => [...change.addedNodes]);
-    expect(added).toHaveLength(1);
+    expect(held).toEqual(["screen", "sheet"]);
     expect(changes.flatMap((change) => [...change.removedNodes])).toEqual(added);
-    const box = added[0] as HTMLElement;
-    expect(box.getAttribute("aria-hidden")).toBe("true");
-    expect(box.style.visibility).toBe("hidden");
+    for (const box of added as HTMLElement[]) {
+      expect(box.getAttribute("aria-hidden")).toBe("true");
+      expect(box.style.visibility).toBe("hidden");
+    }
     expect(main.children).toHaveLength(0);
+    // Drawn ahead, the sheet took no focus and is no modal.
+    expect(document.activeElement).toBe(document.body);
     main.remove();
   });
 

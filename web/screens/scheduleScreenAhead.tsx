@@ -1,15 +1,54 @@
 /**
  * The Events tab's screen drawn once ahead, out of sight (see drawAhead), so
  * that the tab's first open of the page's life finds its code run and its
- * texts (the title, the buttons, the first rows) laid out once.
+ * texts (the title, the buttons, the first rows) laid out once; then the
+ * New-event sheet the same way, whose form controls are the slowest of the
+ * tab to draw the first time.
  */
+import { todayString } from "../calendar-core/dayKey";
+import { newEvent } from "../schedule/newEvent";
 import { inIdleSlices } from "../shared/idleSlices";
 import { drawOutOfSightInSlices, sinceLastInput, STILL_AFTER_INPUT_MS, type SlicedDrawing } from "./drawAhead";
+import { EventEditor } from "./schedule/EventEditor";
 import { ScheduleScreen } from "./ScheduleScreen";
+import { SheetDrawnAhead } from "./sheet/sheetDrawnAhead";
 
-/** Starts drawing the screen inside `host`, the main area where the tab shows it. */
+/** Starts drawing the screen, then the New-event sheet, inside `host`, the main area where the tab shows both. */
 export function drawScheduleScreenInSlices(host: HTMLElement): SlicedDrawing {
-  return drawOutOfSightInSlices(host, host.clientWidth, "", <ScheduleScreen />);
+  return oneAfterAnother([
+    () => drawOutOfSightInSlices(host, host.clientWidth, "", <ScheduleScreen />),
+    () =>
+      drawOutOfSightInSlices(
+        host,
+        host.clientWidth,
+        "",
+        <SheetDrawnAhead.Provider value={true}>
+          <EventEditor record={newEvent(todayString())} occurrence={null} onClose={() => {}} />
+        </SheetDrawnAhead.Provider>,
+      ),
+  ]);
+}
+
+/** Drawings in turn, each begun once the one before is taken down. */
+function oneAfterAnother(drawings: readonly (() => SlicedDrawing)[]): SlicedDrawing {
+  let next = 0;
+  let current: SlicedDrawing | null = null;
+  return {
+    step() {
+      if (!current) {
+        if (next === drawings.length) return true;
+        current = drawings[next++]!();
+      }
+      if (!current.step()) return false;
+      current = null;
+      return next === drawings.length;
+    },
+    stop() {
+      current?.stop();
+      current = null;
+      next = drawings.length;
+    },
+  };
 }
 
 let drawn = false;

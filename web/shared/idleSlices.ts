@@ -32,3 +32,18 @@ export function inIdleSlices(slice: (timeLeft: () => boolean) => boolean): () =>
 
 /** Runs a slice again and again between the page's other work until it answers true; answers a function that drops what is left. */
 export type RunInSlices = typeof inIdleSlices;
+
+/**
+ * One slice of a run of steps: at least one step, then as many as `timeLeft`
+ * allows. Answers whether the run is over, with its answer once it is.
+ */
+export function stepsWithin<T>(steps: Generator<void, T, void>, timeLeft: () => boolean): IteratorResult<void, T> {
+  let step = steps.next();
+  while (!step.done && timeLeft()) step = steps.next();
+  return step;
+}
+
+/** Runs steps to their end at once; answers their answer. */
+export function allSteps<T>(steps: Generator<void, T, void>): T {
+  return stepsWithin(steps, () => true).value as T;
+}

@@ -53,7 +53,9 @@ export type IsShown = (key: string) => boolean;
 /** Whether an alarm is left out of the planning (already shown, or its event is over). */
 export type IsDone = (alarm: EventAlarm) => boolean;
 
-const byId = (a: EventAlarm, b: EventAlarm) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0);
+/** The planning order of alarms: earliest first, ties by id. */
+export const byDueTimeAndId = (a: EventAlarm, b: EventAlarm) =>
+  a.fireAt - b.fireAt || (a.id < b.id ? -1 : a.id > b.id ? 1 : 0);
 
 /**
  * When the alarm of an occurrence starting at `startMinutes` on `day` (in
@@ -123,14 +125,26 @@ export function planEventAlarms(
     }
   }
   return alarms
-    .sort((a, b) => a.fireAt - b.fireAt || byId(a, b))
+    .sort(byDueTimeAndId)
     .filter((alarm) => !isDone(alarm))
     .slice(0, cap);
 }
 
+/** Whether an alarm planned at `now` is left out: already shown, or its event over. */
+export function alarmIsDone(isShown: IsShown, now: number): IsDone {
+  return (alarm) => isShown(alarm.id) || alarmReading(alarm.fireAt, alarm.endsAt, now) === "ended";
+}
+
+/** An alarm's candidate: it carries the event's end and its plain text for a late showing. */
+export function eventAlarmCandidate(input: EventAlarmInput, alarm: EventAlarm): NotificationCandidate {
+  return notificationCandidate(alarm.id, alarm.fireAt, input.text(alarm, true), {
+    endsAt: alarm.endsAt,
+    plain: input.text(alarm, false),
+  });
+}
+
 /**
- * The candidates of the alarms due after `base`, planned at `now`: each
- * carries the event's end and its plain text for a late showing. Alarms
+ * The candidates of the alarms due after `base`, planned at `now`. Alarms
  * already shown or whose event is over are left out.
  */
 export function eventAlarmNotifications(
@@ -139,11 +153,7 @@ export function eventAlarmNotifications(
   now: number,
   isShown: IsShown = () => false,
 ): NotificationCandidate[] {
-  const isDone: IsDone = (alarm) => isShown(alarm.id) || alarmReading(alarm.fireAt, alarm.endsAt, now) === "ended";
-  return planEventAlarms(input.events, base, input.triggerTime, MAX_EVENT_ALARMS, isDone).map((alarm) =>
-    notificationCandidate(alarm.id, alarm.fireAt, input.text(alarm, true), {
-      endsAt: alarm.endsAt,
-      plain: input.text(alarm, false),
-    }),
+  return planEventAlarms(input.events, base, input.triggerTime, MAX_EVENT_ALARMS, alarmIsDone(isShown, now)).map(
+    (alarm) => eventAlarmCandidate(input, alarm),
   );
 }

@@ -2,15 +2,24 @@
 import type { DayKey } from "../../calendar-core/dayKey";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import type { ReminderRule } from "../reminderRule";
-import type { ScheduleEvent } from "../scheduleEvent";
 import { astroNotifications, type AstroInput } from "./astroNotifications";
-import { eventAlarmNotifications, MAX_EVENT_ALARMS, type EventAlarmInput, type IsShown } from "./eventAlarms";
+import {
+  alarmIsDone,
+  byDueTimeAndId,
+  eventAlarmCandidate,
+  MAX_EVENT_ALARMS,
+  planEventAlarms,
+  type EventAlarm,
+  type EventAlarmInput,
+  type IsShown,
+} from "./eventAlarms";
 import { holidayNotifications, type HolidayInput } from "./holidayNotifications";
 import { sortByDueTime, type NotificationCandidate } from "./notificationCandidate";
 import { NOTIFICATION_CATCH_UP_MS } from "./notificationCheck";
 import { planReminderNotifications, type DateText } from "./reminderNotifications";
 import { solarTermNotifications, type SolarTermInput } from "./solarTermNotices";
 import { localDateOf } from "./zonedWallTime";
+import { allSteps } from "../../shared/idleSlices";
 
 /** What planning reads, in the order the shell passes it; a missing source contributes nothing. */
 export interface NotificationInputs {
@@ -84,24 +93,13 @@ function keptFor<I extends object>(input: I, today: DayKey, plan: (input: I, tod
  * time so equal times keep the source order.
  */
 export function notificationCandidates(inputs: NotificationInputs, now: number, isShown: IsShown): NotificationCandidate[] {
-  const steps = notificationCandidateSteps(inputs, now, isShown);
-  for (;;) {
-    const step = steps.next();
-    if (step.done) return step.value;
-  }
+  return allSteps(notificationCandidateSteps(inputs, now, isShown));
 }
 
-const NO_TEXT = { title: "", body: "" };
-/** The event id in an event alarm's key, "event-<event id>#<occurrence day>". */
-const eventIdOf = (key: string) => key.slice("event-".length, key.lastIndexOf("#"));
-const byDueTimeAndKey = (a: NotificationCandidate, b: NotificationCandidate) =>
-  a.at - b.at || (a.key < b.key ? -1 : a.key > b.key ? 1 : 0);
-
 /**
- * The event alarms, part by part: each part's first ten (by due time, ties by
- * key) are merged into the ten kept so far, unworded, since most fall out
- * again. The ten overall are among them, so planning only the events that own
- * the ten kept at the end gives the same ten, now with their texts.
+ * The event alarms, part by part: each part's first ten (in planning order)
+ * are merged into the ten kept so far. The ten overall are among them, so the
+ * ten kept at the end are the one-pass answer, and only they are worded.
  */
 function* eventAlarmSteps(
   input: EventAlarmInput,
@@ -109,15 +107,14 @@ function* eventAlarmSteps(
   now: number,
   isShown: IsShown,
 ): Generator<void, NotificationCandidate[], void> {
-  let earliest: NotificationCandidate[] = [];
+  const isDone = alarmIsDone(isShown, now);
+  let earliest: EventAlarm[] = [];
   for (const events of inParts(input.events)) {
-    const part = eventAlarmNotifications({ ...input, events, text: () => NO_TEXT }, base, now, isShown);
-    earliest = [...earliest, ...part].sort(byDueTimeAndKey).slice(0, MAX_EVENT_ALARMS);
+    const part = planEventAlarms(events, base, input.triggerTime, MAX_EVENT_ALARMS, isDone);
+    earliest = [...earliest, ...part].sort(byDueTimeAndId).slice(0, MAX_EVENT_ALARMS);
     yield;
   }
-  const owners = new Set(earliest.map((alarm) => eventIdOf(alarm.key)));
-  const events: ScheduleEvent[] = input.events.filter((event) => owners.has(event.id));
-  return eventAlarmNotifications({ ...input, events }, base, now, isShown);
+  return earliest.map((alarm) => eventAlarmCandidate(input, alarm));
 }
 
 function* inParts<T>(list: readonly T[]): Generator<readonly T[], void, void> {

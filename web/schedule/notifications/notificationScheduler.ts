@@ -12,6 +12,7 @@ import type { NotificationCandidate } from "./notificationCandidate";
 import { notificationCandidateSteps } from "./notificationCandidates";
 import { NOTIFICATION_CHECK_INTERVAL_MS, runNotificationCheck } from "./notificationCheck";
 import { readNotificationPermission } from "./notificationPermission";
+import { stepsWithin } from "../../shared/idleSlices";
 import type { NotificationPlatform, RunInSlices } from "./notificationPlatform";
 import type { DateText } from "./reminderNotifications";
 import type { SolarTermInput } from "./solarTermNotices";
@@ -107,8 +108,7 @@ function runSteps(steps: PlanningSteps, inSlices: RunInSlices = allAtOnce) {
   const stop = inSlices((timeLeft) => {
     const started = performance.now();
     try {
-      let step = steps.next();
-      while (!step.done && timeLeft()) step = steps.next();
+      const step = stepsWithin(steps, timeLeft);
       if (step.done) settle(step.value);
       return step.done === true;
     } catch (error) {

@@ -3,7 +3,8 @@ import type { DayKey } from "../../calendar-core/dayKey";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
-import { scheduleOrder, updatedScheduleOrder, type ScheduleOrder } from "../../schedule/scheduleList";
+import { scheduleOrderSteps, updatedScheduleOrder, type ScheduleOrder } from "../../schedule/scheduleList";
+import { allSteps } from "../../shared/idleSlices";
 
 interface Kept {
   readonly inputs: readonly unknown[];
@@ -19,19 +20,56 @@ interface Kept {
  */
 const kept = new Map<"withTable" | "withoutTable", Kept>();
 
+/** An ordering made ahead and not yet over: an open that needs it finishes it rather than starting again. */
+let underWay: { readonly inputs: readonly unknown[]; readonly steps: Generator<void, ScheduleOrder, void> } | null = null;
+
+const sameInputs = (a: readonly unknown[], b: readonly unknown[]) => a.every((input, i) => input === b[i]);
+
 export function sharedScheduleOrder(
   events: readonly ScheduleEvent[],
   reminders: readonly ReminderRule[],
   today: DayKey,
   lunarTable: LunarMonthTable | null,
 ): ScheduleOrder {
-  const slot = lunarTable ? "withTable" : "withoutTable";
   const inputs = [events, reminders, today, lunarTable];
-  const found = kept.get(slot);
-  if (found && inputs.every((input, i) => input === found.inputs[i])) return found.order;
-  // Only the events changed (a save): the kept order is brought up to them.
-  const onlyEvents = found && inputs.every((input, i) => i === 0 || input === found.inputs[i]);
-  const order = (onlyEvents && updatedScheduleOrder(found.order, events, today)) || scheduleOrder(events, reminders, today, lunarTable);
-  kept.set(slot, { inputs, order });
-  return order;
+  return allSteps(underWay && sameInputs(underWay.inputs, inputs) ? underWay.steps : orderSteps(inputs));
+}
+
+/**
+ * `sharedScheduleOrder` as a run of steps, for making it ahead in idle time:
+ * ordering every record at once outlasts several frames. Until it is over,
+ * `sharedScheduleOrder` for the same records finishes this run.
+ */
+export function sharedScheduleOrderSteps(
+  events: readonly ScheduleEvent[],
+  reminders: readonly ReminderRule[],
+  today: DayKey,
+  lunarTable: LunarMonthTable | null,
+): Generator<void, ScheduleOrder, void> {
+  const inputs = [events, reminders, today, lunarTable];
+  const steps = orderSteps(inputs);
+  underWay = { inputs, steps };
+  return steps;
+}
+
+function* orderSteps(inputs: readonly unknown[]): Generator<void, ScheduleOrder, void> {
+  const [events, reminders, today, lunarTable] = inputs as [
+    readonly ScheduleEvent[],
+    readonly ReminderRule[],
+    DayKey,
+    LunarMonthTable | null,
+  ];
+  const slot = lunarTable ? "withTable" : "withoutTable";
+  try {
+    const found = kept.get(slot);
+    if (found && sameInputs(inputs, found.inputs)) return found.order;
+    // Only the events changed (a save): the kept order is brought up to them.
+    const onlyEvents = found && inputs.every((input, i) => i === 0 || input === found.inputs[i]);
+    const order = (onlyEvents && updatedScheduleOrder(found.order, events, today)) || (yield* scheduleOrderSteps(events, reminders, today, lunarTable));
+    kept.set(slot, { inputs, order });
+    return order;
+  } finally {
+    // Over, or failed: either way no open may pick it up again.
+    if (underWay?.inputs === inputs) underWay = null;
+  }
 }

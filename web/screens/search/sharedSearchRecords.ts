@@ -14,16 +14,43 @@ import { reminderOccurrences } from "../../schedule/reminderDates";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
 import type { UiLanguage } from "../../words/languages";
+import { allSteps } from "../../shared/idleSlices";
 import type { TermDates } from "./useSolarTermDates";
 
 /** The last answer of `make`, kept while its inputs stay the same (by identity). */
 function lastOf<A extends readonly unknown[], R>(make: (...inputs: A) => R): (...inputs: A) => R {
+  return lastOfSteps(function* (...inputs: A): Generator<void, R, void> {
+    return make(...inputs);
+  }).now;
+}
+
+/**
+ * `lastOf` for an answer made in steps: `steps` makes it (or finds it kept)
+ * a step at a time, `now` at once; either keeps what it made. Until a run of
+ * `steps` is over, `now` for the same inputs finishes that run rather than
+ * starting again.
+ */
+function lastOfSteps<A extends readonly unknown[], R>(make: (...inputs: A) => Generator<void, R, void>) {
   let kept: { inputs: A; result: R } | null = null;
-  return (...inputs) => {
-    if (kept && inputs.every((input, i) => input === kept!.inputs[i])) return kept.result;
-    const result = make(...inputs);
-    kept = { inputs, result };
-    return result;
+  let underWay: { inputs: A; steps: Generator<void, R, void> } | null = null;
+  const same = (a: A, b: A) => a.every((input, i) => input === b[i]);
+  function* run(inputs: A): Generator<void, R, void> {
+    try {
+      if (kept && same(inputs, kept.inputs)) return kept.result;
+      const result = yield* make(...inputs);
+      kept = { inputs, result };
+      return result;
+    } finally {
+      if (underWay?.inputs === inputs) underWay = null;
+    }
+  }
+  return {
+    steps: (...inputs: A) => {
+      const steps = run(inputs);
+      underWay = { inputs, steps };
+      return steps;
+    },
+    now: (...inputs: A) => allSteps(underWay && same(inputs, underWay.inputs) ? underWay.steps : run(inputs)),
   };
 }
 
@@ -31,15 +58,30 @@ export const searchEvents = lastOf((events: readonly ScheduleEvent[]): readonly 
   events.map(({ id, title, start }) => ({ id, start, ...searchTitle(title) })),
 );
 
-export const searchReminders = lastOf(
-  (reminders: readonly ReminderRule[], today: DayKey, lunar: LunarMonthTable | null): readonly SearchReminder[] =>
-    reminders.map((rule) => ({
+/** Reminders a step of `searchReminderSteps` dates: each works out its next date. */
+const DATED_PER_STEP = 32;
+
+const keptReminders = lastOfSteps(function* (
+  reminders: readonly ReminderRule[],
+  today: DayKey,
+  lunar: LunarMonthTable | null,
+): Generator<void, readonly SearchReminder[], void> {
+  const made: SearchReminder[] = [];
+  for (const rule of reminders) {
+    made.push({
       id: rule.id,
       ...searchTitle(rule.title),
       // Without the lunar table a lunar rule yields no date (it still matches by title).
       next: reminderOccurrences(rule, today, 1, lunar)[0] ?? null,
-    })),
-);
+    });
+    if (made.length % DATED_PER_STEP === 0) yield;
+  }
+  return made;
+});
+
+export const searchReminders = keptReminders.now;
+/** `searchReminders` in steps, for making it ahead in idle time. */
+export const searchReminderSteps = keptReminders.steps;
 
 /** `searchNames`, kept while the language and the shown names stay the same. */
 export const sharedSearchNames = lastOf(searchNames);
@@ -77,6 +119,9 @@ export function searchSheetContext(
       return list && list.length === 24 ? (list[index] ?? null) : null;
     },
     // The date field shows days in the web view's locale, so typed days read in its order.
-    dayMonthOrder: webViewDayMonthOrder(),
+    // Read by a search only: a sheet opened before it was made ahead opens without making a date format.
+    get dayMonthOrder() {
+      return webViewDayMonthOrder();
+    },
   };
 }

@@ -1,6 +1,7 @@
 import { act, useState } from "react";
 import { createRoot, type Root } from "react-dom/client";
 import { Sheet } from "./Sheet";
+import { SheetDrawnAhead } from "./sheetDrawnAhead";
 
 declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
@@ -148,5 +149,26 @@ describe("where a sheet is drawn", () => {
     expect(sheet?.isConnected).toBe(true);
     expect(document.querySelector("main.content")!.contains(sheet)).toBe(true);
     act(() => shell.unmount());
+  });
+
+  it("stays where it is drawn when drawn ahead: no focus taken, no Escape answered, none closed beside it", () => {
+    const log = openHarness();
+    const opened = document.activeElement;
+    const aside = document.body.appendChild(document.createElement("div"));
+    const asideRoot = createRoot(aside);
+    act(() =>
+      asideRoot.render(
+        <SheetDrawnAhead.Provider value={true}>
+          <Sheet title="Ahead" onClose={() => log.push("ahead")}>
+            <button id="ahead-only">d</button>
+          </Sheet>
+        </SheetDrawnAhead.Provider>,
+      ),
+    );
+    expect(aside.querySelector('[role="dialog"]')).not.toBeNull();
+    expect(document.activeElement).toBe(opened);
+    press("Escape");
+    expect(log).toEqual(["outer"]);
+    act(() => asideRoot.unmount());
   });
 });

@@ -2,10 +2,11 @@
  * The one modal frame of the program: every sheet (editors, search, sky) is
  * drawn through it, so they all trap focus, close and hand focus back alike.
  */
-import { useId, useLayoutEffect, useRef, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
+import { useContext, useId, useLayoutEffect, useRef, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { nextModalOrder, pushModal } from "./modalStack";
 import { useRepaintOnShrink } from "./repaintOnShrink";
+import { SheetDrawnAhead } from "./sheetDrawnAhead";
 
 export interface SheetProps {
   title: string;
@@ -27,6 +28,7 @@ function sheetHost(): HTMLElement {
 }
 
 export function Sheet({ title, children, onClose, className, role = "dialog" }: SheetProps) {
+  const ahead = useContext(SheetDrawnAhead);
   const titleId = useId();
   const sheetRef = useRef<HTMLDivElement>(null);
   const backRef = useRef<HTMLDivElement>(null);
@@ -37,7 +39,10 @@ export function Sheet({ title, children, onClose, className, role = "dialog" }: 
   // Looked up once the drawing is committed: a sheet drawn together with its
   // screen would otherwise land in the main area that a tab switch replaces.
   const [host, setHost] = useState<HTMLElement | null>(null);
-  useLayoutEffect(() => setHost(sheetHost()), []);
+  // One drawn ahead never has a host, so it is never a modal either.
+  useLayoutEffect(() => {
+    if (!ahead) setHost(sheetHost());
+  }, [ahead]);
   const [order] = useState(nextModalOrder);
   const pressedOnBack = useRef(false);
   useRepaintOnShrink(sheetRef, backRef, host !== null);
@@ -83,8 +88,7 @@ export function Sheet({ title, children, onClose, className, role = "dialog" }: 
     }
   };
 
-  if (!host) return null;
-  return createPortal(
+  const frame = (
     <div ref={backRef} className="sheet-back" onMouseDown={onBackPress} onClick={onBackClick}>
       <div
         ref={sheetRef}
@@ -100,9 +104,10 @@ export function Sheet({ title, children, onClose, className, role = "dialog" }: 
         </h2>
         {children}
       </div>
-    </div>,
-    host,
+    </div>
   );
+  if (ahead) return frame;
+  return host && createPortal(frame, host);
 }
 
 const TABBABLE =

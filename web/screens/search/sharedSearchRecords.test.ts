@@ -1,0 +1,42 @@
+import { NO_SHOWN_NAMES, searchNames } from "../../calendar-core/searchIndex";
+import { sampleRule } from "../../schedule/testSupport/sampleRecords";
+import { searchReminders, searchReminderSteps } from "./sharedSearchRecords";
+import { pinDefaultLocale } from "../../calendar-core/testSupport/pinDefaultLocale";
+
+pinDefaultLocale("en-US");
+
+describe("what the search sheet reads", () => {
+  it("is made without a date format: only a search reads the web view's date order", async () => {
+    vi.resetModules();
+    const names = searchNames("en", NO_SHOWN_NAMES);
+    const { searchSheetContext } = await import("./sharedSearchRecords");
+    const Real = Intl.DateTimeFormat;
+    let made = 0;
+    Intl.DateTimeFormat = class extends Real {
+      constructor(...args: ConstructorParameters<typeof Real>) {
+        super(...args);
+        made++;
+      }
+    } as typeof Real;
+    try {
+      const context = searchSheetContext("en", "2026-03-15", null, [], [], names, new Map());
+      expect(made).toBe(0);
+      expect(context.dayMonthOrder).toBe("monthFirst");
+      expect(made).toBe(1);
+    } finally {
+      Intl.DateTimeFormat = Real;
+    }
+  });
+
+  it("dates the reminders ahead in steps; an open halfway finishes that run, and its answer is kept", () => {
+    const reminders = Array.from({ length: 100 }, (_, i) => sampleRule({ id: `R${i}`, title: `Birthday ${i}` }));
+    const ahead = searchReminderSteps(reminders, "2026-03-15", null);
+    expect(ahead.next().done).toBe(false);
+    const dated = searchReminders(reminders, "2026-03-15", null);
+    expect(ahead.next().done).toBe(true);
+    expect(dated.map((reminder) => [reminder.id, reminder.folded, reminder.next])).toEqual(
+      reminders.map((rule) => [rule.id, `birthday ${rule.id.slice(1)}`, "2026-05-04"]),
+    );
+    expect(searchReminders(reminders, "2026-03-15", null)).toBe(dated);
+  });
+});
