@@ -22,7 +22,7 @@ min/median/max. One BENCH line per figure, each with its ratio (the median
 of the runs' own ratios): the host's over the bare window's, and warm over
 cold. Run under Xvfb and a session bus (scripts/bench does).
   start_bench.py --service BIN --data DIR --web DIR --window BIN --host BIN --records-writer CMD --port PORT
-                 [--runs N] [--memory-runs M]"""
+                 [--runs N] [--memory-runs M] [--with-records-only]"""
 import argparse
 import contextlib
 import glob
@@ -211,6 +211,8 @@ def main():
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--memory-runs", type=int, default=5)
+    parser.add_argument("--with-records-only", action="store_true",
+                        help="only the start with records beside the start without")
     args = parser.parse_args()
     rows = GoalRows()
     with tempfile.TemporaryDirectory() as web:
@@ -219,7 +221,8 @@ def main():
         subprocess.run([*shlex.split(args.records_writer), os.path.join(web, "records.json"),
                         str(RECORDS["events"]), str(RECORDS["reminders"])], check=True)
         with service_and_tray(args.service, args.port, args.data, web) as url:
-            beside_bare_window(args, url)
+            if not args.with_records_only:
+                beside_bare_window(args, url)
             records_row(args, url, rows)
     sys.exit(rows.exit_status())
 
