@@ -104,7 +104,8 @@ def since_spawn(report, spawned):
     spawned_ms = spawned * 1000
     return {"page_start_ms": report["origin"] - spawned_ms,
             "first_paint_ms": report["paint"] - spawned_ms if report["paint"] else None,
-            "labelled_ms": report["labelled"] - spawned_ms}
+            "labelled_ms": report["labelled"] - spawned_ms,
+            "labelled_drawn_ms": report["labelledDrawn"] - spawned_ms}
 
 
 def run_bare_window(window, url, policy, home, settle, memory):
@@ -197,10 +198,16 @@ def records_row(args, url, rows):
         for home in profiles.values():
             shutil.rmtree(home, ignore_errors=True)
     ratio = statistics.median(r["labelled_ms"] / e["labelled_ms"] for r, e in zip(runs["records"], runs["empty"]))
+    # A diagnostic beside the goal: the same to the end of the frame that draws the labels.
+    drawn_ratio = statistics.median(r["labelled_drawn_ms"] / e["labelled_drawn_ms"]
+                                    for r, e in zip(runs["records"], runs["empty"]))
     rows.row(f"start.host.with-records ({WITH_RECORDS})", {
         **timings(runs["records"]),
         "empty_profile_labelled_grid_median_ms": round(statistics.median(e["labelled_ms"] for e in runs["empty"]), 1),
-        "labelled_grid_ratio_to_empty_profile": round(ratio, 2), "goal_ratio_to_empty_profile": WITH_RECORDS_GOAL},
+        "labelled_grid_ratio_to_empty_profile": round(ratio, 2), "goal_ratio_to_empty_profile": WITH_RECORDS_GOAL,
+        "labelled_drawn_median_ms": round(statistics.median(r["labelled_drawn_ms"] for r in runs["records"]), 1),
+        "empty_profile_labelled_drawn_median_ms": round(statistics.median(e["labelled_drawn_ms"] for e in runs["empty"]), 1),
+        "labelled_drawn_ratio_to_empty_profile": round(drawn_ratio, 2)},
         ratio / WITH_RECORDS_GOAL)
 
 
