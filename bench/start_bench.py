@@ -22,7 +22,7 @@ min/median/max. One BENCH line per figure, each with its ratio (the median
 of the runs' own ratios): the host's over the bare window's, and warm over
 cold. Run under Xvfb and a session bus (scripts/bench does).
   start_bench.py --service BIN --data DIR --web DIR --window BIN --host BIN --records-writer CMD --port PORT
-                 [--runs N] [--memory-runs M]"""
+                 [--runs N] [--memory-runs M] [--with-records-only]"""
 import argparse
 import contextlib
 import glob
@@ -104,7 +104,8 @@ def since_spawn(report, spawned):
     spawned_ms = spawned * 1000
     return {"page_start_ms": report["origin"] - spawned_ms,
             "first_paint_ms": report["paint"] - spawned_ms if report["paint"] else None,
-            "labelled_ms": report["labelled"] - spawned_ms}
+            "labelled_ms": report["labelled"] - spawned_ms,
+            "labelled_drawn_ms": report["labelledDrawn"] - spawned_ms}
 
 
 def run_bare_window(window, url, policy, home, settle, memory):
@@ -197,10 +198,16 @@ def records_row(args, url, rows):
         for home in profiles.values():
             shutil.rmtree(home, ignore_errors=True)
     ratio = statistics.median(r["labelled_ms"] / e["labelled_ms"] for r, e in zip(runs["records"], runs["empty"]))
+    # A diagnostic beside the goal: the same to the end of the frame that draws the labels.
+    drawn_ratio = statistics.median(r["labelled_drawn_ms"] / e["labelled_drawn_ms"]
+                                    for r, e in zip(runs["records"], runs["empty"]))
     rows.row(f"start.host.with-records ({WITH_RECORDS})", {
         **timings(runs["records"]),
         "empty_profile_labelled_grid_median_ms": round(statistics.median(e["labelled_ms"] for e in runs["empty"]), 1),
-        "labelled_grid_ratio_to_empty_profile": round(ratio, 2), "goal_ratio_to_empty_profile": WITH_RECORDS_GOAL},
+        "labelled_grid_ratio_to_empty_profile": round(ratio, 2), "goal_ratio_to_empty_profile": WITH_RECORDS_GOAL,
+        "labelled_drawn_median_ms": round(statistics.median(r["labelled_drawn_ms"] for r in runs["records"]), 1),
+        "empty_profile_labelled_drawn_median_ms": round(statistics.median(e["labelled_drawn_ms"] for e in runs["empty"]), 1),
+        "labelled_drawn_ratio_to_empty_profile": round(drawn_ratio, 2)},
         ratio / WITH_RECORDS_GOAL)
 
 
@@ -211,6 +218,8 @@ def main():
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--memory-runs", type=int, default=5)
+    parser.add_argument("--with-records-only", action="store_true",
+                        help="only the start with records beside the start without")
     args = parser.parse_args()
     rows = GoalRows()
     with tempfile.TemporaryDirectory() as web:
@@ -219,7 +228,8 @@ def main():
         subprocess.run([*shlex.split(args.records_writer), os.path.join(web, "records.json"),
                         str(RECORDS["events"]), str(RECORDS["reminders"])], check=True)
         with service_and_tray(args.service, args.port, args.data, web) as url:
-            beside_bare_window(args, url)
+            if not args.with_records_only:
+                beside_bare_window(args, url)
             records_row(args, url, rows)
     sys.exit(rows.exit_status())
 

@@ -135,6 +135,14 @@ describe("formatDayKey, parseDayKey and daysInMonth", () => {
     expect(parseDayKey("2025-01-29")).toEqual([2025, 1, 29]);
   });
 
+  it.each(["0001-01-01", "2025-3-4", "2025", "", " 202-01-01", "+202-01-01", "1e30-01-01", "abcd-ef-gh", "٢٠٢٥-01-01"])(
+    "reads %j as the numbers of its fixed pieces would, whatever they hold",
+    (text) => {
+      const piece = (from: number, to: number) => Number(text.slice(from, to));
+      expect(parseDayKey(text as DayKey)).toEqual([piece(0, 4), piece(5, 7), piece(8, 10)]);
+    },
+  );
+
   it.each([
     [2000, 2, 29],
     [1900, 2, 28],

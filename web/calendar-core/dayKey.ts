@@ -36,7 +36,22 @@ export const LAST_SUPPORTED_DAY = formatDayKey(SUPPORTED_YEARS.upper, 12, 31);
 
 /** Reads [year, month, day] from the fixed positions; the separators are not examined. */
 export function parseDayKey(key: DayKey): [number, number, number] {
-  return [Number(key.slice(0, 4)), Number(key.slice(5, 7)), Number(key.slice(8, 10))];
+  return [numberAt(key, 0, 4), numberAt(key, 5, 7), numberAt(key, 8, 10)];
+}
+
+/**
+ * `Number(text.slice(from, to))`, read digit by digit where every character
+ * there is one: a start with thousands of stored records reads their days
+ * many times over, and cutting out a piece of text for each costs more.
+ */
+function numberAt(text: string, from: number, to: number): number {
+  let value = 0;
+  for (let i = from; i < to; i++) {
+    const digit = text.charCodeAt(i) - 48;
+    if (!(digit >= 0 && digit <= 9)) return Number(text.slice(from, to));
+    value = value * 10 + digit;
+  }
+  return value;
 }
 
 /** Days in 400 Gregorian years, the calendar's full cycle. */

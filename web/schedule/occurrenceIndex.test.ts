@@ -88,4 +88,22 @@ describe("the occurrence index", () => {
     expect(rebuilt).not.toBe(index);
     expect(rebuilt.eventsIn("2025-01-01", "2025-12-31")).toEqual(eventsInRange(changed, "2025-01-01", "2025-12-31"));
   });
+
+  it("keeps the events' half when only the table or the reminders change, and answers for the new ones", () => {
+    const own = [...events];
+    const withoutTable = occurrenceIndexFor(own, reminders, null);
+    const march = withoutTable.eventsIn("2025-03-01", "2025-03-31");
+    const withTable = occurrenceIndexFor(own, reminders, table);
+    expect(withTable).not.toBe(withoutTable);
+    // The same answer object: the events were not indexed again.
+    expect(withTable.eventsIn("2025-03-01", "2025-03-31")).toBe(march);
+    const fewer = reminders.slice(1);
+    const changedReminders = occurrenceIndexFor(own, fewer, table);
+    expect(changedReminders.eventsIn("2025-03-01", "2025-03-31")).toBe(march);
+    const fresh = buildOccurrenceIndex(own, fewer, table);
+    for (const [first, last] of [["2025-03-01", "2025-03-31"], ["2025-01-20", "2025-02-28"]] as const) {
+      expect(changedReminders.remindersIn(first, last)).toEqual(fresh.remindersIn(first, last));
+      expect([...changedReminders.daysWithItems(first, last)].sort()).toEqual([...fresh.daysWithItems(first, last)].sort());
+    }
+  });
 });

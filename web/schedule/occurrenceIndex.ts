@@ -5,6 +5,8 @@
  * Gregorian reminders by month and resolves lunar ones a lunar year at a time,
  * so a range costs what falls in it (and each series), not every record; and
  * it keeps each range's answer, so a month or day seen before costs a lookup.
+ * Its events' half depends on the events alone: the table arriving after the
+ * first drawing, or a change of the reminders, indexes only the reminders again.
  * Its answers are those of `eventsInRange` and `reminderOccurrences` from the
  * range's first day.
  */
@@ -78,11 +80,19 @@ function keptAnswers<T>(compute: (first: DayKey, last: DayKey) => T): (first: Da
   };
 }
 
-export function buildOccurrenceIndex(
-  events: readonly ScheduleEvent[],
-  reminders: readonly ReminderRule[],
-  lunar: LunarMonthTable | null,
-): OccurrenceIndex {
+/** The events' half of an index: it does not depend on the reminders or the lunar table. */
+interface EventIndex {
+  readonly events: readonly ScheduleEvent[];
+  readonly eventsIn: OccurrenceIndex["eventsIn"];
+  /** Each one-off touching the range, and each occurrence (its first day) of a series that does. */
+  readonly visitEvents: (
+    first: number,
+    last: number,
+    visit: (position: number, start: number, lastDay: number, occurrence: boolean) => void,
+  ) => void;
+}
+
+function buildEventIndex(events: readonly ScheduleEvent[]): EventIndex {
   // Events: one-offs by start (short ones searched, long ones always looked at) and series.
   const shortOneOffs: Placed[] = [];
   const longOneOffs: Placed[] = [];
@@ -98,12 +108,7 @@ export function buildOccurrenceIndex(
   });
   shortOneOffs.sort((a, b) => a.start - b.start);
 
-  /** Each one-off touching the range, and each occurrence (its first day) of a series that does. */
-  const visitEvents = (
-    first: number,
-    last: number,
-    visit: (position: number, start: number, lastDay: number, occurrence: boolean) => void,
-  ) => {
+  const visitEvents: EventIndex["visitEvents"] = (first, last, visit) => {
     for (let i = lowerBound(shortOneOffs, first - SHORT_SPAN_DAYS, (p) => p.start); i < shortOneOffs.length; i++) {
       const placed = shortOneOffs[i]!;
       if (placed.start > last) break;
@@ -128,6 +133,21 @@ export function buildOccurrenceIndex(
     // Store order, a series' occurrences ascending (the sort is stable).
     return found.sort((a, b) => a.position - b.position).map((hit) => hit.event);
   });
+
+  return { events, eventsIn, visitEvents };
+}
+
+export function buildOccurrenceIndex(
+  events: readonly ScheduleEvent[],
+  reminders: readonly ReminderRule[],
+  lunar: LunarMonthTable | null,
+): OccurrenceIndex {
+  return indexWith(buildEventIndex(events), reminders, lunar);
+}
+
+/** The index of the events of `eventIndex` with the reminders and the table. */
+function indexWith(eventIndex: EventIndex, reminders: readonly ReminderRule[], lunar: LunarMonthTable | null): OccurrenceIndex {
+  const { eventsIn, visitEvents } = eventIndex;
 
   // Reminders: Gregorian yearly ones by their month, countdowns by day, lunar ones by lunar year.
   const gregorianByMonth = new Map<number, number[]>();
@@ -234,6 +254,7 @@ interface SharedIndex {
   readonly events: readonly ScheduleEvent[];
   readonly reminders: readonly ReminderRule[];
   readonly lunar: LunarMonthTable | null;
+  readonly eventIndex: EventIndex;
   readonly index: OccurrenceIndex;
 }
 
@@ -256,7 +277,11 @@ export function occurrenceIndexFor(
 ): OccurrenceIndex {
   const found = shared.get(lunar !== null);
   if (found && found.events === events && found.reminders === reminders && found.lunar === lunar) return found.index;
-  const index = buildOccurrenceIndex(events, reminders, lunar);
-  shared.set(lunar !== null, { events, reminders, lunar, index });
+  // The table arriving, or a change of the reminders alone, leaves the events' half as it was.
+  const other = shared.get(lunar === null);
+  const eventIndex =
+    found?.events === events ? found.eventIndex : other?.events === events ? other.eventIndex : buildEventIndex(events);
+  const index = indexWith(eventIndex, reminders, lunar);
+  shared.set(lunar !== null, { events, reminders, lunar, eventIndex, index });
   return index;
 }

@@ -99,6 +99,39 @@ describe("set and its listeners", () => {
 });
 
 describe("loading", () => {
+  it("reads storage at the store's first use, not when it is made, and only once", () => {
+    localStorage.clear();
+    const read = vi.spyOn(Storage.prototype, "getItem");
+    const store = createRecordStore<Note>(KEY);
+    expect(read).not.toHaveBeenCalled();
+    localStorage.setItem(KEY, JSON.stringify([{ id: "A", title: "a", _mtime: 1 }]));
+    expect(store.get()).toEqual([{ id: "A", title: "a", _mtime: 1 }]);
+    store.get();
+    expect(read).toHaveBeenCalledTimes(1);
+  });
+
+  // Part readable: record A, and a number that is no record.
+  const PART_READABLE = '[{"id":"A","title":"a","_mtime":1},7]';
+  const A = { id: "A", title: "a", _mtime: 1 };
+
+  it("compares a save that is the first use with the stored list, and copies the unreadable text aside first", () => {
+    const store = storeWith(PART_READABLE);
+    expect(store.set([{ ...A }, { id: "C", title: "c" }], 10)).toBe(true);
+    expect(store.get()).toEqual([A, { id: "C", title: "c", _mtime: 10 }]);
+    expect(localStorage.getItem(unreadableKey(KEY))).toBe(PART_READABLE);
+    expect(store.degraded).toBe(true);
+  });
+
+  it.each<[string, (store: ReturnType<typeof createRecordStore<Note>>) => unknown]>([
+    ["a subscription", (store) => store.subscribe(() => {})],
+    ["asking whether it is degraded", (store) => store.degraded],
+  ])("%s as the first use reads the stored list", (_, firstUse) => {
+    const store = storeWith(PART_READABLE);
+    firstUse(store);
+    expect(store.degraded).toBe(true);
+    expect(store.get()).toEqual([A]);
+  });
+
   it("upper-cases stored ids and keeps every other field in place", () => {
     const store = storeWith([{ title: "x", id: "ab-c1", done: true, _mtime: 5 }]);
     expect(JSON.stringify(store.get())).toBe('[{"title":"x","id":"AB-C1","done":true,"_mtime":5}]');

@@ -5,7 +5,7 @@
  * which is what sync compares.
  */
 import { isJsonObject } from "../shared/isJsonObject";
-import { createStore, useStore } from "../shared/store";
+import { createStore, useStore, type Store } from "../shared/store";
 
 /** What every stored record has: an id and, once stored, its change time. */
 export interface StoredRecord {
@@ -153,20 +153,21 @@ function stamp<T extends StoredRecord>(current: readonly T[], next: readonly T[]
 }
 
 /**
- * The store of the list under `key`, read from storage once, now, each record
- * through `readRecord`; a record it refuses counts as unreadable.
+ * The store of the list under `key`, read from storage once, at its first
+ * use, each record through the reader `readerAtLoad` makes then; a record it
+ * refuses counts as unreadable. Reading is left to the first use so that the page can send off
+ * the requests of its first view before it spends time on the records.
  */
 export function createRecordStore<T extends StoredRecord>(
   key: string,
-  readRecord: RecordReader<T> = readAnyRecord,
+  readerAtLoad: () => RecordReader<T> = () => readAnyRecord,
 ): RecordStore<T> {
-  const stored = readStorage(key);
-  const loaded = readStoredList<T>(stored ?? null, readRecord);
   // Copied aside before the first write replaces it; cleared once the copy is made.
-  let pendingCopy = loaded.unreadableText;
+  let pendingCopy: string | null = null;
   let written = false;
+  let degraded = false;
 
-  const store = createStore<readonly T[]>(loaded.list, (list) => {
+  const persist = (list: readonly T[]) => {
     written = false;
     if (pendingCopy !== null) {
       localStorage.setItem(unreadableKey(key), pendingCopy);
@@ -174,15 +175,36 @@ export function createRecordStore<T extends StoredRecord>(
     }
     localStorage.setItem(key, storedListText(list));
     written = true;
-  });
+  };
+
+  let loaded: Store<readonly T[]> | null = null;
+  const store = (): Store<readonly T[]> => {
+    if (loaded === null) {
+      const stored = readStorage(key);
+      const read = readStoredList<T>(stored ?? null, readerAtLoad());
+      pendingCopy = read.unreadableText;
+      // Unreadable storage may still hold records: nothing here says they were deleted.
+      degraded = stored === undefined || read.unreadableText !== null;
+      loaded = createStore<readonly T[]>(read.list, persist);
+    }
+    return loaded;
+  };
+  // One object for every component's subscription, whether or not the list has been read yet.
+  const shared: Store<readonly T[]> = {
+    get: () => store().get(),
+    subscribe: (listener) => store().subscribe(listener),
+    set: (list) => store().set(list),
+  };
+  const { get, subscribe } = shared;
 
   return {
-    get: store.get,
-    use: () => useStore(store),
-    subscribe: store.subscribe,
+    get,
+    use: () => useStore(shared),
+    subscribe,
     set(list, now = Date.now(), keepStamps) {
+      const current = store();
       try {
-        store.set(stamp(store.get(), list, now, keepStamps));
+        current.set(stamp(current.get(), list, now, keepStamps));
         return true;
       } catch (error) {
         // Only a failed write answers false; a listener's own fault is not hidden.
@@ -190,10 +212,12 @@ export function createRecordStore<T extends StoredRecord>(
         return false;
       }
     },
-    // Unreadable storage may still hold records: nothing here says they were deleted.
-    degraded: stored === undefined || loaded.unreadableText !== null,
+    get degraded() {
+      store();
+      return degraded;
+    },
     prepareWrite(timeLeft) {
-      for (const record of store.get()) {
+      for (const record of get()) {
         if (recordTexts.has(record)) continue;
         if (!timeLeft()) return false;
         recordText(record);

@@ -49,6 +49,9 @@ const optionalText: FieldRule = { valid: orAbsent(orNull(isText)), mend: "drop" 
 const optionalMinutes: FieldRule = { valid: orAbsent(isIntegerIn(0, 1439)), mend: "drop" };
 const changeTime: FieldRule = { valid: orAbsent(Number.isInteger), mend: "drop" };
 
+/** The rules in field order, as a list: a store's load reads thousands of records with one. */
+type FieldRules = readonly (readonly [string, FieldRule])[];
+
 /** In field order; a rule may read fields that stand before it, already mended. */
 const EVENT_RULES: Readonly<Record<Exclude<keyof ScheduleEvent, "id">, FieldRule>> = {
   source: { valid: isText, mend: to("local") },
@@ -77,6 +80,8 @@ const EVENT_RULES: Readonly<Record<Exclude<keyof ScheduleEvent, "id">, FieldRule
   notes: optionalText,
   _mtime: changeTime,
 };
+
+const EVENT_RULE_LIST: FieldRules = Object.entries(EVENT_RULES);
 
 /** The values a new reminder takes from the settings, which a mended one takes too. */
 export interface ReminderDefaults {
@@ -114,9 +119,9 @@ function reminderRules(defaults: ReminderDefaults): Readonly<Record<Exclude<keyo
  * field order (a missing field is added last); null when a field is refused
  * or a mend yields nothing.
  */
-function mendRecord(stored: StoredObject, rules: Readonly<Record<string, FieldRule>>): StoredObject | null {
+function mendRecord(stored: StoredObject, rules: FieldRules): StoredObject | null {
   let mended: Record<string, unknown> | null = null;
-  for (const [field, rule] of Object.entries(rules)) {
+  for (const [field, rule] of rules) {
     const current: StoredObject = mended ?? stored;
     const value = Object.hasOwn(current, field) ? current[field] : undefined;
     if (rule.valid(value)) continue;
@@ -147,16 +152,25 @@ function setField(target: Record<string, unknown>, field: string, value: unknown
 /** A stored event in a shape every screen and planner can use, or null when it cannot be mended. */
 export function readStoredEvent(stored: unknown): ScheduleEvent | null {
   if (!isJsonObject(stored) || typeof stored.id !== "string") return null;
-  return mendRecord(stored, EVENT_RULES) as ScheduleEvent | null;
+  return mendRecord(stored, EVENT_RULE_LIST) as ScheduleEvent | null;
 }
 
 /**
- * A stored reminder in a shape every screen and planner can use, or null when
- * it cannot be mended; a rule on the lunar calendar needs its month and day.
+ * The reader of stored reminders in a shape every screen and planner can use:
+ * each answer is the rule, or null when it cannot be mended; a rule on the
+ * lunar calendar needs its month and day. One reader serves a whole load.
  */
+export function storedReminderReader(defaults: ReminderDefaults): (stored: unknown) => ReminderRule | null {
+  const rules: FieldRules = Object.entries(reminderRules(defaults));
+  return (stored) => {
+    if (!isJsonObject(stored) || typeof stored.id !== "string") return null;
+    const rule = mendRecord(stored, rules) as ReminderRule | null;
+    if (rule?.usesLunarCalendar && (rule.lunarMonth === null || rule.lunarDay === null)) return null;
+    return rule;
+  };
+}
+
+/** One stored reminder read as `storedReminderReader` reads it. */
 export function readStoredReminder(stored: unknown, defaults: ReminderDefaults): ReminderRule | null {
-  if (!isJsonObject(stored) || typeof stored.id !== "string") return null;
-  const rule = mendRecord(stored, reminderRules(defaults)) as ReminderRule | null;
-  if (rule?.usesLunarCalendar && (rule.lunarMonth === null || rule.lunarDay === null)) return null;
-  return rule;
+  return storedReminderReader(defaults)(stored);
 }

@@ -1,4 +1,5 @@
 /** The days of a range that carry a dot for the user's events and reminders. */
+import { useMemo } from "react";
 import type { DayKey } from "../../calendar-core/dayKey";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import { occurrenceIndexFor } from "../../schedule/occurrenceIndex";
@@ -20,4 +21,26 @@ export function daysWithItems(
   last: DayKey,
 ): ReadonlySet<DayKey> {
   return occurrenceIndexFor(events, reminders, lunar).daysWithItems(first, last);
+}
+
+const NO_DAYS: ReadonlySet<DayKey> = new Set();
+
+/**
+ * `daysWithItems` for a calendar whose labels come with its pack: none until
+ * `ready`, so the records cost nothing in the first drawing, which is drawn
+ * while the pack is on its way, and a grid without labels shows no dots; the
+ * dots come in the drawing that brings the labels.
+ */
+export function useDaysWithItems(
+  events: readonly ScheduleEvent[],
+  reminders: readonly ReminderRule[],
+  lunar: LunarMonthTable | null,
+  first: DayKey,
+  last: DayKey,
+  ready: boolean,
+): ReadonlySet<DayKey> {
+  return useMemo(
+    () => (ready ? daysWithItems(events, reminders, lunar, first, last) : NO_DAYS),
+    [ready, events, reminders, lunar, first, last],
+  );
 }
