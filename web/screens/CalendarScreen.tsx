@@ -33,7 +33,7 @@ import {
   select,
   type Place,
 } from "./calendar/calendarPlace";
-import { useDaysWithItems } from "./calendar/daysWithItems";
+import { daysWithItems } from "./calendar/daysWithItems";
 import { calendarFirstWeekday } from "./calendar/firstWeekday";
 import { holidayMarkFor } from "./calendar/holidayMarkFor";
 import { monthGridDays, weekDays } from "./calendar/monthGrid";
@@ -89,7 +89,10 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
   const range = view === "week" ? week : gridDays;
   const first = toDayKey(range[0]!);
   const last = toDayKey(range[range.length - 1]!);
-  const itemDays = useDaysWithItems(events, reminders, lunar, first, last, pack !== null);
+  const itemDays = useMemo(
+    () => daysWithItems(events, reminders, lunar, first, last),
+    [events, reminders, lunar, first, last],
+  );
 
   const datesInView = useMemo(() => {
     if (view === "week") return week;

@@ -1,5 +1,4 @@
 /** The days of a range that carry a dot for the user's events and reminders. */
-import { useMemo } from "react";
 import type { DayKey } from "../../calendar-core/dayKey";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import { occurrenceIndexFor } from "../../schedule/occurrenceIndex";
@@ -23,24 +22,3 @@ export function daysWithItems(
   return occurrenceIndexFor(events, reminders, lunar).daysWithItems(first, last);
 }
 
-const NO_DAYS: ReadonlySet<DayKey> = new Set();
-
-/**
- * `daysWithItems` for a calendar whose labels come with its pack: none until
- * `ready`, so the records cost nothing in the first drawing, which is drawn
- * while the pack is on its way, and a grid without labels shows no dots; the
- * dots come in the drawing that brings the labels.
- */
-export function useDaysWithItems(
-  events: readonly ScheduleEvent[],
-  reminders: readonly ReminderRule[],
-  lunar: LunarMonthTable | null,
-  first: DayKey,
-  last: DayKey,
-  ready: boolean,
-): ReadonlySet<DayKey> {
-  return useMemo(
-    () => (ready ? daysWithItems(events, reminders, lunar, first, last) : NO_DAYS),
-    [ready, events, reminders, lunar, first, last],
-  );
-}
