@@ -21,4 +21,3 @@ export function daysWithItems(
 ): ReadonlySet<DayKey> {
   return occurrenceIndexFor(events, reminders, lunar).daysWithItems(first, last);
 }
-
