@@ -47,3 +47,32 @@ export function stepsWithin<T>(steps: Generator<void, T, void>, timeLeft: () => 
 export function allSteps<T>(steps: Generator<void, T, void>): T {
   return stepsWithin(steps, () => true).value as T;
 }
+
+/**
+ * An answer made in steps that can also be wanted at once: `steps` starts a
+ * run (for idle time), `now` answers at once; while a run is under way, `now`
+ * for the same inputs (by identity) finishes that run rather than starting
+ * again. A run that ends or fails is never picked up again.
+ */
+export function finishingRuns<A extends readonly unknown[], R>(make: (...inputs: A) => Generator<void, R, void>) {
+  let underWay: { readonly inputs: A; readonly steps: Generator<void, R, void> } | null = null;
+  function* run(inputs: A): Generator<void, R, void> {
+    try {
+      return yield* make(...inputs);
+    } finally {
+      if (underWay?.inputs === inputs) underWay = null;
+    }
+  }
+  return {
+    steps: (...inputs: A): Generator<void, R, void> => {
+      const steps = run(inputs);
+      underWay = { inputs, steps };
+      return steps;
+    },
+    now: (...inputs: A): R => allSteps(underWay && sameInputs(inputs, underWay.inputs) ? underWay.steps : run(inputs)),
+  };
+}
+
+/** Whether two lists of inputs hold the same values, by identity. */
+export const sameInputs = (a: readonly unknown[], b: readonly unknown[]): boolean =>
+  a.length === b.length && a.every((input, i) => input === b[i]);

@@ -4,7 +4,7 @@ import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
 import { scheduleOrderSteps, updatedScheduleOrder, type ScheduleOrder } from "../../schedule/scheduleList";
-import { allSteps } from "../../shared/idleSlices";
+import { finishingRuns, sameInputs } from "../../shared/idleSlices";
 
 interface Kept {
   readonly inputs: readonly unknown[];
@@ -20,10 +20,8 @@ interface Kept {
  */
 const kept = new Map<"withTable" | "withoutTable", Kept>();
 
-/** An ordering made ahead and not yet over: an open that needs it finishes it rather than starting again. */
-let underWay: { readonly inputs: readonly unknown[]; readonly steps: Generator<void, ScheduleOrder, void> } | null = null;
-
-const sameInputs = (a: readonly unknown[], b: readonly unknown[]) => a.every((input, i) => input === b[i]);
+/** Made ahead in idle time; an open while that run is under way finishes it. */
+const orders = finishingRuns(orderSteps);
 
 export function sharedScheduleOrder(
   events: readonly ScheduleEvent[],
@@ -31,8 +29,7 @@ export function sharedScheduleOrder(
   today: DayKey,
   lunarTable: LunarMonthTable | null,
 ): ScheduleOrder {
-  const inputs = [events, reminders, today, lunarTable];
-  return allSteps(underWay && sameInputs(underWay.inputs, inputs) ? underWay.steps : orderSteps(inputs));
+  return orders.now(events, reminders, today, lunarTable);
 }
 
 /**
@@ -40,36 +37,21 @@ export function sharedScheduleOrder(
  * ordering every record at once outlasts several frames. Until it is over,
  * `sharedScheduleOrder` for the same records finishes this run.
  */
-export function sharedScheduleOrderSteps(
+export const sharedScheduleOrderSteps = orders.steps;
+
+function* orderSteps(
   events: readonly ScheduleEvent[],
   reminders: readonly ReminderRule[],
   today: DayKey,
   lunarTable: LunarMonthTable | null,
 ): Generator<void, ScheduleOrder, void> {
   const inputs = [events, reminders, today, lunarTable];
-  const steps = orderSteps(inputs);
-  underWay = { inputs, steps };
-  return steps;
-}
-
-function* orderSteps(inputs: readonly unknown[]): Generator<void, ScheduleOrder, void> {
-  const [events, reminders, today, lunarTable] = inputs as [
-    readonly ScheduleEvent[],
-    readonly ReminderRule[],
-    DayKey,
-    LunarMonthTable | null,
-  ];
   const slot = lunarTable ? "withTable" : "withoutTable";
-  try {
-    const found = kept.get(slot);
-    if (found && sameInputs(inputs, found.inputs)) return found.order;
-    // Only the events changed (a save): the kept order is brought up to them.
-    const onlyEvents = found && inputs.every((input, i) => i === 0 || input === found.inputs[i]);
-    const order = (onlyEvents && updatedScheduleOrder(found.order, events, today)) || (yield* scheduleOrderSteps(events, reminders, today, lunarTable));
-    kept.set(slot, { inputs, order });
-    return order;
-  } finally {
-    // Over, or failed: either way no open may pick it up again.
-    if (underWay?.inputs === inputs) underWay = null;
-  }
+  const found = kept.get(slot);
+  if (found && sameInputs(inputs, found.inputs)) return found.order;
+  // Only the events changed (a save): the kept order is brought up to them.
+  const onlyEvents = found && inputs.every((input, i) => i === 0 || input === found.inputs[i]);
+  const order = (onlyEvents && updatedScheduleOrder(found.order, events, today)) || (yield* scheduleOrderSteps(events, reminders, today, lunarTable));
+  kept.set(slot, { inputs, order });
+  return order;
 }

@@ -14,7 +14,7 @@ import { reminderOccurrences } from "../../schedule/reminderDates";
 import type { ReminderRule } from "../../schedule/reminderRule";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
 import type { UiLanguage } from "../../words/languages";
-import { allSteps } from "../../shared/idleSlices";
+import { finishingRuns, sameInputs } from "../../shared/idleSlices";
 import type { TermDates } from "./useSolarTermDates";
 
 /** The last answer of `make`, kept while its inputs stay the same (by identity). */
@@ -25,33 +25,17 @@ function lastOf<A extends readonly unknown[], R>(make: (...inputs: A) => R): (..
 }
 
 /**
- * `lastOf` for an answer made in steps: `steps` makes it (or finds it kept)
- * a step at a time, `now` at once; either keeps what it made. Until a run of
- * `steps` is over, `now` for the same inputs finishes that run rather than
- * starting again.
+ * `lastOf` for an answer made in steps (see `finishingRuns`); either way of
+ * making it keeps what it made.
  */
 function lastOfSteps<A extends readonly unknown[], R>(make: (...inputs: A) => Generator<void, R, void>) {
   let kept: { inputs: A; result: R } | null = null;
-  let underWay: { inputs: A; steps: Generator<void, R, void> } | null = null;
-  const same = (a: A, b: A) => a.every((input, i) => input === b[i]);
-  function* run(inputs: A): Generator<void, R, void> {
-    try {
-      if (kept && same(inputs, kept.inputs)) return kept.result;
-      const result = yield* make(...inputs);
-      kept = { inputs, result };
-      return result;
-    } finally {
-      if (underWay?.inputs === inputs) underWay = null;
-    }
-  }
-  return {
-    steps: (...inputs: A) => {
-      const steps = run(inputs);
-      underWay = { inputs, steps };
-      return steps;
-    },
-    now: (...inputs: A) => allSteps(underWay && same(inputs, underWay.inputs) ? underWay.steps : run(inputs)),
-  };
+  return finishingRuns(function* (...inputs: A): Generator<void, R, void> {
+    if (kept && sameInputs(inputs, kept.inputs)) return kept.result;
+    const result = yield* make(...inputs);
+    kept = { inputs, result };
+    return result;
+  });
 }
 
 export const searchEvents = lastOf((events: readonly ScheduleEvent[]): readonly SearchEvent[] =>
