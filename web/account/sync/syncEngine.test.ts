@@ -508,12 +508,8 @@ describe("a device whose shadow database is gone or will not open", () => {
     });
   const posts = (service: ReturnType<typeof fakeService>) => service.requests.filter((r) => r.path === "/sync").length;
 
-  /**
-   * Devices A and B on one clock. A makes R ("Dentist", "bring card"), D and
-   * W and syncs, B syncs, adds to R's notes and deletes W, then A, offline,
-   * renames R and deletes D. `page` is A's next start: its shadow store and engine.
-   */
-  async function dentist() {
+  /** Devices A (its shadow database in `factory`) and B on one service and one clock, which `tick` moves on a second. */
+  function twoDevicesOnOneClock() {
     const service = fakeService();
     let time = Date.UTC(2026, 0, 5, 9);
     const tick = () => (time += 1000);
@@ -521,6 +517,16 @@ describe("a device whose shadow database is gone or will not open", () => {
     const a = setup(service, "a@example.com", createSyncShadowStore(() => factory));
     const b = setup(service);
     a.deps.now = b.deps.now = tick;
+    return { service, tick, factory, a, b };
+  }
+
+  /**
+   * Devices A and B on one clock. A makes R ("Dentist", "bring card"), D and
+   * W and syncs, B syncs, adds to R's notes and deletes W, then A, offline,
+   * renames R and deletes D. `page` is A's next start: its shadow store and engine.
+   */
+  async function dentist() {
+    const { service, tick, factory, a, b } = twoDevicesOnOneClock();
     a.events.set([event("R", "Dentist", { notes: "bring card" }), event("D", "Gym"), event("W", "Walk")], tick());
     await a.run();
     await b.run();
@@ -568,13 +574,7 @@ describe("a device whose shadow database is gone or will not open", () => {
   });
 
   it("what A never took in comes in, whatever its stamps; what it cannot take in is neither deleted nor reverted", async () => {
-    const service = fakeService();
-    let time = Date.UTC(2026, 0, 5, 9);
-    const tick = () => (time += 1000);
-    const factory = new IDBFactory();
-    const a = setup(service, "a@example.com", createSyncShadowStore(() => factory));
-    const b = setup(service);
-    a.deps.now = b.deps.now = tick;
+    const { service, tick, factory, a, b } = twoDevicesOnOneClock();
     a.events.set([event("BAD", "Gym")], tick());
     await a.run();
     await b.run();
