@@ -77,8 +77,8 @@ export function daysFromCivil(year: number, month: number, day: number): DayNumb
 }
 
 export function dayNumber(key: DayKey): DayNumber {
-  const [year, month, day] = parseDayKey(key);
-  return daysFromCivil(year, month, day);
+  // No list in between: a store's load asks this for thousands of records.
+  return daysFromCivil(numberAt(key, 0, 4), numberAt(key, 5, 7), numberAt(key, 8, 10));
 }
 
 /** The inverse of `daysFromCivil`; a fraction of a day counts as the day it falls in. */
@@ -127,11 +127,29 @@ export const DAY_KEY_PATTERN = /^\d{4}-\d{2}-\d{2}$/;
  * day of the next month.
  */
 export function validDayKey(value: unknown): DayKey | null {
-  if (typeof value !== "string" || !DAY_KEY_PATTERN.test(value)) return null;
-  const [year, month, day] = parseDayKey(value as DayKey);
-  if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return null;
+  // Read digit by digit in one pass: a store's load checks thousands of keys before the first screen.
+  if (typeof value !== "string" || value.length !== 10) return null;
+  let year = 0;
+  let month = 0;
+  let day = 0;
+  for (let i = 0; i < 10; i++) {
+    const code = value.charCodeAt(i);
+    if (i === 4 || i === 7) {
+      if (code !== DASH) return null;
+      continue;
+    }
+    const digit = code - ZERO;
+    if (!(digit >= 0 && digit <= 9)) return null;
+    if (i < 4) year = year * 10 + digit;
+    else if (i < 7) month = month * 10 + digit;
+    else day = day * 10 + digit;
+  }
+  if (month < 1 || month > 12 || day < 1 || (day > 28 && day > daysInMonth(year, month))) return null;
   return value as DayKey;
 }
+
+const DASH = 45;
+const ZERO = 48;
 
 /** Signed days from `from` to `to`; screens pass today first, so the future is positive. */
 export function dayDistance(from: DayKey, to: DayKey): number {
