@@ -149,6 +149,16 @@ describe("loading", () => {
     expect(store.degraded).toBe(false);
   });
 
+  it("puts the record kept of a coinciding id where it stood, after the records before it", () => {
+    const store = storeWith([
+      { id: "a", title: "older", _mtime: 3 },
+      { id: "B", title: "b" },
+      { id: "A", title: "newer", _mtime: 9 },
+      { id: "C", title: "c" },
+    ]);
+    expect(store.get().map((r) => r.title)).toEqual(["b", "newer", "c"]);
+  });
+
   it.each([
     ["nothing stored", undefined],
     ["an empty text", ""],
@@ -163,6 +173,7 @@ describe("loading", () => {
     ["an object instead of a list", { id: "A", title: "a" }, []],
     ["a list holding a number among good records", [{ id: "A", title: "a" }, 7, { id: "B", title: "b" }], [{ id: "A", title: "a" }, { id: "B", title: "b" }]],
     ["records without a text id, a null and a list", [{ title: "no id" }, { id: 4 }, null, [], { id: "C", title: "c" }], [{ id: "C", title: "c" }]],
+    ["a number before two records of one id", [7, { id: "c", title: "x", _mtime: 1 }, { id: "C", title: "c", _mtime: 2 }], [{ id: "C", title: "c", _mtime: 2 }]],
   ])("%s keeps every readable record and marks the store degraded", (_, stored, readable) => {
     const store = storeWith(stored);
     expect(store.get()).toEqual(readable);

@@ -100,6 +100,32 @@ function readStoredList<T extends StoredRecord>(text: string | null, readRecord:
   }
   if (!Array.isArray(parsed)) return { list: [], unreadableText: text };
 
+  // Ids rarely coincide: the list is built in one pass, and only a coinciding id
+  // sends the read to the slower way that keeps the later record in its place.
+  const list: T[] = [];
+  const ids = new Set<string>();
+  let unreadable = false;
+  for (let position = 0; position < parsed.length; position++) {
+    const read = readRecord(parsed[position]);
+    if (read === null) {
+      unreadable = true;
+      continue;
+    }
+    const record = withUpperCaseId(read);
+    if (ids.has(record.id)) return keepLaterOfCoinciding(text, parsed, readRecord);
+    ids.add(record.id);
+    list.push(record);
+  }
+  return { list, unreadableText: unreadable ? text : null };
+}
+
+const withUpperCaseId = <T extends StoredRecord>(read: T): T => {
+  const id = read.id.toUpperCase();
+  return id === read.id ? read : { ...read, id };
+};
+
+/** `readStoredList` where ids coincide: of those, the record with the later `_mtime` (the later one on a tie) stays, in its own place. */
+function keepLaterOfCoinciding<T extends StoredRecord>(text: string, parsed: readonly unknown[], readRecord: RecordReader<T>): LoadedList<T> {
   const kept = new Map<string, { record: T; position: number }>();
   let unreadable = false;
   parsed.forEach((value: unknown, position) => {
@@ -108,11 +134,10 @@ function readStoredList<T extends StoredRecord>(text: string | null, readRecord:
       unreadable = true;
       return;
     }
-    const id = read.id.toUpperCase();
-    const record = id === read.id ? read : { ...read, id };
-    const earlier = kept.get(id);
+    const record = withUpperCaseId(read);
+    const earlier = kept.get(record.id);
     if (!earlier || (record._mtime ?? -Infinity) >= (earlier.record._mtime ?? -Infinity)) {
-      kept.set(id, { record, position });
+      kept.set(record.id, { record, position });
     }
   });
   const list = [...kept.values()].sort((a, b) => a.position - b.position).map((entry) => entry.record);

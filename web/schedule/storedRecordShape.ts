@@ -45,7 +45,9 @@ const orAbsent = (check: (value: unknown) => boolean) => (value: unknown) => val
 const oneOf = (list: readonly unknown[]) => (value: unknown) => isOneOf(list, value);
 const to = (value: unknown): Mend => ({ to: () => value });
 
-const optionalText: FieldRule = { valid: orAbsent(orNull(isText)), mend: "drop" };
+// One plain test each: every stored record passes through these at load.
+const isTextNullOrAbsent = (value: unknown) => value === undefined || value === null || typeof value === "string";
+const optionalText: FieldRule = { valid: isTextNullOrAbsent, mend: "drop" };
 const optionalMinutes: FieldRule = { valid: orAbsent(isIntegerIn(0, 1439)), mend: "drop" };
 const changeTime: FieldRule = { valid: orAbsent(Number.isInteger), mend: "drop" };
 
@@ -66,7 +68,7 @@ const EVENT_RULES: Readonly<Record<Exclude<keyof ScheduleEvent, "id">, FieldRule
   repeatUntil: { valid: orNull(isDay), mend: to(null) },
   // Exported as stored: a missing or null category, or one this build does not know, is kept;
   // only a value that is not text at all is mended.
-  category: { valid: orAbsent(orNull(isText)), mend: to("personal") },
+  category: { valid: isTextNullOrAbsent, mend: to("personal") },
   isAllDay: { valid: orAbsent(isBoolean), mend: "drop" },
   startMinutes: optionalMinutes,
   endMinutes: optionalMinutes,
@@ -120,13 +122,22 @@ function reminderRules(defaults: ReminderDefaults): Readonly<Record<Exclude<keyo
  * or a mend yields nothing.
  */
 function mendRecord(stored: StoredObject, rules: FieldRules): StoredObject | null {
-  let mended: Record<string, unknown> | null = null;
-  for (const [field, rule] of rules) {
-    const current: StoredObject = mended ?? stored;
-    const value = Object.hasOwn(current, field) ? current[field] : undefined;
-    if (rule.valid(value)) continue;
+  // A sound record, as nearly every stored one is, is checked in one plain pass. A parsed
+  // object inherits only from Object.prototype, which has none of the fields' names.
+  for (let i = 0; i < rules.length; i++) {
+    const entry = rules[i]!;
+    if (!entry[1].valid(stored[entry[0]])) return mendFrom(stored, rules, i);
+  }
+  return stored;
+}
+
+/** A copy of `stored` mended from its `first` failing rule on (see `mendRecord`). */
+function mendFrom(stored: StoredObject, rules: FieldRules, first: number): StoredObject | null {
+  const mended = copyOf(stored);
+  for (let i = first; i < rules.length; i++) {
+    const [field, rule] = rules[i]!;
+    if (rule.valid(Object.hasOwn(mended, field) ? mended[field] : undefined)) continue;
     if (rule.mend === "refuse") return null;
-    mended ??= copyOf(stored);
     if (rule.mend === "drop") {
       delete mended[field];
       continue;
@@ -135,7 +146,7 @@ function mendRecord(stored: StoredObject, rules: FieldRules): StoredObject | nul
     if (replacement === undefined) return null;
     setField(mended, field, replacement);
   }
-  return mended ?? stored;
+  return mended;
 }
 
 function copyOf(stored: StoredObject): Record<string, unknown> {
