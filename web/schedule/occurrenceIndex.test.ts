@@ -60,6 +60,8 @@ describe("the occurrence index", () => {
     for (let first: DayKey = "2018-12-26"; first < "2027-01-01"; first = addDays(17, first)) {
       ranges.push([first, addDays(41, first)], [first, addDays(6, first)], [addDays(3, first), addDays(3, first)]);
     }
+    // Ranges of more than a lunar year, each lunar month of a year touched at least once.
+    for (let first: DayKey = "2019-01-20"; first < "2025-01-01"; first = addDays(97, first)) ranges.push([first, addDays(400, first)]);
     const mismatches: string[] = [];
     for (const [first, last] of ranges) {
       const hits = reminders.map((rule) => reminderOccurrences(rule, first, REMINDER_OCCURRENCES, lunar).filter((day) => day <= last));

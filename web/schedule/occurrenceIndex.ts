@@ -2,11 +2,12 @@
  * The events and reminders of short ranges of days (a month grid, a week, a
  * day), for the calendar's dots and the day page. One index serves one set of
  * records and one lunar table: it sorts one-off events by day, groups
- * Gregorian reminders by month and resolves lunar ones a lunar year at a time,
+ * Gregorian reminders by month and resolves lunar ones a lunar month at a time,
  * so a range costs what falls in it (and each series), not every record; and
  * it keeps each range's answer, so a month or day seen before costs a lookup.
- * Its events' half depends on the events alone: the table arriving after the
- * first drawing, or a change of the reminders, indexes only the reminders again.
+ * Its events' half (with the days each range's events cover) depends on the
+ * events alone: the table arriving after the first drawing, or a change of the
+ * reminders, indexes and places only the reminders again.
  * Its answers are those of `eventsInRange` and `reminderOccurrences` from the
  * range's first day.
  */
@@ -90,6 +91,8 @@ interface EventIndex {
     last: number,
     visit: (position: number, start: number, lastDay: number, occurrence: boolean) => void,
   ) => void;
+  /** The days from `first` to `last` that an event occurrence covers (each day of a span). */
+  readonly eventDays: (first: DayKey, last: DayKey) => readonly DayKey[];
 }
 
 function buildEventIndex(events: readonly ScheduleEvent[]): EventIndex {
@@ -134,7 +137,22 @@ function buildEventIndex(events: readonly ScheduleEvent[]): EventIndex {
     return found.sort((a, b) => a.position - b.position).map((hit) => hit.event);
   });
 
-  return { events, eventsIn, visitEvents };
+  // Kept here rather than with the reminders: the table's arrival leaves the events' days as they were.
+  const eventDays = keptAnswers((first: DayKey, last: DayKey): readonly DayKey[] => {
+    if (first > last) return [];
+    const firstNumber = dayNumber(first);
+    const lastNumber = dayNumber(last);
+    // One flag per day of the range: a day many events cover is marked once.
+    const marked = new Uint8Array(lastNumber - firstNumber + 1);
+    visitEvents(firstNumber, lastNumber, (_position, start, lastDay) => {
+      for (let day = Math.max(start, firstNumber); day <= Math.min(lastDay, lastNumber); day++) marked[day - firstNumber] = 1;
+    });
+    const days: DayKey[] = [];
+    marked.forEach((flag, i) => flag && days.push(dayKeyFromNumber(firstNumber + i)));
+    return days;
+  });
+
+  return { events, eventsIn, visitEvents, eventDays };
 }
 
 export function buildOccurrenceIndex(
@@ -147,36 +165,45 @@ export function buildOccurrenceIndex(
 
 /** The index of the events of `eventIndex` with the reminders and the table. */
 function indexWith(eventIndex: EventIndex, reminders: readonly ReminderRule[], lunar: LunarMonthTable | null): OccurrenceIndex {
-  const { eventsIn, visitEvents } = eventIndex;
+  const { eventsIn } = eventIndex;
 
-  // Reminders: Gregorian yearly ones by their month, countdowns by day, lunar ones by lunar year.
+  // Reminders: Gregorian yearly ones by their month, countdowns by day, lunar ones by their month's
+  // number (a rule's target lies in the month of that number, or its leap month, of each lunar year,
+  // so a range resolves only the rules of the months it touches).
   const gregorianByMonth = new Map<number, number[]>();
   const countdowns: { position: number; day: DayKey }[] = [];
-  const lunarRules: number[] = [];
+  const lunarByMonth = new Map<number, number[]>();
+  const addTo = (groups: Map<number, number[]>, key: number, position: number) => {
+    const group = groups.get(key);
+    if (group) group.push(position);
+    else groups.set(key, [position]);
+  };
   reminders.forEach((rule, position) => {
     if (rule.kind === "countdown") {
       if (rule.gregorianAnchor !== null) countdowns.push({ position, day: rule.gregorianAnchor });
     } else if (rule.usesLunarCalendar) {
-      lunarRules.push(position);
+      // A rule without a real month resolves to no day in any year.
+      if (Number.isInteger(rule.lunarMonth) && rule.lunarMonth! >= 1 && rule.lunarMonth! <= 12) {
+        addTo(lunarByMonth, rule.lunarMonth!, position);
+      }
     } else if (rule.gregorianAnchor !== null) {
-      const month = parseDayKey(rule.gregorianAnchor)[1];
-      gregorianByMonth.set(month, [...(gregorianByMonth.get(month) ?? []), position]);
+      addTo(gregorianByMonth, parseDayKey(rule.gregorianAnchor)[1], position);
     }
   });
   countdowns.sort((a, b) => (a.day < b.day ? -1 : a.day > b.day ? 1 : 0));
 
-  // A lunar year's targets of every lunar rule, by day; resolved when first asked for.
-  const lunarYears = new Map<number, ReminderHit[]>();
-  const lunarTargets = (table: LunarMonthTable, year: number): ReminderHit[] => {
-    let hits = lunarYears.get(year);
+  // The targets in one lunar year of the rules of one month number; resolved when first asked for.
+  const lunarTargets = new Map<string, ReminderHit[]>();
+  const lunarMonthTargets = (table: LunarMonthTable, year: number, month: number): readonly ReminderHit[] => {
+    const key = `${year}-${month}`;
+    let hits = lunarTargets.get(key);
     if (!hits) {
       hits = [];
-      for (const position of lunarRules) {
+      for (const position of lunarByMonth.get(month) ?? []) {
         const day = resolveLunarAnniversary(reminders[position]!, year, table).date;
         if (day !== null) hits.push({ position, day });
       }
-      hits.sort((a, b) => (a.day < b.day ? -1 : a.day > b.day ? 1 : 0));
-      lunarYears.set(year, hits);
+      lunarTargets.set(key, hits);
     }
     return hits;
   };
@@ -200,14 +227,19 @@ function indexWith(eventIndex: EventIndex, reminders: readonly ReminderRule[], l
     for (let i = lowerBound(countdowns, dayNumber(first), byDay); i < countdowns.length && countdowns[i]!.day <= last; i++) {
       hits.push(countdowns[i]!);
     }
-    const fromYear = lunar && lunarRules.length > 0 ? lunar.lunarYearContaining(first) : null;
-    if (lunar && fromYear !== null) {
-      // A lunar year has at least 353 days: the range reaches at most this many lunar years.
-      const years = Math.floor((dayNumber(last) - dayNumber(first)) / 353) + 2;
-      for (let year = fromYear; year < fromYear + years && year <= SUPPORTED_LUNAR_YEARS.upper; year++) {
-        const targets = lunarTargets(lunar, year);
-        for (let i = lowerBound(targets, dayNumber(first), byDay); i < targets.length && targets[i]!.day <= last; i++) {
-          hits.push(targets[i]!);
+    if (lunar && lunarByMonth.size > 0 && lunar.lunarYearContaining(first) !== null) {
+      // The months the range touches, in order, each number of a year once (a leap month follows its namesake).
+      const { months } = lunar;
+      const firstNumber = dayNumber(first);
+      const lastNumber = dayNumber(last);
+      const seen = new Set<string>();
+      for (let i = lowerBound(months, firstNumber, (m) => m.start + m.length - 1); i < months.length; i++) {
+        const { year, month, start } = months[i]!;
+        if (start > lastNumber) break;
+        if (year > SUPPORTED_LUNAR_YEARS.upper || seen.has(`${year}-${month}`)) continue;
+        seen.add(`${year}-${month}`);
+        for (const hit of lunarMonthTargets(lunar, year, month)) {
+          if (hit.day >= first && hit.day <= last) hits.push(hit);
         }
       }
     }
@@ -233,16 +265,7 @@ function indexWith(eventIndex: EventIndex, reminders: readonly ReminderRule[], l
   });
 
   const daysWithItems = keptAnswers((first: DayKey, last: DayKey): ReadonlySet<DayKey> => {
-    const days = new Set<DayKey>();
-    if (first > last) return days;
-    const firstNumber = dayNumber(first);
-    const lastNumber = dayNumber(last);
-    // One flag per day of the range: a day many events cover is marked once.
-    const marked = new Uint8Array(lastNumber - firstNumber + 1);
-    visitEvents(firstNumber, lastNumber, (_position, start, lastDay) => {
-      for (let day = Math.max(start, firstNumber); day <= Math.min(lastDay, lastNumber); day++) marked[day - firstNumber] = 1;
-    });
-    marked.forEach((flag, i) => flag && days.add(dayKeyFromNumber(firstNumber + i)));
+    const days = new Set<DayKey>(eventIndex.eventDays(first, last));
     for (const { day } of reminderHits(first, last)) days.add(day);
     return days;
   });
