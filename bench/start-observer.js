@@ -4,16 +4,18 @@
 // calendar grid first showed a label, all as epoch milliseconds. The label is
 // seen by a mutation observer, in the task that inserts it: a polling timer
 // runs behind the engine's other work and would see it 100–150 ms late.
-// Beside it, as a diagnostic, the end of the frame that draws the label: a
-// timer set from that frame's animation-frame callbacks runs once the engine
-// has laid it out. Layout that the page forces before the label's task ends
-// counts in the label's time; layout left to the frame counts only here.
+// Also the start of the first frame after it (its animation-frame callbacks):
+// the bench times the labels to the first damage of the window on the screen
+// from there, so layout the page forces in the label's task and layout left to
+// the frame count alike. Beside it, as a diagnostic, the end of that frame: a
+// timer set from its animation-frame callbacks runs once the engine has laid
+// it out.
 const SERVICE = "@TIDEWELL_SERVICE_URL@";
 
 const labelled = () =>
   [...document.querySelectorAll(".grid .cell:not(.out) > span:not(.hol)")].some((span) => span.textContent.trim() !== "");
 
-function report(at, drawn) {
+function report(at, frame, drawn) {
   const paint = performance.getEntriesByName("first-contentful-paint")[0];
   void fetch(SERVICE + "/_test/report", {
     method: "POST",
@@ -23,23 +25,27 @@ function report(at, drawn) {
       origin: performance.timeOrigin,
       paint: paint ? performance.timeOrigin + paint.startTime : 0,
       labelled: at,
+      labelledFrame: frame,
       labelledDrawn: drawn,
     }),
   });
 }
 
 // First paint precedes the labels, but its entry may come a moment after them.
-function reportOncePainted(at, drawn) {
-  if (performance.getEntriesByName("first-contentful-paint").length > 0) return report(at, drawn);
+function reportOncePainted(at, frame, drawn) {
+  if (performance.getEntriesByName("first-contentful-paint").length > 0) return report(at, frame, drawn);
   new PerformanceObserver((entries, observer) => {
     if (entries.getEntriesByName("first-contentful-paint").length === 0) return;
     observer.disconnect();
-    report(at, drawn);
+    report(at, frame, drawn);
   }).observe({ type: "paint", buffered: true });
 }
 
 function reportOnceDrawn(at) {
-  requestAnimationFrame(() => setTimeout(() => reportOncePainted(at, Date.now()), 0));
+  requestAnimationFrame(() => {
+    const frame = Date.now();
+    setTimeout(() => reportOncePainted(at, frame, Date.now()), 0);
+  });
 }
 
 if (labelled()) {

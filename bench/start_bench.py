@@ -13,15 +13,18 @@ machine, so the times come from many runs; memory, which varies little,
 from the first few of them. Then the host alone with a profile that holds
 5,000 events and 2,000 reminders beside one that holds none (both with the
 same settings, stored through the page as the input bench does, each run on
-a fresh copy), alternating: the first labelled calendar with records may
-take at most 1.1 times as long as without (the goal; a row that misses it
-prints FAILED and the bench ends non-zero). A cold run always lasts as long as a memory run,
+a fresh copy), alternating, timed to the screen: from the spawn to the first
+X damage of the window (bench_damage_watch) from the frame after the labels
+were put in. The first labelled calendar with records may take at most 1.1
+times as long as without (the goal; a row that misses it prints FAILED and
+the bench ends non-zero); the page's own times stay beside it. A cold run always lasts as long as a memory run,
 so the page has stored what it downloads before the warm run reads it; a
 warm run ends at its labelled grid unless its memory is taken.
 min/median/max. One BENCH line per figure, each with its ratio (the median
 of the runs' own ratios): the host's over the bare window's, and warm over
 cold. Run under Xvfb and a session bus (scripts/bench does).
-  start_bench.py --service BIN --data DIR --web DIR --window BIN --host BIN --records-writer CMD --port PORT
+  start_bench.py --service BIN --data DIR --web DIR --window BIN --host BIN --damage-watch BIN
+                 --records-writer CMD --port PORT
                  [--runs N] [--memory-runs M] [--with-records-only]"""
 import argparse
 import contextlib
@@ -44,9 +47,12 @@ sys.path.insert(0, HOST_E2E)
 from processes import descendants  # noqa: E402  (shared with the host end-to-end tests)
 sys.path.insert(0, HERE)
 from bench_rows import GoalRows, bench  # noqa: E402
+from screen_damage import ScreenDamage  # noqa: E402
 # Memory is taken this long after the spawn, for the host and the bare window alike.
 SETTLE_SECONDS = 8
 LABELS_TIMEOUT_SECONDS = 60
+# How long after the labels' frame its damage may still be on its way.
+DAMAGE_GRACE_SECONDS = 2.0
 # Between runs, so the engine processes of one have ended before the next starts.
 QUIET_SECONDS = 0.5
 # The records of the with-records profiles, here and in the input bench.
@@ -108,6 +114,17 @@ def since_spawn(report, spawned):
             "labelled_drawn_ms": report["labelledDrawn"] - spawned_ms}
 
 
+def labels_on_screen_ms(damage, pid, report, spawned):
+    """From the spawn to the first damage of the host's window from the frame after the
+    labels were put in (the input bench's rule for an input's result), or None."""
+    from input_bench import find_window, window_area
+    area = window_area(find_window(pid))
+    deadline = time.monotonic() + DAMAGE_GRACE_SECONDS
+    while (at := damage.first_after(report["labelledFrame"], area)) is None and time.monotonic() < deadline:
+        time.sleep(0.05)
+    return at - spawned * 1000 if at is not None else None
+
+
 def run_bare_window(window, url, policy, home, settle, memory):
     """As run_host; the window itself waits for the labelled grid and takes its memory."""
     clear_reports(url)
@@ -121,10 +138,10 @@ def run_bare_window(window, url, policy, home, settle, memory):
     return {**since_spawn(report, spawned), "rss_mb": result["rss_kb"] / 1024 if memory else None}
 
 
-def run_host(host_bin, url, home, settle, memory):
-    """Spawn to first paint and to a labelled grid, as the observer reports them; then, if
-    asked, a wait until SETTLE_SECONDS after the spawn and the memory of the host and its
-    engine processes."""
+def run_host(host_bin, url, home, settle, memory, damage=None):
+    """Spawn to first paint and to a labelled grid, as the observer reports them (and, given
+    the screen's damage, to the labels on the screen); then, if asked, a wait until
+    SETTLE_SECONDS after the spawn and the memory of the host and its engine processes."""
     clear_reports(url)
     spawned = time.time()
     host = subprocess.Popen([host_bin], env=profile_env(home), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -136,13 +153,14 @@ def run_host(host_bin, url, home, settle, memory):
             time.sleep(0.05)
         if report is None:
             raise RuntimeError("the host showed no labelled grid")
+        on_screen = labels_on_screen_ms(damage, host.pid, report, spawned) if damage is not None else None
         if settle:
             time.sleep(max(0.0, spawned + SETTLE_SECONDS - time.time()))
         rss_mb = tree_rss_kb(host.pid) / 1024 if memory else None
     finally:
         host.send_signal(signal.SIGTERM)
         host.wait(timeout=20)
-    return {**since_spawn(report, spawned), "rss_mb": rss_mb}
+    return {**since_spawn(report, spawned), "rss_mb": rss_mb, "labelled_screen_ms": on_screen}
 
 
 def timings(results):
@@ -177,8 +195,9 @@ def service_and_tray(service_bin, port, data, web):
         watcher.wait(timeout=10)
 
 
-def records_row(args, url, rows):
-    """The host's start with the records beside its start without, on seeded profiles."""
+def records_row(args, url, rows, damage):
+    """The host's start with the records beside its start without, on seeded profiles, to
+    the labels on the screen."""
     # The input bench stores records through the page's driver; its profiles are the same here.
     from input_bench import copy_profile, seeded_profile
     profiles = {}
@@ -190,30 +209,44 @@ def records_row(args, url, rows):
             for which in (("records", "empty") if run % 2 == 0 else ("empty", "records")):
                 home = copy_profile(profiles[which])
                 try:
-                    runs[which].append(run_host(args.host, url, home, settle=False, memory=False))
+                    runs[which].append(run_host(args.host, url, home, settle=False, memory=False, damage=damage))
                 finally:
                     shutil.rmtree(home, ignore_errors=True)
                 time.sleep(QUIET_SECONDS)
     finally:
         for home in profiles.values():
             shutil.rmtree(home, ignore_errors=True)
-    ratio = statistics.median(r["labelled_ms"] / e["labelled_ms"] for r, e in zip(runs["records"], runs["empty"]))
-    # A diagnostic beside the goal: the same to the end of the frame that draws the labels.
-    drawn_ratio = statistics.median(r["labelled_drawn_ms"] / e["labelled_drawn_ms"]
-                                    for r, e in zip(runs["records"], runs["empty"]))
-    rows.row(f"start.host.with-records ({WITH_RECORDS})", {
+    name = f"start.host.with-records ({WITH_RECORDS})"
+    if any(r["labelled_screen_ms"] is None for which in runs for r in runs[which]):
+        rows.failed(name, "a start whose labels never reached the screen")
+        return
+    pairs = list(zip(runs["records"], runs["empty"]))
+
+    def ratio(key):
+        return statistics.median(r[key] / e[key] for r, e in pairs)
+
+    def median(which, key):
+        return round(statistics.median(r[key] for r in runs[which]), 1)
+
+    # Beside the goal, as diagnostics: the same in the page, when the labels were put in
+    # and at the end of the frame that draws them.
+    rows.row(name, {
         **timings(runs["records"]),
-        "empty_profile_labelled_grid_median_ms": round(statistics.median(e["labelled_ms"] for e in runs["empty"]), 1),
-        "labelled_grid_ratio_to_empty_profile": round(ratio, 2), "goal_ratio_to_empty_profile": WITH_RECORDS_GOAL,
-        "labelled_drawn_median_ms": round(statistics.median(r["labelled_drawn_ms"] for r in runs["records"]), 1),
-        "empty_profile_labelled_drawn_median_ms": round(statistics.median(e["labelled_drawn_ms"] for e in runs["empty"]), 1),
-        "labelled_drawn_ratio_to_empty_profile": round(drawn_ratio, 2)},
-        ratio / WITH_RECORDS_GOAL)
+        "labelled_screen_median_ms": median("records", "labelled_screen_ms"),
+        "empty_profile_labelled_screen_median_ms": median("empty", "labelled_screen_ms"),
+        "labelled_screen_ratio_to_empty_profile": round(ratio("labelled_screen_ms"), 2),
+        "goal_ratio_to_empty_profile": WITH_RECORDS_GOAL,
+        "empty_profile_labelled_grid_median_ms": median("empty", "labelled_ms"),
+        "labelled_grid_ratio_to_empty_profile": round(ratio("labelled_ms"), 2),
+        "labelled_drawn_median_ms": median("records", "labelled_drawn_ms"),
+        "empty_profile_labelled_drawn_median_ms": median("empty", "labelled_drawn_ms"),
+        "labelled_drawn_ratio_to_empty_profile": round(ratio("labelled_drawn_ms"), 2)},
+        ratio("labelled_screen_ms") / WITH_RECORDS_GOAL)
 
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--service", "--data", "--web", "--window", "--host", "--records-writer"):
+    for option in ("--service", "--data", "--web", "--window", "--host", "--damage-watch", "--records-writer"):
         parser.add_argument(option, required=True)
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--runs", type=int, default=15)
@@ -230,7 +263,8 @@ def main():
         with service_and_tray(args.service, args.port, args.data, web) as url:
             if not args.with_records_only:
                 beside_bare_window(args, url)
-            records_row(args, url, rows)
+            with ScreenDamage(args.damage_watch) as damage:
+                records_row(args, url, rows, damage)
     sys.exit(rows.exit_status())
 
 
