@@ -196,7 +196,30 @@ async function timeInput(request) {
   await post({ kind: "input-timed", id: request.id, inputAt, paintAt: lastPaint, lastChange, resultFrameAt, planning, changes: changes.slice(-8), measures, frames: frames.slice(-6) });
 }
 
-const ACTIONS = { load, ready, where, calibrate, time: timeInput };
+// The longest main-thread task from the first labelled calendar on: a timer due
+// every TICK_MS runs late by as long as a task held the thread past its time,
+// so its lateness is each task's length to within TICK_MS (the engine offers
+// no long-task entries). The driver's own work counts too; it is small.
+const TICK_MS = 10;
+const longestTask = { ms: 0, at: 0 };
+async function watchTasks() {
+  await until(calendarLabelled, "the labelled calendar");
+  const labelled = epoch();
+  let due = epoch() + TICK_MS;
+  const tick = () => {
+    const now = epoch();
+    if (now - due > longestTask.ms) Object.assign(longestTask, { ms: now - due, at: Math.round(due - labelled) });
+    due = now + TICK_MS;
+    setTimeout(tick, TICK_MS);
+  };
+  setTimeout(tick, TICK_MS);
+}
+
+async function longest(request) {
+  await post({ kind: "input-longest-task", id: request.id, ms: longestTask.ms, at: longestTask.at });
+}
+
+const ACTIONS = { load, ready, where, calibrate, time: timeInput, longestTask: longest };
 
 async function drive() {
   const handled = new Set(JSON.parse(sessionStorage.getItem(HANDLED) ?? "[]"));
@@ -218,4 +241,7 @@ async function drive() {
   }
 }
 
-if ((await allReports()).some((r) => r.kind === "input-session")) void drive();
+if ((await allReports()).some((r) => r.kind === "input-session")) {
+  void watchTasks();
+  void drive();
+}

@@ -20,7 +20,10 @@ Controls, in the same run: a click whose only change is one short text set
 again, in the host and in a bare WebKitGTK window (bench_window) showing the
 same page; the floor every figure above stands on.
 Planning: each pass the page measured ("notification planning") after a save,
-and how much of it ran before that save's paint (a diagnostic).
+and how much of it ran before that save's paint (a diagnostic). Each life's
+longest main-thread task from the first labelled calendar to its end, the
+inputs' own included, timed by how late a 10 ms timer in the page ran (the
+engine has no long-task entries), goal 50 ms.
 
 One BENCH line per figure with its goal and ratio_to_goal (median over goal;
 1 or less meets it); a row that misses its goal is followed by "FAILED <row>"
@@ -392,6 +395,7 @@ def events_life(page, layout, figures, count, events, delay_s):
     saved = page.input.key("Return")
     sleep_until(saved + AFTER_SAVE_S * 1000)
     figures[("after-save", count)].append(page.finish(request, page.input.click()))
+    figures[("longest-task", count)].append(page.ask("longestTask", "input-longest-task"))
 
 
 def search_life(page, layout, figures, count, events, delay_s, life):
@@ -406,6 +410,7 @@ def search_life(page, layout, figures, count, events, delay_s, life):
     for day in (2 + life % 5, 20 + life % 5):
         figures[("day", count)].append(page.click("day", "daySelected", day))
     figures[("control", count)].append(page.click("monthTitle", "retitled"))
+    figures[("longest-task", count)].append(page.ask("longestTask", "input-longest-task"))
 
 
 def bare_control(args, url, profile, input_, damage, figures):
@@ -444,6 +449,17 @@ def print_row(rows, name, runs, goal_ms, beside=None):
     else:
         figures.update(goal_ms=round(goal_ms, 1), over_goal=sum(1 for t in times if t > goal_ms))
         rows.row(name, figures, middle / goal_ms)
+
+
+def print_longest_tasks(rows, name, lives, beside):
+    """Each life's longest main-thread task after start-up (to within the driver's tick), with its goal."""
+    longest = sorted(life["ms"] for life in lives)
+    middle = statistics.median(longest)
+    rows.row(name, {"engine": "WebKitGTK", "median_ms": round(middle, 1), "max_ms": round(longest[-1], 1),
+                    "lives": len(longest), "max_at_ms_after_labels": max(lives, key=lambda life: life["ms"])["at"],
+                    "no_records_median_ms": round(statistics.median(life["ms"] for life in beside), 1),
+                    "goal_ms": EARLY_MS, "over_goal": sum(1 for ms in longest if ms > EARLY_MS)},
+             middle / EARLY_MS)
 
 
 def print_planning(name, saves):
@@ -492,7 +508,7 @@ def run_lives(args, url, damage):
         bare_profile = seeded_profile([args.window, url, host_policy(), "600"], url, None, input_)
         leftovers.append(bare_profile)
         figures = {(what, count): [] for what in ("events-tab", "new-event", "save", "after-save", "search-open",
-                                                  "first-keystroke", "day", "control")
+                                                  "first-keystroke", "day", "control", "longest-task")
                    for count in ("full", "empty")}
         figures.update({(what, count, delay): [] for what in ("early-search", "early-events")
                         for count in ("full", "empty") for delay in EARLY_DELAYS_S})
@@ -534,6 +550,8 @@ def run_lives(args, url, damage):
                   None, empty("control"))
         print_row(rows, "webkit: control in a bare WebKitGTK window, the same click (no records) → screen",
                   figures["bare-control"], None)
+        print_longest_tasks(rows, f"webkit: longest main-thread task of a life after the first labelled calendar "
+                            f"({WITH_RECORDS})", full("longest-task"), empty("longest-task"))
         print_planning(f"webkit: notification planning per save ({WITH_RECORDS})", full("save"))
         return rows.exit_status()
     except Failed as error:
