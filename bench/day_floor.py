@@ -92,6 +92,9 @@ def floor_swaps(page, kind, clicks, into):
 
 def life(page, events, clicks, figures, index, days_only):
     settle(page, events)
+    if TRACE:
+        for target, arg in (("dateField", None), ("pane", None), ("day", 0), ("day", 6), ("day", 20)):
+            print("where", target, arg, page.ask("where", "input-where", target=target, arg=arg), file=sys.stderr)
     # Days in the month's first and third weeks, different in each life.
     days = [(2 + index + 3 * i) % 26 for i in range(clicks)]
     for day in days:

@@ -38,6 +38,8 @@ const TARGETS = {
   search: () => [...document.querySelectorAll(".cal-bar button")].find((b) => b.textContent.includes("🔍")),
   day: dayCell,
   monthTitle: () => document.querySelector(".cal-head h2"),
+  dateField: () => document.querySelector(".cal-bar input[type=date]"),
+  pane: () => document.querySelector(".cal-detail"),
 };
 const searchField = () => document.querySelector(".search-sheet .search-head input");
 const DONE = {
