@@ -13,6 +13,8 @@ uses) times, from the click to the first X damage that shows the result:
                click costs a paint of the pane's area and nothing else
   swap-page+cell  the same, and a day cell at the grid's far corner outlined in the same
                frame, as a selection marks its cell
+  swap-page-nocards, swap-page-notext  the page swap with the cards' fills, or every
+               text's glyphs, left out: what each part of the page costs to paint
   control      a click that sets one short text again
 with the area the first drawing covered (the damage's bounding box and its
 pixels). With several hosts (--host NAME=BIN, repeatable) their lives
@@ -41,7 +43,8 @@ from screen_damage import ScreenDamage  # noqa: E402
 from start_bench import RECORDS, WITH_RECORDS, service_and_tray  # noqa: E402
 
 TRACE = False
-ROWS = ("day", "day-in-place", "day-after-search", "swap-flat", "swap-page", "swap-page+cell", "control")
+ROWS = ("day", "day-in-place", "day-after-search", "swap-flat", "swap-page", "swap-page+cell", "swap-page-nocards",
+        "swap-page-notext", "control")
 
 
 def timed_with_area(page, send, done, arg=None):
@@ -111,6 +114,8 @@ def life(page, events, clicks, figures, index, days_only):
     floor_swaps(page, "flat", clicks, figures["swap-flat"])
     floor_swaps(page, "page", clicks, figures["swap-page"])
     floor_swaps(page, "page+cell", clicks, figures["swap-page+cell"])
+    floor_swaps(page, "page-nocards", clicks, figures["swap-page-nocards"])
+    floor_swaps(page, "page-notext", clicks, figures["swap-page-notext"])
     for _ in range(clicks):
         figures["control"].append(click_with_area(page, "monthTitle", "retitled"))
 

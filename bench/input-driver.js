@@ -204,7 +204,9 @@ async function timeInput(request) {
 // two boxes laid over the pane, the one in sight swapped for the other by
 // the next timed input. "flat": two flat colours; "page": two copies of the
 // day page as drawn (the second with another day number), laid out already,
-// so the swap is a paint of the pane and nothing else; "none" takes them away.
+// so the swap is a paint of the pane and nothing else ("page+cell": with a
+// day cell changed in the same frame; "page-nocards", "page-notext": with
+// the cards' fills or the texts left out); "none" takes them away.
 let floorBoxes = [];
 function swapFloor() {
   for (const box of floorBoxes) box.style.visibility = box.style.visibility === "hidden" ? "visible" : "hidden";
@@ -228,6 +230,9 @@ async function floor(request) {
         const number = box.querySelector(".day-slot:not(.day-standby) .day-number");
         if (number && i === 1) number.textContent = String((Number(number.textContent) % 28) + 1);
       }
+      // What the page's paint costs by part: its cards' fills, or its texts' glyphs, left out.
+      if (request.boxes === "page-nocards") for (const card of box.querySelectorAll(".card, .group, .chips li")) card.style.background = "none";
+      if (request.boxes === "page-notext") for (const element of box.querySelectorAll("*")) element.style.setProperty("-webkit-text-fill-color", "transparent");
       box.style.cssText = `position:fixed;left:${x}px;top:${y}px;width:${width}px;height:${height}px;overflow:hidden;` +
         `z-index:5;background:${request.boxes.startsWith("page") ? "var(--background)" : i ? "#3a6ea5" : "#a53a6e"};` +
         `visibility:${i ? "hidden" : "visible"};pointer-events:none`;
