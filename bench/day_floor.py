@@ -104,6 +104,9 @@ def life(page, events, clicks, figures, index, days_only):
         figures["day"].append(click_with_area(page, "day", "daySelected", day))
     for day in days:
         figures["day-in-place"].append(day_in_place(page, (day + 7) % 26))
+    # Before any box is laid over the page, so none can have left anything behind.
+    for _ in range(clicks):
+        figures["control"].append(click_with_area(page, "monthTitle", "retitled"))
     if days_only:
         return
     for day in days[:2]:
@@ -116,13 +119,13 @@ def life(page, events, clicks, figures, index, days_only):
     floor_swaps(page, "page+cell", clicks, figures["swap-page+cell"])
     floor_swaps(page, "page-nocards", clicks, figures["swap-page-nocards"])
     floor_swaps(page, "page-notext", clicks, figures["swap-page-notext"])
-    for _ in range(clicks):
-        figures["control"].append(click_with_area(page, "monthTitle", "retitled"))
 
 
 def print_rows(name, figures):
     for row in ROWS:
         runs = figures[row]
+        if not runs:
+            continue
         shown = [r for r in runs if r["ms"] is not None]
         if not shown:
             print(f"FAILED {name} {row}: nothing reached the screen", flush=True)
