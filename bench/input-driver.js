@@ -38,6 +38,8 @@ const TARGETS = {
   search: () => [...document.querySelectorAll(".cal-bar button")].find((b) => b.textContent.includes("🔍")),
   day: dayCell,
   monthTitle: () => document.querySelector(".cal-head h2"),
+  dateField: () => document.querySelector(".cal-bar input[type=date]"),
+  pane: () => document.querySelector(".cal-detail"),
 };
 const searchField = () => document.querySelector(".search-sheet .search-head input");
 const DONE = {
@@ -51,6 +53,7 @@ const DONE = {
   daySelected: (n) => dayCell(n)?.getAttribute("aria-selected") === "true",
   anything: () => true,
   retitled: () => true,
+  swapped: () => true,
 };
 
 const calendarLabelled = () =>
@@ -158,6 +161,7 @@ async function timeInput(request) {
       const title = TARGETS.monthTitle();
       title.textContent = title.textContent;
     }
+    if (request.done === "swapped") swapFloor();
     afterNextPaint();
   };
   const kinds = ["mousedown", "keydown"];
@@ -219,7 +223,53 @@ async function longest(request) {
   await post({ kind: "input-longest-task", id: request.id, ms: longestTask.ms, at: longestTask.at });
 }
 
-const ACTIONS = { load, ready, where, calibrate, time: timeInput, longestTask: longest };
+
+// The floor of a change of the day pane's whole area (bench/day_floor.py):
+// two boxes laid over the pane, the one in sight swapped for the other by
+// the next timed input. "flat": two flat colours; "page": two copies of the
+// day page as drawn (the second with another day number), laid out already,
+// so the swap is a paint of the pane and nothing else ("page+cell": with a
+// day cell changed in the same frame; "page-nocards", "page-notext": with
+// the cards' fills or the texts left out); "none" takes them away.
+let floorBoxes = [];
+function swapFloor() {
+  for (const box of floorBoxes) box.style.visibility = box.style.visibility === "hidden" ? "visible" : "hidden";
+  // "page+cell": a day cell far from the pane changes in the same frame, as a selection's does.
+  if (floorCell) floorCell.style.outline = floorCell.style.outline ? "" : "2px solid #3a6ea5";
+}
+let floorCell = null;
+async function floor(request) {
+  for (const box of floorBoxes) box.remove();
+  floorBoxes = [];
+  if (floorCell) floorCell.style.outline = "";
+  floorCell = request.boxes === "page+cell" ? dayCell(0) : null;
+  if (request.boxes !== "none") {
+    const pane = document.querySelector(".cal-detail");
+    const { x, y, width, height } = pane.getBoundingClientRect();
+    floorBoxes = [0, 1].map((i) => {
+      const box = request.boxes.startsWith("page") ? pane.cloneNode(true) : document.createElement("div");
+      box.removeAttribute("tabindex");
+      box.setAttribute("aria-hidden", "true");
+      if (request.boxes.startsWith("page")) {
+        const number = box.querySelector(".day-slot:not(.day-standby) .day-number");
+        if (number && i === 1) number.textContent = String((Number(number.textContent) % 28) + 1);
+      }
+      // What the page's paint costs by part: its cards' fills, or its texts' glyphs, left out.
+      if (request.boxes === "page-nocards") for (const card of box.querySelectorAll(".card, .group, .chips li")) card.style.background = "none";
+      if (request.boxes === "page-notext") for (const element of box.querySelectorAll("*")) element.style.setProperty("-webkit-text-fill-color", "transparent");
+      box.style.cssText = `position:fixed;left:${x}px;top:${y}px;width:${width}px;height:${height}px;overflow:hidden;` +
+        `z-index:5;background:${request.boxes.startsWith("page") ? "var(--background)" : i ? "#3a6ea5" : "#a53a6e"};` +
+        `visibility:${i ? "hidden" : "visible"};pointer-events:none`;
+      document.body.appendChild(box);
+      return box;
+    });
+    void floorBoxes[1].getBoundingClientRect();
+  }
+  await post({ kind: "input-floor", id: request.id });
+}
+
+
+const ACTIONS = { load, ready, where, calibrate, time: timeInput, longestTask: longest, floor };
 
 async function drive() {
   const handled = new Set(JSON.parse(sessionStorage.getItem(HANDLED) ?? "[]"));

@@ -40,6 +40,21 @@ class ScreenDamage:
                     return at
         return None
 
+    def frame_after(self, moment, area, span_ms=8.0):
+        """What the first drawing at or after `moment` in `area` covered: the rectangles that
+        arrived within `span_ms` of the first (one frame's worth), as their bounding box
+        (x, y, width, height) and their summed pixels; None when nothing was drawn."""
+        first = self.first_after(moment, area)
+        if first is None:
+            return None
+        ax, ay, aw, ah = area
+        with self.lock:
+            rects = [(x, y, w, h) for at, x, y, w, h in self.seen
+                     if first <= at <= first + span_ms and x < ax + aw and ax < x + w and y < ay + ah and ay < y + h]
+        left, top = min(r[0] for r in rects), min(r[1] for r in rects)
+        right, bottom = max(r[0] + r[2] for r in rects), max(r[1] + r[3] for r in rects)
+        return (left, top, right - left, bottom - top), sum(w * h for _, _, w, h in rects)
+
     def __enter__(self):
         return self
 

@@ -214,7 +214,11 @@ test("the day the pointer rests on has its page drawn out of sight; clicking it 
   const standby = page.locator(".day-standby");
   await expect(standby.locator(".day-number")).toHaveText("5");
   await expect(standby).toHaveAttribute("aria-hidden", "true");
-  await expect(standby.locator(".detail")).toBeHidden();
+  // Out of sight: the standby takes no room and clips its whole page away.
+  expect(await standby.evaluate((slot) => [slot.getBoundingClientRect().height, getComputedStyle(slot).overflow])).toEqual([
+    0,
+    "hidden",
+  ]);
   // Screen readers meet one day page, the selected day's.
   await expect(page.getByRole("article")).toHaveCount(1);
   await expect(page.getByRole("article").locator(".day-number")).toHaveText("1");

@@ -92,9 +92,24 @@ describe("the page of the day the pointer rests on", () => {
     act(() => button(3).click());
     expect(shownPage()).toBe(drawnAhead);
     expect(dayOf(shownPage())).toBe("3");
+    expect(shownPage().closest(".day-slot")!.hasAttribute("inert")).toBe(false);
+    // The page left behind is out of sight and unheard at once, but made inert only as it goes:
+    // making a whole page inert would restyle all of it in the frame that shows the new one.
+    const left = pages()[0]!.closest<HTMLElement>(".day-slot")!;
+    expect(dayOf(pages()[0]!)).toBe("1");
+    expect(left.classList.contains("day-standby")).toBe(true);
+    expect(left.getAttribute("aria-hidden")).toBe("true");
+    expect(left.hasAttribute("inert")).toBe(false);
     // The page left behind goes once the new one is on screen; coming back to it starts afresh.
     await wait(200);
     expect(pages()).toHaveLength(1);
+    expect(left.hasAttribute("inert")).toBe(true);
+
+    // A page drawn ahead into that slot again stands by inert.
+    pointer("move", 2);
+    await wait(100);
+    expect(pages().map(dayOf)).toEqual(["2", "3"]);
+    expect(left.hasAttribute("inert")).toBe(true);
   });
 
   it("is current when shown: a record saved after it was drawn is on it", async () => {

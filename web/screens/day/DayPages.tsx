@@ -54,9 +54,14 @@ export function DayPages({ selected, resting, records, lunar }: DayPagesProps) {
   return placed.days.map((day, slot) => {
     const record = day && records.get(calendarDateKey(day));
     const shown = slot === placed.shown;
+    // The page a swap leaves behind becomes inert only as it goes, after the
+    // next paint: inert changes the style of every element under it, work the
+    // frame that shows the new page would otherwise wait for. Until then it is
+    // clipped away and hidden from screen readers.
+    const inert = !shown && !placed.leaving;
     return (
       // Slots keep their place in the page, so a swap moves no page; each is laid out at the pane's width.
-      <div key={slot} className={shown ? "day-slot" : "day-slot day-standby"} aria-hidden={shown ? undefined : true} inert={!shown}>
+      <div key={slot} className={shown ? "day-slot" : "day-slot day-standby"} aria-hidden={shown ? undefined : true} inert={inert}>
         {day && record && <SlotPage record={record} date={day} lunar={lunar} />}
       </div>
     );

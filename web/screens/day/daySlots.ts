@@ -13,9 +13,15 @@ export interface DaySlots {
   readonly days: readonly [CalendarDate | null, CalendarDate | null];
   /** The slot in sight; the other is the standby. */
   readonly shown: SlotIndex;
+  /**
+   * The standby holds the page a swap has just taken out of sight, until it
+   * is dropped after the next paint; otherwise it is empty or holds a page
+   * drawn ahead.
+   */
+  readonly leaving: boolean;
 }
 
-export const NO_SLOTS: DaySlots = { days: [null, null], shown: 0 };
+export const NO_SLOTS: DaySlots = { days: [null, null], shown: 0, leaving: false };
 
 const other = (slot: SlotIndex): SlotIndex => (slot === 0 ? 1 : 0);
 const same = (a: CalendarDate | null, b: CalendarDate | null) => a !== null && b !== null && sameCalendarDate(a, b);
@@ -25,7 +31,8 @@ function withDay(slots: DaySlots, slot: SlotIndex, day: CalendarDate | null): Da
   if (day === null ? slots.days[slot] === null : same(slots.days[slot], day)) return slots;
   const days: [CalendarDate | null, CalendarDate | null] = [...slots.days];
   days[slot] = day;
-  return { ...slots, days };
+  // A standby given another day (or none) no longer holds the page left behind.
+  return { ...slots, days, leaving: slots.leaving && slot === slots.shown };
 }
 
 /**
@@ -37,7 +44,7 @@ function withDay(slots: DaySlots, slot: SlotIndex, day: CalendarDate | null): Da
 export function placeDays(slots: DaySlots, selected: CalendarDate, resting: CalendarDate | null): DaySlots {
   let next = slots;
   const standby = other(next.shown);
-  if (same(next.days[standby], selected)) next = { ...next, shown: standby };
+  if (same(next.days[standby], selected)) next = { ...next, shown: standby, leaving: next.days[next.shown] !== null };
   else next = withDay(next, next.shown, selected);
   if (resting !== null && !sameCalendarDate(resting, selected)) next = withDay(next, other(next.shown), resting);
   return next;
@@ -45,5 +52,6 @@ export function placeDays(slots: DaySlots, selected: CalendarDate, resting: Cale
 
 /** The slots with the standby emptied. */
 export function dropStandby(slots: DaySlots): DaySlots {
-  return withDay(slots, other(slots.shown), null);
+  const dropped = withDay(slots, other(slots.shown), null);
+  return dropped.leaving ? { ...dropped, leaving: false } : dropped;
 }
