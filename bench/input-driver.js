@@ -223,7 +223,6 @@ async function longest(request) {
   await post({ kind: "input-longest-task", id: request.id, ms: longestTask.ms, at: longestTask.at });
 }
 
-
 // The floor of a change of the day pane's whole area (bench/day_floor.py):
 // two boxes laid over the pane, the one in sight swapped for the other by
 // the next timed input. "flat": two flat colours; "page": two copies of the
@@ -267,7 +266,6 @@ async function floor(request) {
   }
   await post({ kind: "input-floor", id: request.id });
 }
-
 
 const ACTIONS = { load, ready, where, calibrate, time: timeInput, longestTask: longest, floor };
 
