@@ -41,7 +41,7 @@ import { todayString } from "../calendar-core/dayKey";
 import { sharedScheduleOrderSteps } from "./schedule/sharedScheduleOrder";
 import { drawScheduleScreenAhead } from "./scheduleScreenAhead";
 import { prepareSearchAhead } from "./search/prepareSearchAhead";
-import { searchEvents, searchReminderSteps } from "./search/sharedSearchRecords";
+import { searchEventSteps, searchReminderSteps } from "./search/sharedSearchRecords";
 import { useSyncSlot, useSyncTriggers } from "./syncDuty";
 
 /** Planning runs again this often, so alarms further out come into reach. */
@@ -113,7 +113,7 @@ function* listSteps(
   today: DayKey,
   lunarTable: LunarMonthTable,
 ): Generator<void, void, void> {
-  searchEvents(events);
+  yield* searchEventSteps(events);
   yield;
   yield* searchReminderSteps(reminders, today, lunarTable);
   yield;
