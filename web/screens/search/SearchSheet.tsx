@@ -124,7 +124,7 @@ export function SearchSheet({ onPickDate, onClose }: SearchSheetProps) {
           {t("ScheduleStrings.dismiss")}
         </button>
       </div>
-      {groups.map(({ group, count, rowAt }) => (
+      {groups.map(({ group, count, rowAt }, index) => (
         <section key={group}>
           <h2 className="group-title">{t(`SearchStrings.groupName.${group}`)}</h2>
           <WindowedList
@@ -134,6 +134,8 @@ export function SearchSheet({ onPickDate, onClose }: SearchSheetProps) {
             keyOf={indexKey}
             renderRow={renderRow}
             firstEstimate={FIRST_ESTIMATE}
+            // The first group's rows are the ones in sight: drawn in the keystroke's own drawing.
+            startsInView={index === 0}
           />
         </section>
       ))}
