@@ -8,6 +8,7 @@ import { daysInMonth, formatDayKey, type DayKey } from "./dayKey";
 import { DATE_SIGNS, LOOSE_DATE_SEPARATORS, parseLooseDate } from "./searchQuery";
 import { supportedLanguages } from "../words/languages";
 import { translate } from "../words/translate";
+import { allSteps } from "../shared/idleSlices";
 
 /** Where a date written year last puts its month: 12/25/2026 (month first) or 25/12/2026 (day first). */
 export type DayMonthOrder = "monthFirst" | "dayFirst";
@@ -42,6 +43,14 @@ const weekdayInstant = (weekday: number) => Date.UTC(2023, 0, 1 + weekday);
 
 /** Builds the weekday and month names now, so the first keystroke does not pay for them. */
 export function prepareDateReading(): DateWords {
+  return allSteps(dateReadingSteps());
+}
+
+/**
+ * `prepareDateReading` in steps, one language's weekday names a step: each
+ * builds date formats, and all of them at once outlast an idle slice.
+ */
+export function* dateReadingSteps(): Generator<void, DateWords, void> {
   if (dateWords) return dateWords;
   const weekdays = new Set<string>();
   for (const language of supportedLanguages) {
@@ -50,10 +59,12 @@ export function prepareDateReading(): DateWords {
       for (const format of formats) weekdays.add(format.format(weekdayInstant(weekday)));
       weekdays.add(translate(language, `HolidayStrings.weekday.${weekday as 0 | 1 | 2 | 3 | 4 | 5 | 6}`));
     }
+    yield;
   }
   const monthFormats = (["long", "short"] as const).map((month) => new Intl.DateTimeFormat("en-US", { month, timeZone: "UTC" }));
   const months = Array.from({ length: 12 }, (_, month) => monthFormats.map((format) => format.format(Date.UTC(2001, month, 1)).toLowerCase()));
-  dateWords = { weekdays: [...weekdays].filter((word) => word !== "").sort((a, b) => b.length - a.length), months };
+  // A run left halfway and another made meanwhile read the same names: the first one made stays.
+  dateWords ??= { weekdays: [...weekdays].filter((word) => word !== "").sort((a, b) => b.length - a.length), months };
   return dateWords;
 }
 

@@ -17,6 +17,12 @@ import { PLANNING_INTERVAL_MS, useBackgroundDuties, type BackgroundDutyOperation
 import { sharedScheduleOrderSteps } from "./schedule/sharedScheduleOrder";
 import { searchReminderSteps } from "./search/sharedSearchRecords";
 
+// One step a slice, whatever the machine's speed, so the order in which the duties make things shows.
+vi.mock("../shared/idleSlices", async (original) => {
+  const real = await original<typeof import("../shared/idleSlices")>();
+  return { ...real, inIdleSlices: (slice: (timeLeft: () => boolean) => boolean) => real.inIdleSlices(() => slice(() => false)) };
+});
+
 declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
 }
@@ -226,5 +232,27 @@ describe("the Events tab made ahead", () => {
     expect(madeAtDraw).toEqual([]);
     await act(async () => vi.advanceTimersByTimeAsync(1_000));
     expect(madeAtDraw).toEqual([[true, true]]);
+  });
+
+  it("makes the tab's order before the search sheet's lists, which only a keystroke reads", async () => {
+    const events = Array.from({ length: 3 * ORDERED_PER_STEP }, (_, i) => sampleEvent({ id: `E${i}`, start: "2026-03-20", end: "2026-03-20" }));
+    const reminders = Array.from({ length: 3 * ORDERED_PER_STEP }, (_, i) => sampleRule({ id: `R${i}` }));
+    eventStore.set(events);
+    reminderStore.set(reminders);
+    const fake = fakeOperations();
+    await start(fake);
+    const [stored, rules, today] = [eventStore.get(), reminderStore.get(), todayString()];
+    const made = (steps: Generator<void, unknown, void>) => steps.next().done === true;
+    // The slice in which each was first found made.
+    let orderAt: number | null = null;
+    let remindersAt: number | null = null;
+    for (let slice = 0; slice < 100 && remindersAt === null; slice++) {
+      await act(async () => vi.advanceTimersByTimeAsync(16));
+      orderAt ??= made(sharedScheduleOrderSteps(stored, rules, today, fake.table)) ? slice : null;
+      remindersAt ??= made(searchReminderSteps(rules, today, fake.table)) ? slice : null;
+    }
+    expect(orderAt).not.toBeNull();
+    expect(remindersAt).not.toBeNull();
+    expect(orderAt!).toBeLessThan(remindersAt!);
   });
 });

@@ -41,7 +41,7 @@ import { todayString } from "../calendar-core/dayKey";
 import { sharedScheduleOrderSteps } from "./schedule/sharedScheduleOrder";
 import { drawScheduleScreenAhead } from "./scheduleScreenAhead";
 import { prepareSearchAhead } from "./search/prepareSearchAhead";
-import { searchEvents, searchReminderSteps } from "./search/sharedSearchRecords";
+import { searchEventSteps, searchReminderSteps } from "./search/sharedSearchRecords";
 import { useSyncSlot, useSyncTriggers } from "./syncDuty";
 
 /** Planning runs again this often, so alarms further out come into reach. */
@@ -106,18 +106,22 @@ function useSolarTerms(
   return terms;
 }
 
-/** The search sheet's lists and the Events tab's order, as steps (see duty 9). */
+/**
+ * The Events tab's order and the search sheet's lists, as steps (see duty 9).
+ * The order first: the tab's open needs it, while the sheet's lists are read
+ * only from its first keystroke on.
+ */
 function* listSteps(
   events: readonly ScheduleEvent[],
   reminders: readonly ReminderRule[],
   today: DayKey,
   lunarTable: LunarMonthTable,
 ): Generator<void, void, void> {
-  searchEvents(events);
+  yield* sharedScheduleOrderSteps(events, reminders, today, lunarTable);
+  yield;
+  yield* searchEventSteps(events);
   yield;
   yield* searchReminderSteps(reminders, today, lunarTable);
-  yield;
-  yield* sharedScheduleOrderSteps(events, reminders, today, lunarTable);
 }
 
 export function useBackgroundDuties(operations: BackgroundDutyOperations = LIVE_OPERATIONS): void {

@@ -10,13 +10,18 @@ describe("the drawn part of a long list", () => {
     ["a band inside row 3 alone", 185, 220, 0, { first: 3, last: 3 }],
     ["a band on a gap starts at the next row", 112, 170, 0, { first: 2, last: 2 }],
     ["widened by the overscan, clipped at the ends", 185, 220, 5, { first: 0, last: 8 }],
-    ["scrolled past the end keeps the last row", 900, 1000, 0, { first: 9, last: 9 }],
+    ["just past the end, within the overscan's reach", 620, 700, 2, { first: 7, last: 9 }],
+    ["just above the list, within the overscan's reach", -100, -50, 2, { first: 0, last: 2 }],
+    ["far past the end", 900, 1000, 2, null],
+    ["far above the list", -500, -200, 2, null],
   ])("rows in view at %s", (_, top, bottom, overscan, expected) => {
     expect(rowsInView(tops, heights, top, bottom, overscan)).toEqual(expected);
   });
 
-  it("has no rows to draw in an empty list", () => {
+  it("has no rows to draw in an empty list; a list not laid out (every row 0 px) draws its first rows", () => {
     expect(rowsInView(rowTops(new Float64Array(0), 10), new Float64Array(0), 0, 100, 3)).toBeNull();
+    const flat = new Float64Array(3);
+    expect(rowsInView(rowTops(flat, 0), flat, 0, 768, 8)).toEqual({ first: 0, last: 2 });
   });
 
   it("stands for the skipped rows with spaces of their height and gaps, merging touching spans", () => {

@@ -34,7 +34,10 @@ function firstReaching(tops: Float64Array, heights: Float64Array, y: number): nu
   return low;
 }
 
-/** The rows that overlap `top` to `bottom` of the list, widened by `overscan` rows each side; null for no rows. */
+/**
+ * The rows that overlap `top` to `bottom` of the list, widened by `overscan`
+ * rows each side; null for no rows, and for a view beyond the overscan's reach.
+ */
 export function rowsInView(
   tops: Float64Array,
   heights: Float64Array,
@@ -44,6 +47,11 @@ export function rowsInView(
 ): RowSpan | null {
   const count = heights.length;
   if (count === 0) return null;
+  // A view further from the list than its first (or last) `overscan` rows reach draws none of
+  // them: a list far below what is shown costs nothing until scrolling brings it that near.
+  const end = tops[count]!;
+  if (bottom < 0 && -bottom >= tops[Math.min(overscan, count)]!) return null;
+  if (top > end && top - end >= end - tops[Math.max(0, count - overscan)]!) return null;
   const first = firstReaching(tops, heights, Math.max(0, top));
   let last = first;
   while (last + 1 < count && tops[last + 1]! < bottom) last++;

@@ -7,7 +7,7 @@ import { useCallback, useMemo, useState } from "react";
 import { openDataPack } from "../../calendar-core/dataPackRuntime";
 import { parseDayKey, SUPPORTED_YEARS, todayString, type DayKey } from "../../calendar-core/dayKey";
 import { parseSearchQuery } from "../../calendar-core/searchQuery";
-import { SEARCH_GROUPS, searchCalendar, type SearchGroup, type SearchResult } from "../../calendar-core/searchCalendar";
+import { searchCalendar, type SearchAnswer, type SearchResult } from "../../calendar-core/searchCalendar";
 import { useLunarLookup } from "../../calendar-core/useLunarLookup";
 import { EventEditor } from "../schedule/EventEditor";
 import { ReminderEditor } from "../schedule/ReminderEditor";
@@ -17,6 +17,7 @@ import { useSettings } from "../../settings/settingsStore";
 import { translate } from "../../words/translate";
 import { WindowedList } from "../longList/WindowedList";
 import { Sheet } from "../sheet/Sheet";
+import { resultGroups } from "./resultGroups";
 import { useShownNames } from "./useShownNames";
 import { searchEvents, searchReminders, searchSheetContext, sharedSearchNames } from "./sharedSearchRecords";
 import { useSolarTermDates } from "./useSolarTermDates";
@@ -31,6 +32,8 @@ export interface SearchSheetProps {
 const FIRST_ESTIMATE = 44;
 
 const indexKey = (_result: SearchResult, index: number) => String(index);
+
+const NO_ANSWER: SearchAnswer = { results: [], outOfRangeYear: null };
 
 type EditorTarget = { readonly kind: "event" | "reminder"; readonly id: string };
 
@@ -52,16 +55,26 @@ export function SearchSheet({ onPickDate, onClose }: SearchSheetProps) {
 
   // Prepared when a store, the table or the day changes (mostly ahead, by the
   // shell), never per keystroke: each reminder's next date, every title
-  // lower-cased; and the names of the terms and festivals.
-  const reminderDates = searchReminders(reminders, today, lunar);
-  const eventFields = searchEvents(events);
-  const names = sharedSearchNames(language, shown);
-
+  // lower-cased; and the names of the terms and festivals. A blank line
+  // searches nothing, so the open itself prepares none of it: one in the
+  // first seconds, before the shell has made them, is not held up by them.
+  const blank = query.trim() === "";
   const context = useMemo(
-    () => searchSheetContext(language, today, lunar, eventFields, reminderDates, names, terms),
-    [language, today, lunar, eventFields, reminderDates, names, terms],
+    () =>
+      blank
+        ? null
+        : searchSheetContext(
+            language,
+            today,
+            lunar,
+            searchEvents(events),
+            searchReminders(reminders, today, lunar),
+            sharedSearchNames(language, shown),
+            terms,
+          ),
+    [blank, language, today, lunar, events, reminders, shown, terms],
   );
-  const answer = useMemo(() => searchCalendar(query, context), [query, context]);
+  const answer = useMemo(() => (context === null ? NO_ANSWER : searchCalendar(query, context)), [query, context]);
 
   const pick = useCallback(
     (result: SearchResult) => {
@@ -76,15 +89,7 @@ export function SearchSheet({ onPickDate, onClose }: SearchSheetProps) {
   );
 
   // A search may answer thousands of rows: each group's list draws only those in view.
-  // One pass over the results, however many groups there are.
-  const groups = useMemo(() => {
-    const rowsOf = new Map<SearchGroup, SearchResult[]>(SEARCH_GROUPS.map((group) => [group, []]));
-    for (const result of answer.results) rowsOf.get(result.group)!.push(result);
-    return SEARCH_GROUPS.map((group) => {
-      const rows = rowsOf.get(group)!;
-      return { group, rows, rowAt: (index: number) => rows[index]! };
-    }).filter(({ rows }) => rows.length > 0);
-  }, [answer]);
+  const groups = useMemo(() => resultGroups(answer.results), [answer]);
   const renderRow = useCallback(
     (result: SearchResult) => (
       <button type="button" className="search-row" onClick={() => pick(result)}>
@@ -119,16 +124,18 @@ export function SearchSheet({ onPickDate, onClose }: SearchSheetProps) {
           {t("ScheduleStrings.dismiss")}
         </button>
       </div>
-      {groups.map(({ group, rows, rowAt }) => (
+      {groups.map(({ group, count, rowAt }, index) => (
         <section key={group}>
           <h2 className="group-title">{t(`SearchStrings.groupName.${group}`)}</h2>
           <WindowedList
             className="search-list"
-            count={rows.length}
+            count={count}
             rowAt={rowAt}
             keyOf={indexKey}
             renderRow={renderRow}
             firstEstimate={FIRST_ESTIMATE}
+            // The first group's rows are the ones in sight: drawn in the keystroke's own drawing.
+            startsInView={index === 0}
           />
         </section>
       ))}

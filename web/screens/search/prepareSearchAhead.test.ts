@@ -53,6 +53,16 @@ describe("the search sheet's needs made ahead", () => {
     host.remove();
   });
 
+  it("styles the sheet first, right after the pack: an open in the first second needs that most", async () => {
+    const idle = steppedSchedule();
+    const sheetHost = vi.fn(() => null);
+    prepareSearchAhead("en", "taiwan", lunar, { open: async () => fakePack(), schedule: idle.schedule, sheetHost });
+    await idle.queue.shift()!();
+    expect(sheetHost).not.toHaveBeenCalled();
+    await idle.queue.shift()!();
+    expect(sheetHost).toHaveBeenCalledTimes(1);
+  });
+
   it("stops between steps once told to, and after a step that fails", async () => {
     const pack = fakePack();
     const stopped = steppedSchedule();

@@ -1,13 +1,14 @@
 /**
  * What the search sheet's first open and first keystroke would otherwise make
  * while the user waits, made ahead once the calendar is on screen, one small
- * step per idle period: the collator and date formats search reads with, the
- * pack's term dates and shown names, the names search compares, a first
- * search over the real records, part by part (the web view runs code that
- * has never run slowly, and far faster once it has), and the style of the sheet and its
- * rows (the engine's first styling of an element kind is slow). Everything is
- * kept where the sheet finds it; a sheet opened before the end makes the rest
- * itself, as it always could.
+ * step per idle period: first the style of the sheet and its rows (the
+ * engine's first styling of an element kind is slow), then the collator and
+ * date formats search reads with (a language's formats a step), the pack's
+ * term dates and shown names, the names search compares, and a first search
+ * over the real records, part by part (the web view runs code that has never
+ * run slowly, and far faster once it has). Everything is kept where the sheet
+ * finds it; a sheet opened before the end makes the rest itself, as it always
+ * could.
  */
 import type { ReactNode } from "react";
 import type { DataPack } from "../../calendar-core/dataPack";
@@ -19,7 +20,7 @@ import { inSupportedYears, searchCalendar } from "../../calendar-core/searchCale
 import { NO_SHOWN_NAMES, type ShownNames } from "../../calendar-core/searchIndex";
 import { prepareTextComparison } from "../../calendar-core/searchText";
 import { solarTermName, type SolarTermIndex } from "../../calendar-core/solarTermNames";
-import { prepareDateReading } from "../../calendar-core/writtenDate";
+import { dateReadingSteps } from "../../calendar-core/writtenDate";
 import { eventStore, reminderStore } from "../../schedule/stores";
 import { afterNextPaint } from "../../shared/afterNextPaint";
 import { drawOutOfSight } from "../drawAhead";
@@ -59,6 +60,7 @@ export function prepareSearchAhead(
   let pack: DataPack | null = null;
   let shown: ShownNames = NO_SHOWN_NAMES;
   let searched = 0;
+  const dateReading = dateReadingSteps();
 
   const steps: (() => unknown)[] = [
     async () => {
@@ -68,13 +70,14 @@ export function prepareSearchAhead(
       await pack.day(...parseDayKey(today));
       await afterNextPaint();
     },
+    // What an open in the first seconds would otherwise style itself comes first.
+    ...SHEET_PARTS.map((part) => () => styleSheetPartAhead(sheetHost(), part)),
     prepareTextComparison,
-    prepareDateReading,
+    () => (dateReading.next().done ? undefined : AGAIN),
     webViewDayMonthOrder,
     () => loadTermDates(pack!, [thisYear, thisYear + 1].filter(inSupportedYears)),
     async () => void (shown = await loadShownNames(pack!, lunar, thisYear)),
     () => sharedSearchNames(language, shown),
-    ...SHEET_PARTS.map((part) => () => styleSheetPartAhead(sheetHost(), part)),
     () => {
       const events = searchEvents(eventStore.get());
       const reminders = searchReminders(reminderStore.get(), today, lunar);

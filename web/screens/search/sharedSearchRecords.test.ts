@@ -1,6 +1,7 @@
 import { NO_SHOWN_NAMES, searchNames } from "../../calendar-core/searchIndex";
 import { sampleRule } from "../../schedule/testSupport/sampleRecords";
-import { searchReminders, searchReminderSteps } from "./sharedSearchRecords";
+import { newEvent } from "../../schedule/newEvent";
+import { searchEvents, searchEventSteps, searchReminders, searchReminderSteps } from "./sharedSearchRecords";
 import { pinDefaultLocale } from "../../calendar-core/testSupport/pinDefaultLocale";
 
 pinDefaultLocale("en-US");
@@ -38,5 +39,17 @@ describe("what the search sheet reads", () => {
       reminders.map((rule) => [rule.id, `birthday ${rule.id.slice(1)}`, "2026-05-04"]),
     );
     expect(searchReminders(reminders, "2026-03-15", null)).toBe(dated);
+  });
+
+  it("folds the event titles ahead in steps; an open halfway finishes that run, and its answer is kept", () => {
+    const events = Array.from({ length: 250 }, (_, i) => ({ ...newEvent("2026-03-15"), id: `E${i}`, title: ` Dentist ${i} ` }));
+    const ahead = searchEventSteps(events);
+    expect(ahead.next().done).toBe(false);
+    const folded = searchEvents(events);
+    expect(ahead.next().done).toBe(true);
+    expect(folded.map((event) => [event.id, event.title, event.folded, event.start])).toEqual(
+      events.map((event) => [event.id, `Dentist ${event.id.slice(1)}`, `dentist ${event.id.slice(1)}`, "2026-03-15"]),
+    );
+    expect(searchEvents(events)).toBe(folded);
   });
 });

@@ -38,9 +38,21 @@ function lastOfSteps<A extends readonly unknown[], R>(make: (...inputs: A) => Ge
   });
 }
 
-export const searchEvents = lastOf((events: readonly ScheduleEvent[]): readonly SearchEvent[] =>
-  events.map(({ id, title, start }) => ({ id, start, ...searchTitle(title) })),
-);
+/** Events a step of `searchEventSteps` folds: every title at once outlasts an idle slice. */
+const FOLDED_PER_STEP = 100;
+
+const keptEvents = lastOfSteps(function* (events: readonly ScheduleEvent[]): Generator<void, readonly SearchEvent[], void> {
+  const made: SearchEvent[] = [];
+  for (const { id, title, start } of events) {
+    made.push({ id, start, ...searchTitle(title) });
+    if (made.length % FOLDED_PER_STEP === 0) yield;
+  }
+  return made;
+});
+
+export const searchEvents = keptEvents.now;
+/** `searchEvents` in steps, for making it ahead in idle time. */
+export const searchEventSteps = keptEvents.steps;
 
 /** Reminders a step of `searchReminderSteps` dates: each works out its next date. */
 const DATED_PER_STEP = 32;
