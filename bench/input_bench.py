@@ -52,6 +52,7 @@ from bench_rows import GoalRows, bench  # noqa: E402
 from screen_damage import ScreenDamage  # noqa: E402
 from start_bench import (RECORDS, WITH_RECORDS, clear_reports, host_policy, profile_env, reports,  # noqa: E402
                          service_and_tray)
+from processes import descendants, running  # noqa: E402  (on the path start_bench sets)
 
 FRAME_MS = 1000 / 60
 # Every interaction within two frames, a day selection within one.
@@ -314,12 +315,19 @@ def start_session(command, url, home):
 
 
 def stop(process):
+    """Ends the program and waits for its engine's processes too: the storage process
+    outlives the window for a moment and folds its write-ahead log into local storage
+    as it goes, so a profile copied before it has gone may lose files mid-copy."""
+    engine = [pid for pid, _ in descendants(process.pid)]
     process.send_signal(signal.SIGTERM)
     try:
         process.wait(timeout=20)
     except subprocess.TimeoutExpired:
         process.kill()
         process.wait()
+    deadline = time.monotonic() + 20
+    while any(running(pid) for pid in engine) and time.monotonic() < deadline:
+        time.sleep(0.05)
 
 
 def seeded_profile(command, url, records_file, input_=None):
