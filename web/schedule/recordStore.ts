@@ -63,7 +63,9 @@ function recordText(record: StoredRecord): string {
 
 /** The list's JSON text: what `JSON.stringify(list)` makes, from each record's kept text. */
 export function storedListText(list: readonly StoredRecord[]): string {
-  return `[${list.map(recordText).join(",")}]`;
+  const texts = new Array<string>(list.length);
+  for (let i = 0; i < list.length; i++) texts[i] = recordText(list[i]!);
+  return `[${texts.join(",")}]`;
 }
 
 /** Where the last stored text that could not be read in full is copied before it is overwritten. */
@@ -144,12 +146,19 @@ function stamp<T extends StoredRecord>(current: readonly T[], next: readonly T[]
     // A list handed back holds mostly the very records it was given: only the others are compared.
     return earlier === record || (earlier !== undefined && recordFingerprint(earlier) === recordFingerprint(record));
   };
-  return next.map((record, index) =>
-    record._mtime !== undefined && (keep?.has(record.id) || unchanged(record, index))
-      ? record
-      : // An existing _mtime keeps its place; a missing one is added last.
-        { ...record, _mtime: now },
-  );
+  // A plain loop, the records handed back as they were taken first: a save runs
+  // it once over thousands of records, before its code is compiled.
+  const stamped = new Array<T>(next.length);
+  for (let index = 0; index < next.length; index++) {
+    const record = next[index]!;
+    stamped[index] =
+      (record === current[index] && record._mtime !== undefined) ||
+      (record._mtime !== undefined && (keep?.has(record.id) || unchanged(record, index)))
+        ? record
+        : // An existing _mtime keeps its place; a missing one is added last.
+          { ...record, _mtime: now };
+  }
+  return stamped;
 }
 
 /**
