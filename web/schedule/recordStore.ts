@@ -34,7 +34,8 @@ export interface RecordStore<T extends StoredRecord> {
   readonly degraded: boolean;
   /**
    * Makes ahead, until `timeLeft` says stop, the stored text of current
-   * records whose text a write would have to make; true once none is left.
+   * records whose text a write would have to make, then the list's; true
+   * once none is left.
    */
   prepareWrite(timeLeft: () => boolean): boolean;
 }
@@ -66,6 +67,22 @@ export function storedListText(list: readonly StoredRecord[]): string {
   const texts = new Array<string>(list.length);
   for (let i = 0; i < list.length; i++) texts[i] = recordText(list[i]!);
   return `[${texts.join(",")}]`;
+}
+
+/** The stored text of `list`, `list` being `base.list` with records added at its end; null otherwise. */
+function appendedText(base: WrittenText, list: readonly StoredRecord[]): string | null {
+  const before = base.list;
+  if (list.length < before.length) return null;
+  for (let i = 0; i < before.length; i++) if (list[i] !== before[i]) return null;
+  if (list.length === before.length) return base.text;
+  const added = storedListText(list.slice(before.length)).slice(1, -1);
+  return before.length === 0 ? `[${added}]` : `${base.text.slice(0, -1)},${added}]`;
+}
+
+/** A list and its stored text. */
+interface WrittenText {
+  readonly list: readonly StoredRecord[];
+  readonly text: string;
 }
 
 /** Where the last stored text that could not be read in full is copied before it is overwritten. */
@@ -175,6 +192,10 @@ export function createRecordStore<T extends StoredRecord>(
   let pendingCopy: string | null = null;
   let written = false;
   let degraded = false;
+  // The text of the last list written or prepared: a save that adds records
+  // (a new event) writes it with their texts added, instead of joining every
+  // record's text again.
+  let lastText: WrittenText | null = null;
 
   const persist = (list: readonly T[]) => {
     written = false;
@@ -182,7 +203,9 @@ export function createRecordStore<T extends StoredRecord>(
       localStorage.setItem(unreadableKey(key), pendingCopy);
       pendingCopy = null;
     }
-    localStorage.setItem(key, storedListText(list));
+    const text = (lastText && appendedText(lastText, list)) ?? storedListText(list);
+    localStorage.setItem(key, text);
+    lastText = { list, text };
     written = true;
   };
 
@@ -226,11 +249,16 @@ export function createRecordStore<T extends StoredRecord>(
       return degraded;
     },
     prepareWrite(timeLeft) {
-      for (const record of get()) {
+      const list = get();
+      if (lastText?.list === list) return true;
+      for (const record of list) {
         if (recordTexts.has(record)) continue;
         if (!timeLeft()) return false;
         recordText(record);
       }
+      // Joining the texts takes a few milliseconds at most, at any number of records.
+      if (!timeLeft()) return false;
+      lastText = { list, text: storedListText(list) };
       return true;
     },
   };
