@@ -109,6 +109,29 @@ test.describe("events", () => {
   });
 });
 
+test.describe("the New-event sheet drawn while the pointer rests on its button", () => {
+  test("is neither seen nor heard until the click opens it with the focus in its title, and saves its event", async ({ page }) => {
+    await openSchedule(page);
+    const newEvent = button(page, `＋ ${en("ScheduleStrings.newEvent")}`);
+    await newEvent.hover();
+    const back = page.locator(".sheet-back");
+    await expect(back).toHaveClass("sheet-back sheet-standby");
+    await expect(back).toBeHidden();
+    await expect(page.getByRole("dialog", { includeHidden: true })).toHaveCount(0);
+    await expect(page.getByRole("textbox")).toHaveCount(0);
+
+    await newEvent.click();
+    await expect(back).toBeVisible();
+    await expect(sheet(page)).toHaveAccessibleName(en("ScheduleStrings.editTitleNew"));
+    await expect(field(page, en("ScheduleStrings.fieldTitle"))).toBeFocused();
+    await page.keyboard.type("Drawn ahead");
+    await page.keyboard.press("Enter");
+    await expect(back).toHaveCount(0);
+    await expect(newEvent).toBeFocused();
+    expect((await stored<ScheduleEvent>(page, EVENTS_KEY)).map((event) => event.title)).toEqual(["Drawn ahead"]);
+  });
+});
+
 test.describe("a long list", () => {
   /**
    * One-off events a day apart from 2000-01-01, stored latest first, so the

@@ -4,6 +4,7 @@
  * come from the shell as they do for the user.
  */
 import type { Page } from "@playwright/test";
+import { PNG } from "pngjs";
 import type { AppSettings } from "../../web/settings/appSettings";
 import { expect, test } from "./fixtures";
 
@@ -185,9 +186,36 @@ test.describe("layout", () => {
         expect(corners).toEqual(["20px", "20px"]);
       }
       expect(sheet.width).toBe(Math.min(560, width));
+      // The drop shadow is an image standing for a blurred box shadow; it looks the same.
+      const differences = await shadowDifferences(page);
+      expect(differences.worst).toBeLessThanOrEqual(16);
+      expect(differences.over8).toBeLessThanOrEqual(60);
     });
   }
 });
+
+/**
+ * How far the page's pixels move when the open sheet's shadow image gives way
+ * to the blurred box shadow it was made from: the largest difference of any
+ * colour channel, and how many channels differ by more than 8.
+ */
+async function shadowDifferences(page: Page) {
+  const shot = async () => PNG.sync.read(await page.screenshot());
+  const drawn = await shot();
+  await page.locator(".sheet").evaluate((sheet) => {
+    sheet.style.borderImage = "none";
+    sheet.style.boxShadow = "0 0 0 0.5px var(--separator), 0 6px 24px #0000004d";
+  });
+  const reference = await shot();
+  let worst = 0;
+  let over8 = 0;
+  drawn.data.forEach((value, i) => {
+    const difference = Math.abs(value - reference.data[i]!);
+    worst = Math.max(worst, difference);
+    if (difference > 8) over8++;
+  });
+  return { worst, over8 };
+}
 
 test.describe("text size", () => {
   for (const [textSize, zoom] of [

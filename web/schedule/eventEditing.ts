@@ -60,8 +60,18 @@ export function normalizeEvent(working: ScheduleEvent, deviceZone: string): Sche
 
 /** The list with `record` replacing the one of its id in place, or appended when it is new. */
 export function withRecord<T extends { readonly id: string }>(list: readonly T[], record: T): T[] {
-  const at = list.findIndex((other) => other.id === record.id);
-  return at < 0 ? [...list, record] : list.map((other, i) => (i === at ? record : other));
+  // A plain loop: a save runs it once over thousands of records, before its code is compiled.
+  let at = -1;
+  for (let i = 0; i < list.length; i++) {
+    if (list[i]!.id === record.id) {
+      at = i;
+      break;
+    }
+  }
+  const next = [...list];
+  if (at < 0) next.push(record);
+  else next[at] = record;
+  return next;
 }
 
 /** The list without the record of `id`. */

@@ -61,6 +61,34 @@ describe("set stamps _mtime on changed records only", () => {
     expect(store.prepareWrite(() => false)).toBe(true);
   });
 
+  it.each<[string, (list: readonly Note[]) => Note[], boolean]>([
+    ["records added, the text prepared", (list) => [...list, { id: "C", title: "c" }], true],
+    ["records added, the text written", (list) => [...list, { id: "C", title: "c" }, { id: "D", title: "d" }], false],
+    ["a record changed in place", (list) => [list[0]!, { ...list[1]!, title: "2" }], false],
+    ["a record deleted, then one added", (list) => [list[1]!, { id: "C", title: "c" }], false],
+    ["nothing changed", (list) => [...list], true],
+  ])("writes each following list whole and exact: %s", (_, change, prepared) => {
+    const store = storeWith([A, B]);
+    if (prepared) store.prepareWrite(() => true);
+    else store.set(store.get(), 1);
+    for (let i = 0; i < 3; i++) {
+      store.set(change(store.get()), 999 + i);
+      expect(storedText()).toBe(JSON.stringify(store.get()));
+    }
+  });
+
+  it("adds to the last text written, not to one a failed write was to make", () => {
+    const store = storeWith([A]);
+    store.set([A, B], 1);
+    const setItem = vi.spyOn(Storage.prototype, "setItem").mockImplementationOnce(() => {
+      throw new DOMException("full", "QuotaExceededError");
+    });
+    expect(store.set([A, B, { id: "C", title: "c" }], 2)).toBe(false);
+    setItem.mockRestore();
+    expect(store.set([A, B, { id: "D", title: "d" }], 3)).toBe(true);
+    expect(JSON.parse(storedText()!).map((note: Note) => note.id)).toEqual(["A", "B", "D"]);
+  });
+
   it("fingerprints ignore _mtime but not field order", () => {
     expect(recordFingerprint({ id: "A", _mtime: 1 })).toBe(recordFingerprint({ id: "A", _mtime: 2 }));
     expect(recordFingerprint({ id: "A", title: "x" } as Note)).not.toBe(recordFingerprint({ title: "x", id: "A" } as Note));

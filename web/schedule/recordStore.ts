@@ -34,7 +34,8 @@ export interface RecordStore<T extends StoredRecord> {
   readonly degraded: boolean;
   /**
    * Makes ahead, until `timeLeft` says stop, the stored text of current
-   * records whose text a write would have to make; true once none is left.
+   * records whose text a write would have to make, then the list's; true
+   * once none is left.
    */
   prepareWrite(timeLeft: () => boolean): boolean;
 }
@@ -63,7 +64,25 @@ function recordText(record: StoredRecord): string {
 
 /** The list's JSON text: what `JSON.stringify(list)` makes, from each record's kept text. */
 export function storedListText(list: readonly StoredRecord[]): string {
-  return `[${list.map(recordText).join(",")}]`;
+  const texts = new Array<string>(list.length);
+  for (let i = 0; i < list.length; i++) texts[i] = recordText(list[i]!);
+  return `[${texts.join(",")}]`;
+}
+
+/** The stored text of `list`, `list` being `base.list` with records added at its end; null otherwise. */
+function appendedText(base: WrittenText, list: readonly StoredRecord[]): string | null {
+  const before = base.list;
+  if (list.length < before.length) return null;
+  for (let i = 0; i < before.length; i++) if (list[i] !== before[i]) return null;
+  if (list.length === before.length) return base.text;
+  const added = storedListText(list.slice(before.length)).slice(1, -1);
+  return before.length === 0 ? `[${added}]` : `${base.text.slice(0, -1)},${added}]`;
+}
+
+/** A list and its stored text. */
+interface WrittenText {
+  readonly list: readonly StoredRecord[];
+  readonly text: string;
 }
 
 /** Where the last stored text that could not be read in full is copied before it is overwritten. */
@@ -169,12 +188,19 @@ function stamp<T extends StoredRecord>(current: readonly T[], next: readonly T[]
     // A list handed back holds mostly the very records it was given: only the others are compared.
     return earlier === record || (earlier !== undefined && recordFingerprint(earlier) === recordFingerprint(record));
   };
-  return next.map((record, index) =>
-    record._mtime !== undefined && (keep?.has(record.id) || unchanged(record, index))
-      ? record
-      : // An existing _mtime keeps its place; a missing one is added last.
-        { ...record, _mtime: now },
-  );
+  // A plain loop, the records handed back as they were taken first: a save runs
+  // it once over thousands of records, before its code is compiled.
+  const stamped = new Array<T>(next.length);
+  for (let index = 0; index < next.length; index++) {
+    const record = next[index]!;
+    stamped[index] =
+      (record === current[index] && record._mtime !== undefined) ||
+      (record._mtime !== undefined && (keep?.has(record.id) || unchanged(record, index)))
+        ? record
+        : // An existing _mtime keeps its place; a missing one is added last.
+          { ...record, _mtime: now };
+  }
+  return stamped;
 }
 
 /**
@@ -191,6 +217,10 @@ export function createRecordStore<T extends StoredRecord>(
   let pendingCopy: string | null = null;
   let written = false;
   let degraded = false;
+  // The text of the last list written or prepared: a save that adds records
+  // (a new event) writes it with their texts added, instead of joining every
+  // record's text again.
+  let lastText: WrittenText | null = null;
 
   const persist = (list: readonly T[]) => {
     written = false;
@@ -198,7 +228,9 @@ export function createRecordStore<T extends StoredRecord>(
       localStorage.setItem(unreadableKey(key), pendingCopy);
       pendingCopy = null;
     }
-    localStorage.setItem(key, storedListText(list));
+    const text = (lastText && appendedText(lastText, list)) ?? storedListText(list);
+    localStorage.setItem(key, text);
+    lastText = { list, text };
     written = true;
   };
 
@@ -242,11 +274,16 @@ export function createRecordStore<T extends StoredRecord>(
       return degraded;
     },
     prepareWrite(timeLeft) {
-      for (const record of get()) {
+      const list = get();
+      if (lastText?.list === list) return true;
+      for (const record of list) {
         if (recordTexts.has(record)) continue;
         if (!timeLeft()) return false;
         recordText(record);
       }
+      // Joining the texts takes a few milliseconds at most, at any number of records.
+      if (!timeLeft()) return false;
+      lastText = { list, text: storedListText(list) };
       return true;
     },
   };

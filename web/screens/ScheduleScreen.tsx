@@ -10,7 +10,6 @@ import type { UiLanguage } from "../words/languages";
 import { useSettings } from "../settings/settingsStore";
 import { translate } from "../words/translate";
 import { EventEditor } from "./schedule/EventEditor";
-import { newEvent } from "../schedule/newEvent";
 import { useNotificationPermission } from "../schedule/notifications/desktopNotifications";
 import { ReminderEditor } from "./schedule/ReminderEditor";
 import { newReminderRule } from "../schedule/reminderRule";
@@ -25,6 +24,7 @@ import {
 } from "../schedule/scheduleList";
 import { eventStore, reminderStore } from "../schedule/stores";
 import { useToday } from "../schedule/useToday";
+import { useNewEventStandby } from "./schedule/newEventStandby";
 import { ScheduleList } from "./schedule/ScheduleList";
 import { sharedScheduleOrder } from "./schedule/sharedScheduleOrder";
 
@@ -39,6 +39,7 @@ export function ScheduleScreen() {
   // The screen is mounted afresh whenever its tab is opened, so the filter starts at "all".
   const [filter, setFilter] = useState<ScheduleFilter>("all");
   const [open, setOpen] = useState<ScheduleTarget | null>(null);
+  const standby = useNewEventStandby(today);
 
   const order = sharedScheduleOrder(events, reminders, today, lunarTable);
   const rows = useMemo(() => filteredRows(order, filter), [order, filter]);
@@ -71,7 +72,9 @@ export function ScheduleScreen() {
           <button
             type="button"
             className="pill-btn"
-            onClick={() => setOpen({ kind: "event", record: newEvent(today), occurrence: null })}
+            onPointerMove={standby.onPointerMove}
+            onPointerLeave={standby.onPointerLeave}
+            onClick={() => setOpen({ kind: "event", record: standby.take(), occurrence: null })}
           >
             {"＋ "}
             {t("ScheduleStrings.newEvent")}
@@ -105,7 +108,13 @@ export function ScheduleScreen() {
           )}
         </p>
       )}
-      {open?.kind === "event" && <EventEditor record={open.record} occurrence={open.occurrence} onClose={close} />}
+      {/* One place and one key for the standby and the editor it becomes, so that opening it draws nothing anew. */}
+      {open?.kind === "event" ? (
+        <EventEditor key={open.record.id} record={open.record} occurrence={open.occurrence} onClose={close} />
+      ) : (
+        !open &&
+        standby.record && <EventEditor key={standby.record.id} record={standby.record} occurrence={null} onClose={close} standby />
+      )}
       {open?.kind === "reminder" && (
         <ReminderEditor
           rule={open.rule}

@@ -23,6 +23,8 @@ export interface EventEditorProps {
   readonly occurrence: DayKey | null;
   /** After a save or delete, on Cancel, and when the sheet is dismissed (which never saves). */
   readonly onClose: () => void;
+  /** Drawn out of sight ahead of its open (see Sheet); opened by turning this off. */
+  readonly standby?: boolean;
 }
 
 const NO_ALARM = -1;
@@ -34,7 +36,7 @@ const ERROR_TEXT: Record<EventError, CatalogKey> = {
   saveFailed: "ScheduleStrings.saveFailed",
 };
 
-export function EventEditor({ record, occurrence, onClose }: EventEditorProps) {
+export function EventEditor({ record, occurrence, onClose, standby = false }: EventEditorProps) {
   const { language } = useSettings();
   const t = (key: CatalogKey, params?: Record<string, unknown>) => translate(language, key, params);
   const events = eventStore.use();
@@ -75,13 +77,13 @@ export function EventEditor({ record, occurrence, onClose }: EventEditorProps) {
   const describedBy = (field: string) => (faultField === field ? ids.error : undefined);
 
   return (
-    <Sheet title={t(stored ? "ScheduleStrings.editTitleEdit" : "ScheduleStrings.editTitleNew")} onClose={onClose}>
+    <Sheet title={t(stored ? "ScheduleStrings.editTitleEdit" : "ScheduleStrings.editTitleNew")} onClose={onClose} standby={standby}>
       <form className="sheet-form" onSubmit={save} noValidate>
         <label className="field">
           <span>{t("ScheduleStrings.fieldTitle")}</span>
           <input
             id={ids.title}
-            autoFocus
+            autoFocus={!standby}
             maxLength={MAX_EVENT_TITLE_LENGTH}
             value={working.title}
             onChange={(e) => merge({ title: e.target.value })}

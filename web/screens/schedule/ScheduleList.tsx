@@ -20,7 +20,8 @@ export interface ScheduleListProps {
   readonly onOpen: (target: ScheduleTarget) => void;
 }
 
-export function ScheduleList({ language, count, entryAt, onOpen }: ScheduleListProps) {
+/** Drawn again only when its rows or texts change, not when an editor opens or closes over it. */
+export const ScheduleList = memo(function ScheduleList({ language, count, entryAt, onOpen }: ScheduleListProps) {
   const renderRow = useCallback(
     (entry: ScheduleEntry) => <ScheduleRow entry={entry} language={language} onOpen={onOpen} />,
     [language, onOpen],
@@ -36,7 +37,7 @@ export function ScheduleList({ language, count, entryAt, onOpen }: ScheduleListP
       startsInView
     />
   );
-}
+});
 
 const entryKey = (entry: ScheduleEntry) => entry.key;
 

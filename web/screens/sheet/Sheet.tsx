@@ -17,6 +17,14 @@ export interface SheetProps {
   className?: string;
   /** "alertdialog" for a question that needs an answer before going on. */
   role?: "dialog" | "alertdialog";
+  /**
+   * Drawn in place but out of sight, ahead of an open that is likely (see
+   * newEventStandby): hidden from sight, pointer, keyboard and screen
+   * readers, no modal and no dialog. Once false the sheet opens as any other,
+   * with no drawing left to do; its first field takes the focus, as autofocus
+   * gives it to a sheet drawn on opening.
+   */
+  standby?: boolean;
 }
 
 /**
@@ -27,38 +35,47 @@ function sheetHost(): HTMLElement {
   return document.querySelector<HTMLElement>("main.content") ?? document.body;
 }
 
-export function Sheet({ title, children, onClose, className, role = "dialog" }: SheetProps) {
+export function Sheet({ title, children, onClose, className, role = "dialog", standby = false }: SheetProps) {
   const ahead = useContext(SheetDrawnAhead);
   const titleId = useId();
   const sheetRef = useRef<HTMLDivElement>(null);
   const backRef = useRef<HTMLDivElement>(null);
   const closeRef = useRef(onClose);
   closeRef.current = onClose;
-  // Read while rendering, before a child's autofocus moves the focus in.
-  const [opener] = useState(() => (document.activeElement instanceof HTMLElement ? document.activeElement : null));
+  // Read while rendering the open sheet, before a child's autofocus moves the
+  // focus in; a sheet on standby reads it when it opens. Its place among
+  // open sheets is taken then too.
+  const opening = useRef<{ opener: HTMLElement | null; order: number; fromStandby: boolean } | null>(null);
+  if (!standby && !opening.current) {
+    const opener = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    opening.current = { opener, order: nextModalOrder(), fromStandby: sheetRef.current !== null };
+  }
   // Looked up once the drawing is committed: a sheet drawn together with its
   // screen would otherwise land in the main area that a tab switch replaces.
-  const [host, setHost] = useState<HTMLElement | null>(null);
+  // A standby is drawn into a screen already in place, at once, so that all of
+  // it is drawn in the one pass that may yield to input.
+  const [host, setHost] = useState<HTMLElement | null>(() => (standby && !ahead ? sheetHost() : null));
   // One drawn ahead never has a host, so it is never a modal either.
   useLayoutEffect(() => {
     if (!ahead) setHost(sheetHost());
   }, [ahead]);
-  const [order] = useState(nextModalOrder);
+  const open = host !== null && !standby;
   const pressedOnBack = useRef(false);
-  useRepaintOnShrink(sheetRef, backRef, host !== null);
+  useRepaintOnShrink(sheetRef, backRef, open);
 
   useLayoutEffect(() => {
-    if (!host) return;
+    if (!open || !opening.current) return;
+    const { opener, order, fromStandby } = opening.current;
     const removeModal = pushModal({ order, close: () => closeRef.current() });
     const sheet = sheetRef.current;
-    if (sheet && !sheet.contains(document.activeElement)) sheet.focus();
+    if (sheet && !sheet.contains(document.activeElement)) (fromStandby ? (tabStops(sheet)[0] ?? sheet) : sheet).focus();
     return () => {
       removeModal();
       // Hand the focus back unless it already went somewhere on purpose.
       const focusLeftWithSheet = !document.activeElement || document.activeElement === document.body || sheet?.contains(document.activeElement);
       if (opener?.isConnected && focusLeftWithSheet) opener.focus();
     };
-  }, [host, opener, order]);
+  }, [open]);
 
   const onBackPress = (event: MouseEvent) => {
     pressedOnBack.current = event.target === event.currentTarget;
@@ -89,12 +106,19 @@ export function Sheet({ title, children, onClose, className, role = "dialog" }: 
   };
 
   const frame = (
-    <div ref={backRef} className="sheet-back" onMouseDown={onBackPress} onClick={onBackClick}>
+    <div
+      ref={backRef}
+      className={standby ? "sheet-back sheet-standby" : "sheet-back"}
+      aria-hidden={standby || undefined}
+      inert={standby}
+      onMouseDown={onBackPress}
+      onClick={onBackClick}
+    >
       <div
         ref={sheetRef}
         className={className ? `sheet ${className}` : "sheet"}
-        role={role}
-        aria-modal="true"
+        role={standby ? undefined : role}
+        aria-modal={standby ? undefined : "true"}
         aria-labelledby={titleId}
         tabIndex={-1}
         onKeyDown={onKeyDown}
