@@ -11,17 +11,12 @@ import { STILL_AFTER_INPUT_MS } from "../drawAhead";
 import { drawDayPagesAhead, prepareDayPage, type AheadDay, type DayPreparation } from "./dayPagesAhead";
 import { doubleHourIndex } from "./doubleHours";
 import { shareTitleForDate } from "./shareTitleForDate";
+import "../../shared/testSupport/stillResizeObserver";
 
 declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
 }
 globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-// The day's event list follows its size; jsdom lays nothing out, so nothing ever resizes.
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-};
 
 const item = (text: string): AlmanacItem => ({
   text, provenance: null, sources: [], termKey: null, kind: "", editorialTranslation: false, uncertainTranslation: false,

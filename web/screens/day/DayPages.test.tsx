@@ -5,16 +5,12 @@ import { newEvent } from "../../schedule/newEvent";
 import { eventStore } from "../../schedule/stores";
 import { calendarDateKey, type CalendarDate } from "../calendar/calendarDate";
 import { DayPages, useRestingDay } from "./DayPages";
+import "../../shared/testSupport/stillResizeObserver";
 
 declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
 }
 globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-};
 
 const record = { yi: [], ji: [], hours: [], advanced: [], spirits: [], localNotes: [], astronomical: [], headers: {},
   grade: { text: "Good" }, clash: { text: "Rat" }, disclaimer: "" } as unknown as AlmanacDay;

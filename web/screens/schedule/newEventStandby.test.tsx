@@ -3,17 +3,12 @@ import { createRoot, type Root } from "react-dom/client";
 import { EVENTS_KEY, eventStore } from "../../schedule/stores";
 import { ScheduleScreen } from "../ScheduleScreen";
 import { REST_MS } from "./newEventStandby";
+import "../../shared/testSupport/stillResizeObserver";
 
 declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
 }
 globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-// The list follows its size; jsdom lays nothing out.
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-};
 
 let root: Root;
 beforeEach(() => {

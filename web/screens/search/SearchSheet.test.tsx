@@ -5,17 +5,12 @@ import { eventStore, reminderStore } from "../../schedule/stores";
 import { sampleRule } from "../../schedule/testSupport/sampleRecords";
 import { SearchSheet } from "./SearchSheet";
 import * as shared from "./sharedSearchRecords";
+import "../../shared/testSupport/stillResizeObserver";
 
 declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
 }
 globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-// The result lists follow their size; jsdom lays nothing out, so nothing ever resizes.
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-};
 
 // No pack and no lunar table: the sheet searches the records alone.
 vi.mock("../../calendar-core/dataPackRuntime", () => ({
