@@ -83,14 +83,7 @@ function keptAnswers<T>(compute: (first: DayKey, last: DayKey) => T): (first: Da
 
 /** The events' half of an index: it does not depend on the reminders or the lunar table. */
 interface EventIndex {
-  readonly events: readonly ScheduleEvent[];
   readonly eventsIn: OccurrenceIndex["eventsIn"];
-  /** Each one-off touching the range, and each occurrence (its first day) of a series that does. */
-  readonly visitEvents: (
-    first: number,
-    last: number,
-    visit: (position: number, start: number, lastDay: number, occurrence: boolean) => void,
-  ) => void;
   /** The days from `first` to `last` that an event occurrence covers (each day of a span). */
   readonly eventDays: (first: DayKey, last: DayKey) => readonly DayKey[];
 }
@@ -111,7 +104,12 @@ function buildEventIndex(events: readonly ScheduleEvent[]): EventIndex {
   });
   shortOneOffs.sort((a, b) => a.start - b.start);
 
-  const visitEvents: EventIndex["visitEvents"] = (first, last, visit) => {
+  /** Each one-off touching the range, and each occurrence (its first day) of a series that does. */
+  const visitEvents = (
+    first: number,
+    last: number,
+    visit: (position: number, start: number, lastDay: number, occurrence: boolean) => void,
+  ) => {
     for (let i = lowerBound(shortOneOffs, first - SHORT_SPAN_DAYS, (p) => p.start); i < shortOneOffs.length; i++) {
       const placed = shortOneOffs[i]!;
       if (placed.start > last) break;
@@ -152,7 +150,7 @@ function buildEventIndex(events: readonly ScheduleEvent[]): EventIndex {
     return days;
   });
 
-  return { events, eventsIn, visitEvents, eventDays };
+  return { eventsIn, eventDays };
 }
 
 export function buildOccurrenceIndex(

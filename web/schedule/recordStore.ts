@@ -194,8 +194,7 @@ function stamp<T extends StoredRecord>(current: readonly T[], next: readonly T[]
   for (let index = 0; index < next.length; index++) {
     const record = next[index]!;
     stamped[index] =
-      (record === current[index] && record._mtime !== undefined) ||
-      (record._mtime !== undefined && (keep?.has(record.id) || unchanged(record, index)))
+      record._mtime !== undefined && (record === current[index] || keep?.has(record.id) || unchanged(record, index))
         ? record
         : // An existing _mtime keeps its place; a missing one is added last.
           { ...record, _mtime: now };

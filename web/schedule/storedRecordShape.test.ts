@@ -4,9 +4,10 @@ import { eventsInRange, upcomingEventOccurrences } from "./eventsInRange";
 import { newEvent } from "./newEvent";
 import { reminderFireDates, reminderOccurrences } from "./reminderDates";
 import { newReminderRule } from "./reminderRule";
-import { readStoredEvent, readStoredReminder } from "./storedRecordShape";
+import { readStoredEvent, storedReminderReader } from "./storedRecordShape";
 
 const DEFAULTS = { leadDays: 3, triggerTimeMinutes: 480 };
+const readStoredReminder = storedReminderReader(DEFAULTS);
 const EVENT = { ...newEvent("2025-03-10"), id: "E1", title: "Tea", recurrence: "weekly", _mtime: 5 };
 const REMINDER = { ...newReminderRule(1, 540), id: "R1", title: "Mum", lunarMonth: 8, lunarDay: 15, _mtime: 5 };
 
@@ -72,7 +73,7 @@ describe("stored events", () => {
 describe("stored reminders", () => {
   it("reads a sound record back as the very same object", () => {
     const stored = JSON.parse(JSON.stringify(REMINDER)) as unknown;
-    expect(readStoredReminder(stored, DEFAULTS)).toBe(stored);
+    expect(readStoredReminder(stored)).toBe(stored);
   });
 
   it.each<[string, Record<string, unknown>, Record<string, unknown>]>([
@@ -88,7 +89,7 @@ describe("stored reminders", () => {
     }],
     ["an anchor that is no day → null", { gregorianAnchor: "2025-02-30" }, { gregorianAnchor: null }],
   ])("%s", (_, broken, mended) => {
-    expect(readStoredReminder(storedWith(REMINDER, broken), DEFAULTS)).toEqual(storedWith(REMINDER, mended));
+    expect(readStoredReminder(storedWith(REMINDER, broken))).toEqual(storedWith(REMINDER, mended));
   });
 
   it.each<[string, Record<string, unknown>]>([
@@ -97,7 +98,7 @@ describe("stored reminders", () => {
     ["a lunar rule without its month", { lunarMonth: undefined }],
     ["a lunar rule with a day out of range", { lunarDay: 31 }],
   ])("refuses %s", (_, broken) => {
-    expect(readStoredReminder(storedWith(REMINDER, broken), DEFAULTS)).toBeNull();
+    expect(readStoredReminder(storedWith(REMINDER, broken))).toBeNull();
   });
 });
 
@@ -121,7 +122,7 @@ describe("whatever storage holds, the planners never throw on what loading lets 
     const base = [REMINDER, { ...REMINDER, kind: "countdown", usesLunarCalendar: false, gregorianAnchor: "2025-06-01" }];
     const read = base
       .flatMap(variants)
-      .map((stored) => readStoredReminder(stored, DEFAULTS))
+      .map(readStoredReminder)
       .filter((rule) => rule !== null);
     expect(read.length).toBeGreaterThan(0);
     expect(() => {

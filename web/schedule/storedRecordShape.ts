@@ -180,8 +180,3 @@ export function storedReminderReader(defaults: ReminderDefaults): (stored: unkno
     return rule;
   };
 }
-
-/** One stored reminder read as `storedReminderReader` reads it. */
-export function readStoredReminder(stored: unknown, defaults: ReminderDefaults): ReminderRule | null {
-  return storedReminderReader(defaults)(stored);
-}
