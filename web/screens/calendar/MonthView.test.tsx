@@ -38,6 +38,7 @@ function Grid({ selected }: { selected: CalendarDate }) {
       markOf={() => undefined}
       canMoveMonth={() => true}
       onSelect={nothing}
+      onPointerDay={nothing}
       onMoveMonth={nothing}
       onOpenDay={nothing}
     />

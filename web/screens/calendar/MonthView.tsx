@@ -34,13 +34,11 @@ export interface MonthViewProps {
   readonly canMoveMonth: (count: -1 | 1) => boolean;
   readonly onSelect: (date: CalendarDate) => void;
   /** The pointer moved on a day's cell (the day) or left it (null). */
-  readonly onPointerDay?: (day: CalendarDate | null) => void;
+  readonly onPointerDay: (day: CalendarDate | null) => void;
   readonly onMoveMonth: (count: number) => void;
   /** Enter on a day: its page is wanted (the screen brings it into view where it stands below the grid). */
   readonly onOpenDay: () => void;
 }
-
-const noPointerDay = () => {};
 
 const chunks = <T,>(list: readonly T[], size: number): T[][] =>
   Array.from({ length: Math.ceil(list.length / size) }, (_, i) => list.slice(i * size, i * size + size));
@@ -64,7 +62,7 @@ interface GridDay {
  */
 export function MonthView(props: MonthViewProps) {
   const { language, prefs, shown, days, firstWeekday, today, selected, records, itemDays, markOf } = props;
-  const { canMoveMonth, onMoveMonth, onSelect, onOpenDay, onPointerDay = noPointerDay } = props;
+  const { canMoveMonth, onMoveMonth, onSelect, onOpenDay, onPointerDay } = props;
   const gridRef = useRef<HTMLDivElement>(null);
   const followSelection = useRef(false);
 

@@ -27,14 +27,13 @@ export interface WeekViewProps {
   readonly canMoveWeek: (count: -1 | 1) => boolean;
   readonly onSelect: (date: CalendarDate) => void;
   /** The pointer moved on a day's row (the day) or left it (null). */
-  readonly onPointerDay?: (day: CalendarDate | null) => void;
+  readonly onPointerDay: (day: CalendarDate | null) => void;
   readonly onMoveWeek: (count: -1 | 1) => void;
 }
 
 /** The selected day's week, a row per day, under arrows that step a week and the week's heading. */
 export function WeekView(props: WeekViewProps) {
-  const { language, prefs, days, today, selected, records, itemDays, markOf, onSelect } = props;
-  const onPointerDay = props.onPointerDay ?? (() => {});
+  const { language, prefs, days, today, selected, records, itemDays, markOf, onSelect, onPointerDay } = props;
   return (
     <>
     <CalendarHead

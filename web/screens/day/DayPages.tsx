@@ -11,6 +11,7 @@ import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
 import { afterNextPaint } from "../../shared/afterNextPaint";
 import { calendarDateKey, type CalendarDate } from "../calendar/calendarDate";
 import type { DayRecords } from "../calendar/useDayRecords";
+import { usePointerRest } from "../pointerRest";
 import { DayDetail } from "./DayDetail";
 import { dropStandby, NO_SLOTS, placeDays, type DaySlots } from "./daySlots";
 
@@ -68,23 +69,12 @@ export function DayPages({ selected, resting, records, lunar }: DayPagesProps) {
   });
 }
 
-/** How long the pointer stays on a day before its page is drawn out of sight. */
-const REST_MS = 50;
-
 /**
  * The day the pointer rests on, and the handler a day's cell calls as the
- * pointer moves on it (the day) and leaves it (null). Passing over days draws
- * nothing: a day counts once the pointer has stayed still on it a moment, and
- * is reported as a transition, which yields to any input. Only a moving
- * pointer counts, not a page changing under a still one (a month turned).
+ * pointer moves on it (the day) and leaves it (null). Only a moving pointer
+ * counts, not a page changing under a still one (a month turned).
  */
 export function useRestingDay(): [CalendarDate | null, (day: CalendarDate | null) => void] {
   const [resting, setResting] = useState<CalendarDate | null>(null);
-  const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
-  const [onPointer] = useState(() => (day: CalendarDate | null) => {
-    clearTimeout(timer.current);
-    if (day) timer.current = setTimeout(() => startTransition(() => setResting(day)), REST_MS);
-  });
-  useEffect(() => () => clearTimeout(timer.current), []);
-  return [resting, onPointer];
+  return [resting, usePointerRest(setResting)];
 }

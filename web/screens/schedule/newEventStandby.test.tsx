@@ -2,7 +2,7 @@ import { act } from "react";
 import { createRoot, type Root } from "react-dom/client";
 import { EVENTS_KEY, eventStore } from "../../schedule/stores";
 import { ScheduleScreen } from "../ScheduleScreen";
-import { REST_MS } from "./newEventStandby";
+import { REST_MS } from "../pointerRest";
 import "../../shared/testSupport/stillResizeObserver";
 
 declare global {

@@ -7,13 +7,11 @@
  * editor on opening, as before. At most one standby exists, never while an
  * editor is open.
  */
-import { startTransition, useEffect, useRef, useState, type PointerEvent } from "react";
+import { startTransition, useState, type PointerEvent } from "react";
 import type { DayKey } from "../../calendar-core/dayKey";
 import { newEvent } from "../../schedule/newEvent";
 import type { ScheduleEvent } from "../../schedule/scheduleEvent";
-
-/** How long the pointer stays still on the button before the editor is drawn. */
-export const REST_MS = 50;
+import { usePointerRest } from "../pointerRest";
 
 export interface NewEventStandby {
   /** The record the standby editor is drawn for; null when there is none. */
@@ -27,23 +25,19 @@ export interface NewEventStandby {
 
 export function useNewEventStandby(today: DayKey): NewEventStandby {
   const [record, setRecord] = useState<ScheduleEvent | null>(null);
-  const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
-  useEffect(() => () => clearTimeout(timer.current), []);
+  // The pointer rests on "New event" for the day it is then.
+  const rest = usePointerRest((day: DayKey) => setRecord((kept) => (kept?.start === day ? kept : newEvent(day))));
   // A standby of a day that has ended meanwhile is of no use.
   const current = record?.start === today ? record : null;
 
-  const onPointerMove = (event: PointerEvent) => {
-    clearTimeout(timer.current);
-    // A press or a touch opens at once: there is nothing to rest on.
-    if (event.buttons !== 0 || event.pointerType === "touch") return;
-    timer.current = setTimeout(() => startTransition(() => setRecord((kept) => (kept?.start === today ? kept : newEvent(today)))), REST_MS);
-  };
+  // A press or a touch opens at once: there is nothing to rest on.
+  const onPointerMove = (event: PointerEvent) => rest(event.buttons !== 0 || event.pointerType === "touch" ? null : today);
   const onPointerLeave = () => {
-    clearTimeout(timer.current);
+    rest(null);
     startTransition(() => setRecord(null));
   };
   const take = () => {
-    clearTimeout(timer.current);
+    rest(null);
     setRecord(null);
     return current ?? newEvent(today);
   };
