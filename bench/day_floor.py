@@ -42,38 +42,8 @@ from input_bench import Failed, Input, WindowLife, seeded_profile, settle  # noq
 from screen_damage import ScreenDamage  # noqa: E402
 from start_bench import RECORDS, WITH_RECORDS, service_and_tray  # noqa: E402
 
-TRACE = False
 ROWS = ("day", "day-in-place", "day-after-search", "swap-flat", "swap-page", "swap-page+cell", "swap-page-nocards",
         "swap-page-notext", "control")
-
-
-def timed_with_area(page, send, done, arg=None):
-    """`page.timed`, with what the first drawing of the result covered."""
-    request = page.arm(done, arg)
-    time.sleep(0.2)
-    return finish_with_area(page, request, send(), done, arg)
-
-
-def finish_with_area(page, request, sent, done, arg):
-    timed = page.answer(request, "input-timed")
-    drawn_from = timed.get("resultFrameAt") or timed["paintAt"]
-    deadline = time.monotonic() + 2
-    while (shown := page.damage.frame_after(drawn_from, page.area)) is None and time.monotonic() < deadline:
-        time.sleep(0.05)
-    page.clear()
-    page.damage.forget_before(sent)
-    screen_ms = page.damage.first_after(drawn_from, page.area) - sent if shown else None
-    if TRACE:
-        # One line an input: to the screen, to the page's paint, to dispatch, the damage, then the page's profile.
-        print(done, arg, round(screen_ms or -1, 1), round(timed["paintAt"] - sent, 1), round(timed["inputAt"] - sent, 1),
-              shown, timed["changes"], timed["frames"], timed["measures"], file=sys.stderr)
-    return {"ms": screen_ms, "page_ms": timed["paintAt"] - sent, "pixels": shown[1] if shown else 0,
-            "box": shown[0] if shown else None}
-
-
-def click_with_area(page, target, done, arg=None):
-    page.point_at(target, arg)
-    return timed_with_area(page, page.input.click, done, arg)
 
 
 def day_in_place(page, day):
@@ -82,38 +52,38 @@ def day_in_place(page, day):
     request = page.arm("daySelected", day)
     time.sleep(0.2)
     page.input.move(page.offset[0] + where["x"], page.offset[1] + where["y"])
-    return finish_with_area(page, request, page.input.click(), "daySelected", day)
+    return page.finish(request, page.input.click())
 
 
 def floor_swaps(page, kind, clicks, into):
     page.ask("floor", "input-floor", boxes=kind)
     time.sleep(0.3)
     for _ in range(clicks):
-        into.append(click_with_area(page, "monthTitle", "swapped"))
+        into.append(page.click("monthTitle", "swapped"))
     page.ask("floor", "input-floor", boxes="none")
 
 
 def life(page, events, clicks, figures, index, days_only):
     settle(page, events)
-    if TRACE:
+    if os.environ.get("INPUT_BENCH_TRACE"):
         for target, arg in (("dateField", None), ("pane", None), ("day", 0), ("day", 6), ("day", 20)):
             print("where", target, arg, page.ask("where", "input-where", target=target, arg=arg), file=sys.stderr)
     # Days in the month's first and third weeks, different in each life.
     days = [(2 + index + 3 * i) % 26 for i in range(clicks)]
     for day in days:
-        figures["day"].append(click_with_area(page, "day", "daySelected", day))
+        figures["day"].append(page.click("day", "daySelected", day))
     for day in days:
         figures["day-in-place"].append(day_in_place(page, (day + 7) % 26))
     # Before any box is laid over the page, so none can have left anything behind.
     for _ in range(clicks):
-        figures["control"].append(click_with_area(page, "monthTitle", "retitled"))
+        figures["control"].append(page.click("monthTitle", "retitled"))
     if days_only:
         return
     for day in days[:2]:
         page.click("search", "searchShown", screen=False)
         page.timed(lambda: page.input.key("e"), "searchTyped", "e", screen=False)
         page.timed(lambda: page.input.key("Escape"), "searchClosed", screen=False)
-        figures["day-after-search"].append(click_with_area(page, "day", "daySelected", (day + 13) % 26))
+        figures["day-after-search"].append(page.click("day", "daySelected", (day + 13) % 26))
     floor_swaps(page, "flat", clicks, figures["swap-flat"])
     floor_swaps(page, "page", clicks, figures["swap-page"])
     floor_swaps(page, "page+cell", clicks, figures["swap-page+cell"])
@@ -149,8 +119,9 @@ def main():
     parser.add_argument("--days-only", action="store_true", help="only the day row")
     parser.add_argument("--trace", action="store_true", help="each input's timeline on stderr")
     args = parser.parse_args()
-    global TRACE
-    TRACE = args.trace
+    if args.trace:
+        # The input bench's own trace: each input's timeline and what its first drawing covered.
+        os.environ["INPUT_BENCH_TRACE"] = "1"
     hosts = [h.split("=", 1) if "=" in h else (os.path.basename(h), h) for h in args.host]
     with tempfile.TemporaryDirectory() as web:
         shutil.copytree(args.web, web, dirs_exist_ok=True)

@@ -243,7 +243,7 @@ async function floor(request) {
   if (floorCell) floorCell.style.outline = "";
   floorCell = request.boxes === "page+cell" ? dayCell(0) : null;
   if (request.boxes !== "none") {
-    const pane = document.querySelector(".cal-detail");
+    const pane = TARGETS.pane();
     const { x, y, width, height } = pane.getBoundingClientRect();
     floorBoxes = [0, 1].map((i) => {
       const box = request.boxes.startsWith("page") ? pane.cloneNode(true) : document.createElement("div");

@@ -218,8 +218,10 @@ class Page:
             deadline = time.monotonic() + DAMAGE_GRACE_S
             while (screen_at := self.damage.first_after(drawn_from, self.area)) is None and time.monotonic() < deadline:
                 time.sleep(0.05)
+        # What that drawing covered: its bounding box and pixels (the day floor reads them).
+        box, pixels = self.damage.frame_at(screen_at, self.area) if screen_at is not None else (None, 0)
         figure = {"ms": screen_at - sent if screen_at is not None else None, "page_ms": timed["paintAt"] - sent,
-                  "dispatch_ms": timed["inputAt"] - sent, "planning": timed["planning"]}
+                  "dispatch_ms": timed["inputAt"] - sent, "planning": timed["planning"], "box": box, "pixels": pixels}
         if os.environ.get("INPUT_BENCH_TRACE"):
             print({k: v for k, v in figure.items() if k != "planning"},
                   timed["changes"], timed["measures"], timed.get("frames"), file=sys.stderr)

@@ -5,9 +5,16 @@ import subprocess
 import threading
 
 
+def overlaps(rect, area):
+    x, y, width, height = rect
+    ax, ay, aw, ah = area
+    return x < ax + aw and ax < x + width and y < ay + ah and ay < y + height
+
+
 class ScreenDamage:
     """Runs the watch for as long as this lives (a context manager); `first_after`
-    answers when a window's area was first drawn at or after a moment."""
+    answers when a window's area was first drawn at or after a moment, `frame_at`
+    what that drawing covered."""
 
     def __init__(self, watch_bin):
         self.process = subprocess.Popen([watch_bin], stdout=subprocess.PIPE, text=True)
@@ -33,24 +40,15 @@ class ScreenDamage:
     def first_after(self, moment, area):
         """The arrival of the first damage at or after `moment` that overlaps `area`
         (x, y, width, height in root coordinates), or None."""
-        ax, ay, aw, ah = area
         with self.lock:
-            for at, x, y, width, height in self.seen:
-                if at >= moment and x < ax + aw and ax < x + width and y < ay + ah and ay < y + height:
-                    return at
-        return None
+            return next((at for at, *rect in self.seen if at >= moment and overlaps(rect, area)), None)
 
-    def frame_after(self, moment, area, span_ms=8.0):
-        """What the first drawing at or after `moment` in `area` covered: the rectangles that
-        arrived within `span_ms` of the first (one frame's worth), as their bounding box
-        (x, y, width, height) and their summed pixels; None when nothing was drawn."""
-        first = self.first_after(moment, area)
-        if first is None:
-            return None
-        ax, ay, aw, ah = area
+    def frame_at(self, first, area, span_ms=8.0):
+        """What the drawing whose damage first arrived at `first` covered in `area`: the
+        rectangles that arrived within `span_ms` of it (one frame's worth), as their
+        bounding box (x, y, width, height) and their summed pixels."""
         with self.lock:
-            rects = [(x, y, w, h) for at, x, y, w, h in self.seen
-                     if first <= at <= first + span_ms and x < ax + aw and ax < x + w and y < ay + ah and ay < y + h]
+            rects = [rect for at, *rect in self.seen if first <= at <= first + span_ms and overlaps(rect, area)]
         left, top = min(r[0] for r in rects), min(r[1] for r in rects)
         right, bottom = max(r[0] + r[2] for r in rects), max(r[1] + r[3] for r in rects)
         return (left, top, right - left, bottom - top), sum(w * h for _, _, w, h in rects)
