@@ -223,7 +223,7 @@ export function useBackgroundDuties(operations: BackgroundDutyOperations = LIVE_
           return false;
         }
         return eventStore.prepareWrite(timeLeft) && reminderStore.prepareWrite(timeLeft);
-      });
+      }, "lists and stored text");
     });
     return () => {
       current = false;

@@ -15,16 +15,7 @@ import { createRoot, type Root } from "react-dom/client";
 /** How long keyboard and pointer must have been still before a drawing ahead. */
 export const STILL_AFTER_INPUT_MS = 1000;
 
-let lastInputAt = -Infinity;
-if (typeof window !== "undefined") {
-  const note = () => {
-    lastInputAt = performance.now();
-  };
-  for (const kind of ["pointerdown", "keydown", "wheel"]) window.addEventListener(kind, note, { capture: true, passive: true });
-}
-
-/** Milliseconds since the user's last key, click or wheel. */
-export const sinceLastInput = () => performance.now() - lastInputAt;
+export { sinceLastInput } from "../shared/lastInput";
 
 /** A box of `className` at `width`, out of sight and out of the accessibility tree, and a root to draw into it. */
 function outOfSightBox(width: number, className: string, onFailed: () => void = () => {}): { box: HTMLElement; root: Root } {

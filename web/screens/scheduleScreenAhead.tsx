@@ -77,7 +77,7 @@ export function drawScheduleScreenAhead(
     drawing = null;
     drawn = true;
     return true;
-  });
+  }, "Events tab drawn ahead");
   return () => {
     stopSlices();
     drawing?.stop();

@@ -1,28 +1,65 @@
+import { sinceLastInput } from "./lastInput";
+
 /** The longest slice: an input that arrives meanwhile waits no longer than this. */
 const SLICE_MS = 4;
-/** Between slices where the engine has no idle callbacks: a frame's time for the page's own work. */
-const FALLBACK_GAP_MS = 16;
+/**
+ * Between slices where the engine has no idle callbacks: time for the page's
+ * own work. The gap runs from the last slice of any run, so that the runs
+ * together never hold the thread for more than a slice at a time.
+ */
+const FALLBACK_GAP_MS = 8;
+/**
+ * How long after a key, click or wheel no slice runs: the input's handling,
+ * its frame and that frame's paint come first, whatever runs are under way.
+ */
+export const AFTER_INPUT_MS = 100;
+
+/** When the last slice of any run ended. */
+let lastSliceEndedAt = -Infinity;
+
+/** How long `ms` from a moment `since` ago has still to run (none for a moment not yet come: a clock set back). */
+const left = (ms: number, since: number) => (since >= 0 ? Math.max(ms - since, 0) : 0);
+
+/** How long a run must still wait for its turn (none: now). */
+const untilTurn = () =>
+  Math.max(left(AFTER_INPUT_MS, sinceLastInput()), left(FALLBACK_GAP_MS, performance.now() - lastSliceEndedAt));
+
+/**
+ * Names in the page's timeline a piece of idle work that ran this much longer
+ * than a slice (one step longer than planned), so that a long task can be
+ * told apart from the rest; short ones leave nothing.
+ */
+export function noteIfLong(name: string, startedAt: number): void {
+  if (performance.now() - startedAt > 2 * SLICE_MS) performance.measure(`idle work: ${name}`, { start: startedAt });
+}
 
 /**
  * Runs `slice` in the page's idle time, one short slice per idle period,
- * until it answers true (all done). A slice works while `timeLeft()` holds.
- * Answers a function that drops what is left.
+ * until it answers true (all done). A slice works while `timeLeft()` holds;
+ * `name` tells one that runs long (see noteIfLong).
  */
-export function inIdleSlices(slice: (timeLeft: () => boolean) => boolean): () => void {
+export function inIdleSlices(slice: (timeLeft: () => boolean) => boolean, name = "slices"): () => void {
   let stopped = false;
   let idle: number | undefined;
   let timer: ReturnType<typeof setTimeout> | undefined;
   const run = (deadline?: IdleDeadline) => {
     if (stopped) return;
+    // An idle period comes only once the input's frame is drawn; a timer may come any time.
+    if (deadline ? left(AFTER_INPUT_MS, sinceLastInput()) > 0 : untilTurn() > 0) return next(untilTurn());
     const room = Math.max(1, Math.min(SLICE_MS, deadline?.timeRemaining() ?? SLICE_MS));
-    const end = performance.now() + room;
-    if (!slice(() => performance.now() < end)) next();
+    const started = performance.now();
+    const end = started + room;
+    const done = slice(() => performance.now() < end);
+    lastSliceEndedAt = performance.now();
+    noteIfLong(name, started);
+    // A moment past the gap: runs that were waiting for it go first, in the order they came.
+    if (!done) next(FALLBACK_GAP_MS + 1);
   };
-  const next = () => {
+  const next = (wait: number) => {
     if (typeof globalThis.requestIdleCallback === "function") idle = globalThis.requestIdleCallback(run);
-    else timer = setTimeout(run, FALLBACK_GAP_MS);
+    else timer = setTimeout(run, wait);
   };
-  next();
+  next(FALLBACK_GAP_MS);
   return () => {
     stopped = true;
     if (idle !== undefined) globalThis.cancelIdleCallback?.(idle);

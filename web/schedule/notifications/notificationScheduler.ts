@@ -117,7 +117,7 @@ function runSteps(steps: PlanningSteps, inSlices: RunInSlices = allAtOnce) {
     } finally {
       performance.measure(PLANNING_MEASURE, { start: started });
     }
-  });
+  }, PLANNING_MEASURE);
   return {
     candidates,
     drop: () => {

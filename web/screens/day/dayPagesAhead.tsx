@@ -110,7 +110,7 @@ export function drawDayPagesAhead({ days, lunar, prepare, slices = inIdleSlices,
       }
     } while (timeLeft());
     return false;
-  });
+  }, "day pages ahead");
   return () => {
     stopSlices();
     current?.preparation.stop();

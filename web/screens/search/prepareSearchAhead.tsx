@@ -23,6 +23,7 @@ import { solarTermName, type SolarTermIndex } from "../../calendar-core/solarTer
 import { dateReadingSteps } from "../../calendar-core/writtenDate";
 import { eventStore, reminderStore } from "../../schedule/stores";
 import { afterNextPaint } from "../../shared/afterNextPaint";
+import { noteIfLong } from "../../shared/idleSlices";
 import { drawOutOfSight } from "../drawAhead";
 import type { UiLanguage } from "../../words/languages";
 import type { RegionKey } from "../../words/valueLists";
@@ -104,8 +105,11 @@ export function prepareSearchAhead(
     schedule(async () => {
       if (stopped) return;
       let answer: unknown;
+      const started = performance.now();
       try {
-        answer = await step();
+        const running = step();
+        noteIfLong(`search made ahead, step ${index}`, started);
+        answer = await running;
       } catch {
         // Only made ahead: the sheet makes what it needs itself.
         return;
