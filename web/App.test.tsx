@@ -16,6 +16,7 @@ const seen = vi.hoisted(() => ({
   calendarMounts: 0,
   openDay: null as null | ((date: string) => void),
   calendarThrows: false,
+  dutyChange: () => {},
 }));
 
 vi.mock("./screens/CalendarScreen", () => ({
@@ -33,8 +34,14 @@ vi.mock("./screens/DayFinderScreen", () => ({
   },
 }));
 
-// The background duties have their own tests; here they would only open data packs.
-vi.mock("./screens/backgroundDuties", () => ({ useBackgroundDuties: () => {} }));
+// The background duties have their own tests; here they would only open data
+// packs. The stand-in keeps a state of its own, as the duties do.
+vi.mock("./screens/backgroundDuties", () => ({
+  useBackgroundDuties: () => {
+    const [, set] = useState(0);
+    seen.dutyChange = () => set((n) => n + 1);
+  },
+}));
 vi.mock("./screens/ScheduleScreen", () => ({
   ScheduleScreen: () => <section className="page" />,
 }));
@@ -92,6 +99,15 @@ describe("the application shell", () => {
     await shell.press(2);
     expect(shell.tabs().map((tab) => tab.className)).toEqual(["tab", "tab", "tab on", "tab"]);
     expect(shell.container.querySelector(".content > .cal")).toBeNull();
+    await shell.unmount();
+  });
+
+  it("draws no screen again when only the background duties' own state changes", async () => {
+    const shell = await mountShell();
+    const drawn = seen.calendarFocus.length;
+    await act(async () => seen.dutyChange());
+    await act(async () => seen.dutyChange());
+    expect(seen.calendarFocus).toHaveLength(drawn);
     await shell.unmount();
   });
 

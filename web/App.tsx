@@ -23,7 +23,6 @@ export function App() {
   const [tab, setTab] = useState<TabId>(FIRST_TAB);
   const [focus, setFocus] = useState<FocusRequest | null>(null);
   usePageAttributes(settings);
-  useBackgroundDuties();
 
   const openDay = useCallback((date: DayKey) => {
     setFocus((previous) => nextFocusRequest(previous, date));
@@ -32,6 +31,7 @@ export function App() {
 
   return (
     <div className="app">
+      <BackgroundDuties />
       {/* Keyed by tab: a switch discards the previous screen and all its state. */}
       <main className="content" key={tab}>
         <TabErrorBoundary language={settings.language}>
@@ -44,4 +44,14 @@ export function App() {
       <TabBar language={settings.language} current={tab} onSelect={setTab} />
     </div>
   );
+}
+
+/**
+ * The duties in a component of their own: a change of their state (a list
+ * made ahead, a store they follow) then draws nothing again, where in the
+ * shell it would draw every screen again.
+ */
+function BackgroundDuties() {
+  useBackgroundDuties();
+  return null;
 }
