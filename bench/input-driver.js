@@ -78,7 +78,12 @@ function settled(quiet) {
 // added and taken down again in one task: nothing of it reaches the screen,
 // so it is no change of the page's.
 const outOfSight = (node) => node instanceof Element && node.matches('[aria-hidden="true"][inert]');
+// An attribute set again to the value it had (React sets an input's type and
+// name again whenever it draws the input) changes nothing on the screen.
+const unchanged = (record) =>
+  record.type === "attributes" && record.target.getAttribute(record.attributeName) === record.oldValue;
 const seen = (record) =>
+  !unchanged(record) &&
   !(record.target instanceof Element ? record.target : record.target.parentElement)?.closest('[aria-hidden="true"][inert]') &&
   !(record.type === "childList" && [...record.addedNodes, ...record.removedNodes].every(outOfSight) &&
     record.addedNodes.length + record.removedNodes.length > 0);
@@ -174,10 +179,10 @@ async function timeInput(request) {
     if (records.length === 0) return;
     lastChange = epoch();
     const target = records[0].target;
-    changes.push({ at: Math.round(lastChange - inputAt), what: `${records[0].type} ${target.nodeName}.${target.className ?? ""}`.slice(0, 80) });
+    changes.push({ at: Math.round(lastChange - inputAt), what: `${records[0].type} ${target.nodeName}.${target.className ?? ""}${records.map((r) => r.attributeName ?? "").join(" ")}`.slice(0, 80) });
     afterNextPaint();
   });
-  observer.observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
+  observer.observe(document, { subtree: true, childList: true, characterData: true, attributes: true, attributeOldValue: true });
   performance.clearMeasures();
   await post({ kind: "input-armed", id: request.id });
   try {
@@ -204,15 +209,106 @@ async function timeInput(request) {
 // every TICK_MS runs late by as long as a task held the thread past its time,
 // so its lateness is each task's length to within TICK_MS (the engine offers
 // no long-task entries). The driver's own work counts too; it is small.
+// What the task was is told from what ran in it: the page's callbacks of each
+// kind (idle, timer, animation frame) are timed as they run, the inputs'
+// events are noted as they arrive, and the page's own measures are kept.
 const TICK_MS = 10;
-const longestTask = { ms: 0, at: 0 };
+// Callbacks and measures shorter than this are not kept: they could not be a long task's bulk.
+const NOTED_MS = 8;
+const KEPT = 200;
+const longestTask = { ms: 0, at: 0, what: [] };
+let labelledAt = Infinity;
+// What ran lately: { what, start, end } in epoch ms, newest last.
+const ran = [];
+const note = (entry) => {
+  ran.push(entry);
+  if (ran.length > KEPT) ran.shift();
+};
+
+// The page's callbacks, timed: the page looks these up when it calls them, so wrapping them here catches its own.
+function timeCallbacks(name, kind) {
+  const original = globalThis[name];
+  if (typeof original !== "function") return;
+  globalThis[name] = function (...args) {
+    const callback = args[0];
+    if (typeof callback === "function") {
+      args[0] = function (...given) {
+        const start = epoch();
+        try {
+          return callback.apply(this, given);
+        } finally {
+          const end = epoch();
+          if (end - start >= NOTED_MS && start >= labelledAt) note({ what: kind, start, end });
+        }
+      };
+    }
+    return original.apply(this, args);
+  };
+}
+if ((await allReports()).some((r) => r.kind === "input-session")) {
+  timeCallbacks("requestIdleCallback", "idle callback");
+  timeCallbacks("setTimeout", "timer");
+  timeCallbacks("requestAnimationFrame", "animation frame");
+  // An input's own handling begins with its first event: the driver listens first, in the capture phase.
+  for (const kind of ["mousedown", "mouseup", "click", "keydown", "keyup", "input", "pointerover", "mouseover"])
+    addEventListener(kind, (event) => event.isTrusted && epoch() >= labelledAt && note({ what: `input ${kind} on ${describe(event.target)}`, start: epoch(), end: epoch() }), { capture: true });
+  // A task's changes to the page are seen at its end (a drawing's commit says what it drew).
+  new MutationObserver((records) => {
+    if (epoch() < labelledAt) return;
+    const target = records[0].target instanceof Element ? records[0].target : records[0].target.parentElement;
+    const hidden = target?.closest('[aria-hidden="true"]') ? " (out of sight)" : "";
+    note({ what: `changes to ${describe(target)}${hidden} ×${records.length}`, start: epoch(), end: epoch() });
+  }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
+  // A fetch's answer: what the page does with it follows in the same task or the next.
+  const fetchOriginal = globalThis.fetch;
+  globalThis.fetch = function (input, ...rest) {
+    const answer = fetchOriginal.call(this, input, ...rest);
+    const url = String(input?.url ?? input);
+    if (!url.includes("/_test/")) answer.then(() => epoch() >= labelledAt && note({ what: `answer to ${url.replace(/^.*\/\/[^/]*/, "").slice(0, 60)}`, start: epoch(), end: epoch() }), () => {});
+    return answer;
+  };
+  // The page's own measures (a planning pass, a step it names).
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      const start = performance.timeOrigin + entry.startTime;
+      if (entry.duration >= NOTED_MS && start >= labelledAt) note({ what: `measure ${entry.name}`, start, end: start + entry.duration });
+    }
+  }).observe({ type: "measure" });
+}
+
+function describe(target) {
+  if (!(target instanceof Element)) return target?.nodeName ?? "?";
+  const label = (target.getAttribute("aria-label") ?? target.textContent ?? "").trim().slice(0, 24);
+  return `${target.nodeName.toLowerCase()}${target.className ? "." + String(target.className).split(" ")[0] : ""}${label ? ` "${label}"` : ""}`;
+}
+
+// What ran in the task that held the thread from about `from` to `to` (epoch ms):
+// the callbacks and measures that took a good part of it, and the moments
+// (inputs, changes, answers) within it. With no callback or measure of the
+// page's, it was React's own scheduling, a promise's continuation or the
+// engine's own work (style, layout, paint, garbage collection).
+function whatRan(from, to) {
+  const within = ran.filter((entry) => entry.end > from - 1 && entry.start < to + 1);
+  const bulk = within.filter((entry) => entry.end - entry.start >= (to - from) / 4);
+  const moments = within.filter((entry) => entry.end === entry.start);
+  return [...(bulk.length ? bulk : [{ what: "no callback or measure of the page's", start: from, end: from }]), ...moments.slice(-4)]
+    .map((entry) => `${entry.what} @${Math.round(entry.start - labelledAt)}${entry.end > entry.start ? ` ${Math.round(entry.end - entry.start)}ms` : ""}`);
+}
+
 async function watchTasks() {
   await until(calendarLabelled, "the labelled calendar");
-  const labelled = epoch();
+  labelledAt = epoch();
   let due = epoch() + TICK_MS;
   const tick = () => {
     const now = epoch();
-    if (now - due > longestTask.ms) Object.assign(longestTask, { ms: now - due, at: Math.round(due - labelled) });
+    const late = now - due;
+    if (late > longestTask.ms) {
+      const window = [due - TICK_MS, now];
+      Object.assign(longestTask, { ms: late, at: Math.round(due - labelledAt), what: [] });
+      // Told a moment later: the engine hands measures to their observer in a task of its own.
+      const told = longestTask;
+      setTimeout(() => told.ms === late && (told.what = whatRan(...window)), 50);
+    }
     due = now + TICK_MS;
     setTimeout(tick, TICK_MS);
   };
@@ -220,7 +316,7 @@ async function watchTasks() {
 }
 
 async function longest(request) {
-  await post({ kind: "input-longest-task", id: request.id, ms: longestTask.ms, at: longestTask.at });
+  await post({ kind: "input-longest-task", id: request.id, ms: longestTask.ms, at: longestTask.at, what: longestTask.what });
 }
 
 // The floor of a change of the day pane's whole area (bench/day_floor.py):

@@ -465,8 +465,11 @@ def print_longest_tasks(rows, name, lives, beside):
     """Each life's longest main-thread task after start-up (to within the driver's tick), with its goal."""
     longest = sorted(life["ms"] for life in lives)
     middle = statistics.median(longest)
+    worst = max(lives, key=lambda life: life["ms"])
     rows.row(name, {"engine": "WebKitGTK", "median_ms": round(middle, 1), "max_ms": round(longest[-1], 1),
-                    "lives": len(longest), "max_at_ms_after_labels": max(lives, key=lambda life: life["ms"])["at"],
+                    "lives": len(longest), "max_at_ms_after_labels": worst["at"], "max_was": worst.get("what", []),
+                    "over_goal_were": [f"{round(life['ms'])} ms @{life['at']}: {'; '.join(life.get('what', [])) or '?'}"
+                                       for life in lives if life["ms"] > EARLY_MS],
                     "no_records_median_ms": round(statistics.median(life["ms"] for life in beside), 1),
                     "goal_ms": EARLY_MS, "over_goal": sum(1 for ms in longest if ms > EARLY_MS)},
              middle / EARLY_MS)
