@@ -46,7 +46,7 @@ import { YearView } from "./calendar/YearView";
 import { DayPages, useRestingDay } from "./day/DayPages";
 import { useDayPagesAhead } from "./day/dayPagesAhead";
 import type { FocusRequest } from "./focusRequest";
-import { SearchSheet } from "./search/SearchSheet";
+import { SearchSheetSlot } from "./search/SearchSheetSlot";
 import { setViewedDay } from "./viewedDay";
 
 /** Where the style sheet lays the day page beside the grid rather than below it. */
@@ -68,7 +68,6 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
 
   const [place, setPlace] = useState<Place>(() => initialPlace(focus));
   const [appliedFocus, setAppliedFocus] = useState(focus?.counter ?? null);
-  const [searchOpen, setSearchOpen] = useState(false);
   // A new request from the shell is applied while drawing, not after it.
   if (focus && focus.counter !== appliedFocus) {
     setAppliedFocus(focus.counter);
@@ -109,6 +108,12 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
   );
 
   const onSelect = useCallback((date: CalendarDate) => setPlace((p) => select(p, date)), []);
+  const searchOpener = useRef<() => void>(null);
+  const openSearch = useCallback(() => searchOpener.current?.(), []);
+  const onPickDate = useCallback((day: DayKey) => {
+    const date = splitDateText(day);
+    if (date) setPlace((p) => ({ ...select(p, date), view: "month" }));
+  }, []);
   // The day under a resting pointer has its page drawn out of sight, so clicking it swaps pages.
   const [resting, onPointerDay] = useRestingDay();
   const onMoveMonth = useCallback((count: number) => setPlace((p) => moveMonth(p, count)), []);
@@ -145,7 +150,7 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
           selected={selected}
           onView={(next) => setPlace((p) => ({ ...p, view: next }))}
           onToday={() => onSelect(todayCalendarDate())}
-          onSearch={() => setSearchOpen(true)}
+          onSearch={openSearch}
           onSelect={onSelect}
         />
         {view === "month" && (
@@ -207,15 +212,7 @@ export function CalendarScreen({ focus }: CalendarScreenProps) {
           <DayPages selected={selected} resting={resting} records={records} lunar={lunar} />
         )}
       </div>
-      {searchOpen && (
-        <SearchSheet
-          onPickDate={(day) => {
-            const date = splitDateText(day);
-            if (date) setPlace((p) => ({ ...select(p, date), view: "month" }));
-          }}
-          onClose={() => setSearchOpen(false)}
-        />
-      )}
+      <SearchSheetSlot opener={searchOpener} onPickDate={onPickDate} />
     </section>
   );
 }
