@@ -252,6 +252,17 @@ if ((await allReports()).some((r) => r.kind === "input-session")) {
   // An input's own handling begins with its first event: the driver listens first, in the capture phase.
   for (const kind of ["mousedown", "mouseup", "click", "keydown", "keyup", "input", "pointerover", "mouseover"])
     addEventListener(kind, (event) => event.isTrusted && epoch() >= labelledAt && note({ what: `input ${kind} on ${describe(event.target)}`, start: epoch(), end: epoch() }), { capture: true });
+  // React runs its work from message-port tasks, which the page set up before this script: a post says React's work comes next.
+  const postToPort = MessagePort.prototype.postMessage;
+  let reactNotedAt = 0;
+  MessagePort.prototype.postMessage = function (...args) {
+    const now = epoch();
+    if (now >= labelledAt && now - reactNotedAt > TICK_MS) {
+      reactNotedAt = now;
+      note({ what: "React's work asked for", start: now, end: now });
+    }
+    return postToPort.apply(this, args);
+  };
   // A task's changes to the page are seen at its end (a drawing's commit says what it drew).
   new MutationObserver((records) => {
     if (epoch() < labelledAt) return;
@@ -284,11 +295,12 @@ function describe(target) {
 
 // What ran in the task that held the thread from about `from` to `to` (epoch ms):
 // the callbacks and measures that took a good part of it, and the moments
-// (inputs, changes, answers) within it. With no callback or measure of the
-// page's, it was React's own scheduling, a promise's continuation or the
-// engine's own work (style, layout, paint, garbage collection).
+// (inputs, changes, answers, React's work asked for) within it. With no
+// callback or measure of the page's, it was React's own work, a promise's
+// continuation or the engine's own (style, layout, paint, garbage collection).
 function whatRan(from, to) {
-  const within = ran.filter((entry) => entry.end > from - 1 && entry.start < to + 1);
+  // From a tick before: what asked for the task (React's post, a fetch's answer) came just before it.
+  const within = ran.filter((entry) => entry.end > from - TICK_MS && entry.start < to + 1);
   const bulk = within.filter((entry) => entry.end - entry.start >= (to - from) / 4);
   const moments = within.filter((entry) => entry.end === entry.start);
   return [...(bulk.length ? bulk : [{ what: "no callback or measure of the page's", start: from, end: from }]), ...moments.slice(-4)]
