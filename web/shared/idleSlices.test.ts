@@ -40,25 +40,6 @@ describe("inIdleSlices", () => {
     expect(slice).toHaveBeenCalledTimes(runs);
   });
 
-  it("takes turns where the engine has no idle callbacks: runs never hold the thread one right after another, and none is left out", () => {
-    vi.useFakeTimers();
-    vi.stubGlobal("requestIdleCallback", undefined);
-    const ran: [string, number][] = [];
-    const busy = (name: string) => () => {
-      ran.push([name, performance.now()]);
-      return false;
-    };
-    const stops = ["a", "b", "c"].map((name) => inIdleSlices(busy(name)));
-    vi.advanceTimersByTime(300);
-    stops.forEach((stop) => stop());
-    // In turn: none is starved, none goes twice before the others.
-    const counts = ["a", "b", "c"].map((name) => ran.filter(([which]) => which === name).length);
-    expect(Math.min(...counts)).toBeGreaterThan(5);
-    expect(Math.max(...counts) - Math.min(...counts)).toBeLessThanOrEqual(1);
-    // Each slice begins a gap after the one before ended, whichever run it was.
-    for (let i = 1; i < ran.length; i++) expect(ran[i]![1] - ran[i - 1]![1]).toBeGreaterThanOrEqual(8);
-  });
-
   it("runs no slice for a moment after a key or click, so the input's own frame comes first", () => {
     vi.useFakeTimers();
     vi.stubGlobal("requestIdleCallback", undefined);

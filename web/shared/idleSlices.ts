@@ -2,27 +2,19 @@ import { sinceLastInput } from "./lastInput";
 
 /** The longest slice: an input that arrives meanwhile waits no longer than this. */
 const SLICE_MS = 4;
-/**
- * Between slices where the engine has no idle callbacks: time for the page's
- * own work. The gap runs from the last slice of any run, so that the runs
- * together never hold the thread for more than a slice at a time.
- */
-const FALLBACK_GAP_MS = 8;
+/** Between slices where the engine has no idle callbacks: a frame's time for the page's own work. */
+const FALLBACK_GAP_MS = 16;
 /**
  * How long after a key, click or wheel no slice runs: the input's handling,
  * its frame and that frame's paint come first, whatever runs are under way.
  */
 export const AFTER_INPUT_MS = 100;
 
-/** When the last slice of any run ended. */
-let lastSliceEndedAt = -Infinity;
-
-/** How long `ms` from a moment `since` ago has still to run (none for a moment not yet come: a clock set back). */
-const left = (ms: number, since: number) => (since >= 0 ? Math.max(ms - since, 0) : 0);
-
-/** How long a run must still wait for its turn (none: now). */
-const untilTurn = () =>
-  Math.max(left(AFTER_INPUT_MS, sinceLastInput()), left(FALLBACK_GAP_MS, performance.now() - lastSliceEndedAt));
+/** How long the pause after the last input has still to run (none for an input not yet come: a clock set back). */
+function pauseLeft(): number {
+  const since = sinceLastInput();
+  return since >= 0 ? Math.max(AFTER_INPUT_MS - since, 0) : 0;
+}
 
 /**
  * Names in the page's timeline a piece of idle work that ran this much longer
@@ -44,16 +36,14 @@ export function inIdleSlices(slice: (timeLeft: () => boolean) => boolean, name =
   let timer: ReturnType<typeof setTimeout> | undefined;
   const run = (deadline?: IdleDeadline) => {
     if (stopped) return;
-    // An idle period comes only once the input's frame is drawn; a timer may come any time.
-    if (deadline ? left(AFTER_INPUT_MS, sinceLastInput()) > 0 : untilTurn() > 0) return next(untilTurn());
+    const pause = pauseLeft();
+    if (pause > 0) return next(pause);
     const room = Math.max(1, Math.min(SLICE_MS, deadline?.timeRemaining() ?? SLICE_MS));
     const started = performance.now();
     const end = started + room;
     const done = slice(() => performance.now() < end);
-    lastSliceEndedAt = performance.now();
     noteIfLong(name, started);
-    // A moment past the gap: runs that were waiting for it go first, in the order they came.
-    if (!done) next(FALLBACK_GAP_MS + 1);
+    if (!done) next(FALLBACK_GAP_MS);
   };
   const next = (wait: number) => {
     if (typeof globalThis.requestIdleCallback === "function") idle = globalThis.requestIdleCallback(run);
