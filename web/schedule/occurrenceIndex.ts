@@ -125,9 +125,10 @@ function buildEventIndex(events: readonly ScheduleEvent[]): EventIndex {
   const eventsIn = keptAnswers((first: DayKey, last: DayKey): readonly ScheduleEvent[] => {
     if (first > last) return [];
     const found: { position: number; event: ScheduleEvent }[] = [];
-    visitEvents(first, last, (position, start, _lastDay, occurrence) => {
+    visitEvents(first, last, (position, start, lastDay, occurrence) => {
       const event = events[position]!;
-      found.push({ position, event: occurrence ? shiftEventToOccurrence(event, dayKeyFromNumber(start)) : event });
+      const copy = occurrence ? shiftEventToOccurrence(event, dayKeyFromNumber(start), dayKeyFromNumber(lastDay)) : event;
+      found.push({ position, event: copy });
     });
     // Store order, a series' occurrences ascending (the sort is stable).
     return found.sort((a, b) => a.position - b.position).map((hit) => hit.event);
@@ -174,7 +175,9 @@ function indexWith(eventIndex: EventIndex, reminders: readonly ReminderRule[], l
     if (group) group.push(position);
     else groups.set(key, [position]);
   };
-  reminders.forEach((rule, position) => {
+  // A plain loop: a start groups thousands of reminders once, before its code is compiled.
+  for (let position = 0; position < reminders.length; position++) {
+    const rule = reminders[position]!;
     if (rule.kind === "countdown") {
       if (rule.gregorianAnchor !== null) countdowns.push({ position, day: rule.gregorianAnchor });
     } else if (rule.usesLunarCalendar) {
@@ -185,7 +188,7 @@ function indexWith(eventIndex: EventIndex, reminders: readonly ReminderRule[], l
     } else if (rule.gregorianAnchor !== null) {
       addTo(gregorianByMonth, parseDayKey(rule.gregorianAnchor)[1], position);
     }
-  });
+  }
   countdowns.sort((a, b) => (a.day < b.day ? -1 : a.day > b.day ? 1 : 0));
 
   // The targets in one lunar year of the rules of one month number; resolved when first asked for.
