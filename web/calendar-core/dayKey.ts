@@ -81,8 +81,8 @@ export function dayNumber(key: DayKey): DayNumber {
   return daysFromCivil(numberAt(key, 0, 4), numberAt(key, 5, 7), numberAt(key, 8, 10));
 }
 
-/** The inverse of `daysFromCivil`; a fraction of a day counts as the day it falls in. */
-export function dayKeyFromNumber(n: DayNumber): DayKey {
+/** The inverse of `daysFromCivil` as year, month and day; a fraction of a day counts as the day it falls in. */
+export function civilFromDays(n: DayNumber): [number, number, number] {
   const z = Math.floor(n) - ERA_EPOCH;
   const era = Math.floor(z / DAYS_PER_ERA);
   const dayOfEra = z - era * DAYS_PER_ERA;
@@ -93,7 +93,13 @@ export function dayKeyFromNumber(n: DayNumber): DayKey {
   const fromMarch = Math.floor((5 * dayOfYear + 2) / 153);
   const day = dayOfYear - Math.floor((153 * fromMarch + 2) / 5) + 1;
   const month = fromMarch < 10 ? fromMarch + 3 : fromMarch - 9;
-  return formatDayKey(yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day);
+  return [yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day];
+}
+
+/** The day key of a day number (`civilFromDays` written as a key). */
+export function dayKeyFromNumber(n: DayNumber): DayKey {
+  const [year, month, day] = civilFromDays(n);
+  return formatDayKey(year, month, day);
 }
 
 /** The key `count` days later (earlier when negative). The count comes first. */

@@ -26,7 +26,10 @@ export function isRepeatingLocalEvent(event: Pick<ScheduleEvent, "source" | "rec
   return event.source === "local" && event.recurrence !== "none" && event.recurrence !== "custom";
 }
 
-/** The series' copy for one occurrence: same id and fields, the span moved to `day`. */
-export function shiftEventToOccurrence(event: ScheduleEvent, day: DayKey): ScheduleEvent {
-  return { ...event, start: day, end: addDays(eventSpan(event), day) };
+/**
+ * The series' copy for one occurrence: same id and fields, the span moved to
+ * `day`; `end`, the occurrence's last day, when the caller knows it already.
+ */
+export function shiftEventToOccurrence(event: ScheduleEvent, day: DayKey, end = addDays(eventSpan(event), day)): ScheduleEvent {
+  return { ...event, start: day, end };
 }

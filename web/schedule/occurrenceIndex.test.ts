@@ -24,7 +24,8 @@ function records(): { events: ScheduleEvent[]; reminders: ReminderRule[] } {
     return sampleEvent({
       id: `E${i}`,
       start,
-      end: addDays(i % 17 === 0 ? 90 : next(4), start),
+      // Spans of a few days, some long ones, and some ending before they start (one day each).
+      end: addDays(i % 17 === 0 ? 90 : i % 13 === 0 ? -2 : next(4), start),
       recurrence,
       source: i % 23 === 0 ? "google" : "local",
       excludedDates: [addDays(7 * next(6), start)],

@@ -1,10 +1,11 @@
 /**
  * The events and reminders of short ranges of days (a month grid, a week, a
  * day), for the calendar's dots and the day page. One index serves one set of
- * records and one lunar table: it sorts one-off events by day, groups
- * Gregorian reminders by month and resolves lunar ones a lunar month at a time,
- * so a range costs what falls in it (and each series), not every record; and
- * it keeps each range's answer, so a month or day seen before costs a lookup.
+ * records and one lunar table: it reads each series once, groups Gregorian
+ * reminders by month and resolves lunar ones a lunar month at a time, so a
+ * range costs what falls in it (each series, and a comparison of day keys for
+ * each one-off event), not a reading of every record; and it keeps each
+ * range's answer, so a month or day seen before costs a lookup.
  * Its events' half (with the days each range's events cover) depends on the
  * events alone: the table arriving after the first drawing, or a change of the
  * reminders, indexes and places only the reminders again.
@@ -37,17 +38,8 @@ export interface OccurrenceIndex {
 
 /** How many coming occurrences of each reminder, from a range's first day, a range holds. */
 export const REMINDER_OCCURRENCES = 3;
-/** A one-off event spanning more days than this is looked at for every range. */
-const SHORT_SPAN_DAYS = 62;
 /** Ranges whose answers are kept; a few months back and forth and their days. */
 const KEPT_RANGES = 64;
-
-interface Placed {
-  readonly position: number;
-  readonly start: number;
-  /** The day number of its last day. */
-  readonly last: number;
-}
 
 interface ReminderHit {
   readonly position: number;
@@ -88,48 +80,55 @@ interface EventIndex {
   readonly eventDays: (first: DayKey, last: DayKey) => readonly DayKey[];
 }
 
+/** A series and its place in the store's list. */
+interface PlacedSeries {
+  readonly position: number;
+  readonly series: Series;
+}
+
 function buildEventIndex(events: readonly ScheduleEvent[]): EventIndex {
-  // Events: one-offs by start (short ones searched, long ones always looked at) and series.
-  const shortOneOffs: Placed[] = [];
-  const longOneOffs: Placed[] = [];
-  const series: (Series & { readonly position: number })[] = [];
-  events.forEach((event, position) => {
-    const start = dayNumber(event.start);
-    if (isRepeatingLocalEvent(event)) {
-      series.push({ position, ...seriesOf(event) });
-      return;
-    }
-    const last = event.end > event.start ? dayNumber(event.end) : start;
-    (last - start > SHORT_SPAN_DAYS ? longOneOffs : shortOneOffs).push({ position, start, last });
-  });
-  shortOneOffs.sort((a, b) => a.start - b.start);
+  // One-offs stay as the store holds them, found for a range by comparing day
+  // keys as text ("YYYY-MM-DD" sorts as the days do), and read as day numbers
+  // only where they fall in it: a start indexes thousands of records once, for
+  // a first screen that shows only a few of them, and a later range walks the
+  // list again in a fraction of a millisecond. Series are read once here.
+  const oneOffs: number[] = [];
+  const series: PlacedSeries[] = [];
+  // A plain loop: a start indexes thousands of records once, before its code is compiled.
+  for (let position = 0; position < events.length; position++) {
+    const event = events[position]!;
+    if (isRepeatingLocalEvent(event)) series.push({ position, series: seriesOf(event) });
+    else oneOffs.push(position);
+  }
 
   /** Each one-off touching the range, and each occurrence (its first day) of a series that does. */
   const visitEvents = (
-    first: number,
-    last: number,
+    first: DayKey,
+    last: DayKey,
     visit: (position: number, start: number, lastDay: number, occurrence: boolean) => void,
   ) => {
-    for (let i = lowerBound(shortOneOffs, first - SHORT_SPAN_DAYS, (p) => p.start); i < shortOneOffs.length; i++) {
-      const placed = shortOneOffs[i]!;
-      if (placed.start > last) break;
-      if (placed.last >= first) visit(placed.position, placed.start, placed.last, false);
+    for (let i = 0; i < oneOffs.length; i++) {
+      const position = oneOffs[i]!;
+      const { start, end } = events[position]!;
+      // An end before the start counts as a one-day span.
+      const lastOfEvent = end > start ? end : start;
+      if (start <= last && lastOfEvent >= first) visit(position, dayNumber(start), dayNumber(lastOfEvent), false);
     }
-    for (const placed of longOneOffs) {
-      if (placed.last >= first && placed.start <= last) visit(placed.position, placed.start, placed.last, false);
-    }
-    for (const one of series) {
-      if (one.start > last) continue;
-      for (const day of seriesTouching(one, first, last)) visit(one.position, day, day + one.span, true);
+    const firstNumber = dayNumber(first);
+    const lastNumber = dayNumber(last);
+    for (const { position, series: one } of series) {
+      if (one.start > lastNumber) continue;
+      for (const day of seriesTouching(one, firstNumber, lastNumber)) visit(position, day, day + one.span, true);
     }
   };
 
   const eventsIn = keptAnswers((first: DayKey, last: DayKey): readonly ScheduleEvent[] => {
     if (first > last) return [];
     const found: { position: number; event: ScheduleEvent }[] = [];
-    visitEvents(dayNumber(first), dayNumber(last), (position, start, _lastDay, occurrence) => {
+    visitEvents(first, last, (position, start, lastDay, occurrence) => {
       const event = events[position]!;
-      found.push({ position, event: occurrence ? shiftEventToOccurrence(event, dayKeyFromNumber(start)) : event });
+      const copy = occurrence ? shiftEventToOccurrence(event, dayKeyFromNumber(start), dayKeyFromNumber(lastDay)) : event;
+      found.push({ position, event: copy });
     });
     // Store order, a series' occurrences ascending (the sort is stable).
     return found.sort((a, b) => a.position - b.position).map((hit) => hit.event);
@@ -142,7 +141,7 @@ function buildEventIndex(events: readonly ScheduleEvent[]): EventIndex {
     const lastNumber = dayNumber(last);
     // One flag per day of the range: a day many events cover is marked once.
     const marked = new Uint8Array(lastNumber - firstNumber + 1);
-    visitEvents(firstNumber, lastNumber, (_position, start, lastDay) => {
+    visitEvents(first, last, (_position, start, lastDay) => {
       for (let day = Math.max(start, firstNumber); day <= Math.min(lastDay, lastNumber); day++) marked[day - firstNumber] = 1;
     });
     const days: DayKey[] = [];
@@ -176,7 +175,9 @@ function indexWith(eventIndex: EventIndex, reminders: readonly ReminderRule[], l
     if (group) group.push(position);
     else groups.set(key, [position]);
   };
-  reminders.forEach((rule, position) => {
+  // A plain loop: a start groups thousands of reminders once, before its code is compiled.
+  for (let position = 0; position < reminders.length; position++) {
+    const rule = reminders[position]!;
     if (rule.kind === "countdown") {
       if (rule.gregorianAnchor !== null) countdowns.push({ position, day: rule.gregorianAnchor });
     } else if (rule.usesLunarCalendar) {
@@ -187,7 +188,7 @@ function indexWith(eventIndex: EventIndex, reminders: readonly ReminderRule[], l
     } else if (rule.gregorianAnchor !== null) {
       addTo(gregorianByMonth, parseDayKey(rule.gregorianAnchor)[1], position);
     }
-  });
+  }
   countdowns.sort((a, b) => (a.day < b.day ? -1 : a.day > b.day ? 1 : 0));
 
   // The targets in one lunar year of the rules of one month number; resolved when first asked for.

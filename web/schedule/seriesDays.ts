@@ -3,7 +3,7 @@
  * the repeat rule, read by long lists and ranges directly and by
  * `expandOccurrences` for day keys.
  */
-import { dayKeyFromNumber, dayNumber, daysBetween, daysFromCivil, daysInMonth, parseDayKey } from "../calendar-core/dayKey";
+import { civilFromDays, dayNumber, daysBetween, daysFromCivil, daysInMonth, parseDayKey } from "../calendar-core/dayKey";
 import type { ScheduleEvent } from "./scheduleEvent";
 
 /** Days from `start` to `end`, never below 0. */
@@ -26,11 +26,14 @@ export interface Series {
 export function seriesOf(
   event: Pick<ScheduleEvent, "start" | "end" | "recurrence" | "excludedDates" | "repeatUntil">,
 ): Series {
+  // The start read once: a start makes the series of every repeating record.
+  const date = parseDayKey(event.start);
+  const start = daysFromCivil(date[0], date[1], date[2]);
   return {
     recurrence: event.recurrence as Series["recurrence"],
-    span: eventSpan(event),
-    start: dayNumber(event.start),
-    date: parseDayKey(event.start),
+    span: Math.max(0, dayNumber(event.end) - start),
+    start,
+    date,
     until: event.repeatUntil === null ? Number.POSITIVE_INFINITY : dayNumber(event.repeatUntil),
     excluded: new Set(event.excludedDates.map(dayNumber)),
   };
@@ -68,8 +71,8 @@ export function seriesDays(series: Series, from: number, to: number, max = Numbe
     return found;
   }
   const [, startMonth, startDay] = series.date;
-  const [fromYear, fromMonth] = parseDayKey(dayKeyFromNumber(first));
-  const [lastYear, lastMonth] = parseDayKey(dayKeyFromNumber(stop));
+  const [fromYear, fromMonth] = civilFromDays(first);
+  const [lastYear, lastMonth] = civilFromDays(stop);
   for (let index = fromYear * 12 + fromMonth - 1; index <= lastYear * 12 + lastMonth - 1; index++) {
     const year = Math.floor(index / 12);
     const month = (index % 12) + 1;

@@ -4,7 +4,7 @@ import { eventsInRange, upcomingEventOccurrences } from "./eventsInRange";
 import { newEvent } from "./newEvent";
 import { reminderFireDates, reminderOccurrences } from "./reminderDates";
 import { newReminderRule } from "./reminderRule";
-import { readStoredEvent, storedReminderReader } from "./storedRecordShape";
+import { mendStoredEvent, readStoredEvent, storedReminderMender, storedReminderReader } from "./storedRecordShape";
 
 const DEFAULTS = { leadDays: 3, triggerTimeMinutes: 480 };
 const readStoredReminder = storedReminderReader(DEFAULTS);
@@ -99,6 +99,32 @@ describe("stored reminders", () => {
     ["a lunar rule with a day out of range", { lunarDay: 31 }],
   ])("refuses %s", (_, broken) => {
     expect(readStoredReminder(storedWith(REMINDER, broken))).toBeNull();
+  });
+});
+
+describe("a load's sound path answers as the rules do", () => {
+  // Each field in turn set to values on either side of every rule's bounds, and removed.
+  const VALUES = [
+    undefined, null, 0, -1, 1, 1.5, 12, 13, 30, 31, 365, 366, 1439, 1440, Number.MAX_SAFE_INTEGER, 2 ** 53, "", "x", "local",
+    "2025-03-17", "2025-02-30", "2025-3-17", true, false, [], ["2025-03-17"], ["2025-03-17", "x"], {},
+    ...["none", "custom", "fortnightly", "birthday", "countdown", "nameDay", "skipYear", "lastDayOfMonth"],
+  ];
+  const variants = (record: object) => [
+    record,
+    ...Object.keys(record).flatMap((field) => VALUES.map((value) => storedWith(record, { [field]: value }))),
+  ];
+  const COUNTDOWN = { ...REMINDER, kind: "countdown", usesLunarCalendar: false, gregorianAnchor: "2025-06-01" };
+  const cases: [string, unknown[], (stored: unknown) => unknown, (stored: unknown) => unknown][] = [
+    ["events", variants({ ...EVENT, isAllDay: false, startMinutes: 540, location: null, notes: "n" }), readStoredEvent, mendStoredEvent],
+    ["reminders", [...variants(REMINDER), ...variants(COUNTDOWN)], readStoredReminder, storedReminderMender(DEFAULTS)],
+  ];
+
+  it.each(cases)("%s: the same record back when sound, the same mend otherwise", (_, stored, read, mend) => {
+    for (const record of stored) {
+      const [byPath, byRules] = [read(record), mend(record)];
+      expect({ record, sound: byPath === record }).toEqual({ record, sound: byRules === record });
+      expect(byPath).toEqual(byRules);
+    }
   });
 });
 

@@ -45,11 +45,23 @@ const orAbsent = (check: (value: unknown) => boolean) => (value: unknown) => val
 const oneOf = (list: readonly unknown[]) => (value: unknown) => isOneOf(list, value);
 const to = (value: unknown): Mend => ({ to: () => value });
 
-// One plain test each: every stored record passes through these at load.
+// One plain test each, shared by the rules and the sound paths below.
 const isTextNullOrAbsent = (value: unknown) => value === undefined || value === null || typeof value === "string";
+const isMinuteOfDay = isIntegerIn(0, 1439);
+const isMinutesOrAbsent = orAbsent(isMinuteOfDay);
+const isChangeTime = orAbsent(Number.isInteger);
+const isAlarmOffset = isIntegerIn(0, Number.MAX_SAFE_INTEGER);
+const isLunarMonth = isIntegerIn(1, 12);
+const isLunarDay = isIntegerIn(1, 30);
+const isLeadDays = isIntegerIn(0, 365);
+function isDayList(value: unknown): boolean {
+  if (!Array.isArray(value)) return false;
+  for (let i = 0; i < value.length; i++) if (!isDay(value[i])) return false;
+  return true;
+}
 const optionalText: FieldRule = { valid: isTextNullOrAbsent, mend: "drop" };
-const optionalMinutes: FieldRule = { valid: orAbsent(isIntegerIn(0, 1439)), mend: "drop" };
-const changeTime: FieldRule = { valid: orAbsent(Number.isInteger), mend: "drop" };
+const optionalMinutes: FieldRule = { valid: isMinutesOrAbsent, mend: "drop" };
+const changeTime: FieldRule = { valid: isChangeTime, mend: "drop" };
 
 /** The rules in field order, as a list: a store's load reads thousands of records with one. */
 type FieldRules = readonly (readonly [string, FieldRule])[];
@@ -62,7 +74,7 @@ const EVENT_RULES: Readonly<Record<Exclude<keyof ScheduleEvent, "id">, FieldRule
   end: { valid: isDay, mend: { to: (record) => record.start } },
   recurrence: { valid: oneOf(RECURRENCE_VALUES), mend: "refuse" },
   excludedDates: {
-    valid: (value) => Array.isArray(value) && value.every(isDay),
+    valid: isDayList,
     mend: { to: (record) => (Array.isArray(record.excludedDates) ? record.excludedDates.filter(isDay) : []) },
   },
   repeatUntil: { valid: orNull(isDay), mend: to(null) },
@@ -74,7 +86,7 @@ const EVENT_RULES: Readonly<Record<Exclude<keyof ScheduleEvent, "id">, FieldRule
   endMinutes: optionalMinutes,
   timeZoneID: optionalText,
   // No alarm rather than one the user never set.
-  alarmOffsetMinutes: { valid: orNull(isIntegerIn(0, Number.MAX_SAFE_INTEGER)), mend: to(null) },
+  alarmOffsetMinutes: { valid: orNull(isAlarmOffset), mend: to(null) },
   location: optionalText,
   url: optionalText,
   tagsRaw: optionalText,
@@ -102,14 +114,14 @@ function reminderRules(defaults: ReminderDefaults): Readonly<Record<Exclude<keyo
         to: (record) => (record.kind === "lunarRecurring" ? true : record.kind === "countdown" ? false : undefined),
       },
     },
-    lunarMonth: { valid: orNull(isIntegerIn(1, 12)), mend: to(null) },
-    lunarDay: { valid: orNull(isIntegerIn(1, 30)), mend: to(null) },
+    lunarMonth: { valid: orNull(isLunarMonth), mend: to(null) },
+    lunarDay: { valid: orNull(isLunarDay), mend: to(null) },
     isLeapMonth: { valid: isBoolean, mend: to(false) },
     leapFallback: { valid: oneOf(LEAP_FALLBACKS), mend: to("sameDayInNormalMonth") },
     shortMonthFallback: { valid: oneOf(SHORT_MONTH_FALLBACKS), mend: to("lastDayOfMonth") },
     gregorianAnchor: { valid: orNull(isDay), mend: to(null) },
-    leadDays: { valid: isIntegerIn(0, 365), mend: to(defaults.leadDays) },
-    triggerTimeMinutes: { valid: isIntegerIn(0, 1439), mend: to(defaults.triggerTimeMinutes) },
+    leadDays: { valid: isLeadDays, mend: to(defaults.leadDays) },
+    triggerTimeMinutes: { valid: isMinuteOfDay, mend: to(defaults.triggerTimeMinutes) },
     isEnabled: { valid: isBoolean, mend: to(true) },
     _mtime: changeTime,
   };
@@ -160,10 +172,67 @@ function setField(target: Record<string, unknown>, field: string, value: unknown
   Object.defineProperty(target, field, { value, enumerable: true, writable: true, configurable: true });
 }
 
-/** A stored event in a shape every screen and planner can use, or null when it cannot be mended. */
-export function readStoredEvent(stored: unknown): ScheduleEvent | null {
+/**
+ * Whether a stored event passes every rule of EVENT_RULES as it stands. The
+ * same tests, field by field in the rules' order, written out: a start reads
+ * thousands of records, and a walk of the rule list (a lookup by field name
+ * and a call through the rule for each field) costs the engine several times
+ * as much while its code is still cold. The list stays what mends a record
+ * that fails here; the tests hold the two to the same answers.
+ */
+function isSoundEvent(stored: StoredObject): boolean {
+  return (
+    isText(stored.source) &&
+    isText(stored.title) &&
+    isDay(stored.start) &&
+    isDay(stored.end) &&
+    isOneOf(RECURRENCE_VALUES, stored.recurrence) &&
+    isDayList(stored.excludedDates) &&
+    (stored.repeatUntil === null || isDay(stored.repeatUntil)) &&
+    isTextNullOrAbsent(stored.category) &&
+    (stored.isAllDay === undefined || isBoolean(stored.isAllDay)) &&
+    isMinutesOrAbsent(stored.startMinutes) &&
+    isMinutesOrAbsent(stored.endMinutes) &&
+    isTextNullOrAbsent(stored.timeZoneID) &&
+    (stored.alarmOffsetMinutes === null || isAlarmOffset(stored.alarmOffsetMinutes)) &&
+    isTextNullOrAbsent(stored.location) &&
+    isTextNullOrAbsent(stored.url) &&
+    isTextNullOrAbsent(stored.tagsRaw) &&
+    isTextNullOrAbsent(stored.colorToken) &&
+    isTextNullOrAbsent(stored.notes) &&
+    isChangeTime(stored._mtime)
+  );
+}
+
+/** `isSoundEvent` for reminders: every rule of `reminderRules` passes as the record stands. */
+function isSoundReminder(stored: StoredObject): boolean {
+  return (
+    isOneOf(REMINDER_KINDS, stored.kind) &&
+    isText(stored.title) &&
+    isBoolean(stored.usesLunarCalendar) &&
+    (stored.lunarMonth === null || isLunarMonth(stored.lunarMonth)) &&
+    (stored.lunarDay === null || isLunarDay(stored.lunarDay)) &&
+    isBoolean(stored.isLeapMonth) &&
+    isOneOf(LEAP_FALLBACKS, stored.leapFallback) &&
+    isOneOf(SHORT_MONTH_FALLBACKS, stored.shortMonthFallback) &&
+    (stored.gregorianAnchor === null || isDay(stored.gregorianAnchor)) &&
+    isLeadDays(stored.leadDays) &&
+    isMinuteOfDay(stored.triggerTimeMinutes) &&
+    isBoolean(stored.isEnabled) &&
+    isChangeTime(stored._mtime)
+  );
+}
+
+/** `readStoredEvent` by the rules alone, never the sound path. */
+export function mendStoredEvent(stored: unknown): ScheduleEvent | null {
   if (!isJsonObject(stored) || typeof stored.id !== "string") return null;
   return mendRecord(stored, EVENT_RULE_LIST) as ScheduleEvent | null;
+}
+
+/** A stored event in a shape every screen and planner can use, or null when it cannot be mended. */
+export function readStoredEvent(stored: unknown): ScheduleEvent | null {
+  if (isJsonObject(stored) && typeof stored.id === "string" && isSoundEvent(stored)) return stored as unknown as ScheduleEvent;
+  return mendStoredEvent(stored);
 }
 
 /**
@@ -172,6 +241,16 @@ export function readStoredEvent(stored: unknown): ScheduleEvent | null {
  * lunar calendar needs its month and day. One reader serves a whole load.
  */
 export function storedReminderReader(defaults: ReminderDefaults): (stored: unknown) => ReminderRule | null {
+  const mend = storedReminderMender(defaults);
+  return (stored) => {
+    if (!isJsonObject(stored) || typeof stored.id !== "string" || !isSoundReminder(stored)) return mend(stored);
+    const rule = stored as unknown as ReminderRule;
+    return rule.usesLunarCalendar && (rule.lunarMonth === null || rule.lunarDay === null) ? null : rule;
+  };
+}
+
+/** `storedReminderReader` by the rules alone, never the sound path. */
+export function storedReminderMender(defaults: ReminderDefaults): (stored: unknown) => ReminderRule | null {
   const rules: FieldRules = Object.entries(reminderRules(defaults));
   return (stored) => {
     if (!isJsonObject(stored) || typeof stored.id !== "string") return null;
