@@ -15,10 +15,14 @@ globalThis.IS_REACT_ACT_ENVIRONMENT = true;
 // The calendar stands in as a plain screen; the Events screen is the real one.
 vi.mock("./screens/CalendarScreen", () => ({ CalendarScreen: () => <section className="cal" /> }));
 vi.mock("./screens/backgroundDuties", () => ({ useBackgroundDuties: () => {} }));
+// Whether the page's first seconds are over, as the Events screen drawn ahead once tells.
+const ahead = vi.hoisted(() => ({ drawn: true }));
+vi.mock("./screens/scheduleScreenAhead", () => ({ scheduleScreenDrawnAhead: () => ahead.drawn }));
 
 let root: Root;
 let container: HTMLElement;
 beforeEach(() => {
+  ahead.drawn = true;
   vi.useFakeTimers();
   localStorage.clear();
   eventStore.set([]);
@@ -124,6 +128,13 @@ describe("the Events screen drawn on standby", () => {
     ["a press", () => pointer(EVENTS, "pointermove", { buttons: 1 })],
     ["a touch", () => pointer(EVENTS, "pointermove", { pointerType: "touch" })],
     ["a rest on a tab whose screen is not drawn on rest", () => pointer(PICK, "pointermove")],
+    [
+      "a rest before the screen was drawn ahead once, in the page's first seconds",
+      () => {
+        ahead.drawn = false;
+        pointer(EVENTS, "pointermove");
+      },
+    ],
   ])("is not drawn for %s", async (_, move) => {
     move();
     await rest();

@@ -138,9 +138,14 @@ test.describe("the Events screen drawn while the pointer rests on its tab", () =
     await page.goto("/");
     const tabs = page.getByRole("navigation", { name: "tabs" });
     const eventsTab = tabs.getByRole("button", { name: en("Host.Events") });
-    await eventsTab.hover();
     const standby = page.locator("main.tab-standby");
-    await expect(standby.locator(".sched-head")).toHaveCount(1);
+    // Drawn on a rest once the page's first seconds are over (the screen drawn ahead once): the pointer moves on
+    // the tab, a pixel either way, until it is.
+    let nudge = 0;
+    await expect(async () => {
+      await eventsTab.hover({ position: { x: 10 + (nudge++ % 2), y: 10 } });
+      await expect(standby.locator(".sched-head")).toHaveCount(1, { timeout: 1000 });
+    }).toPass({ timeout: 20_000 });
     await expect(standby).toHaveAttribute("aria-hidden", "true");
     await expect(standby).toHaveAttribute("inert", "");
     // Out of sight: laid out in the main area's place but clipped away whole, so the pointer finds the calendar there.

@@ -8,6 +8,7 @@
  */
 import { startTransition, useState, type PointerEvent } from "react";
 import { usePointerRest } from "./pointerRest";
+import { scheduleScreenDrawnAhead } from "./scheduleScreenAhead";
 import { DRAWN_ON_REST, type TabId } from "./tabs";
 
 export interface TabStandby {
@@ -21,9 +22,11 @@ export interface TabStandby {
 export function useTabStandby(): TabStandby {
   const [tab, setTab] = useState<TabId | null>(null);
   const rest = usePointerRest(setTab);
-  // A press or a touch opens at once: there is nothing to rest on.
+  // A press or a touch opens at once: there is nothing to rest on. Nor before the Events screen has been
+  // drawn ahead once: until then the page's first seconds (its records' order among them) are still under
+  // way, and a rest would add a whole screen's drawing to them, where a click draws it in place as before.
   const onPointerMove = (over: TabId, event: PointerEvent) =>
-    rest(event.buttons !== 0 || event.pointerType === "touch" || !DRAWN_ON_REST.includes(over) ? null : over);
+    rest(event.buttons !== 0 || event.pointerType === "touch" || !DRAWN_ON_REST.includes(over) || !scheduleScreenDrawnAhead() ? null : over);
   const onPointerLeave = () => {
     rest(null);
     startTransition(() => setTab(null));
