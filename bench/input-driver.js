@@ -44,7 +44,8 @@ const TARGETS = {
 const searchField = () => document.querySelector(".search-sheet .search-head input");
 const DONE = {
   calendarShown: () => document.querySelector(".cal-bar") !== null,
-  eventsShown: () => document.querySelector(".sched-head") !== null,
+  // The Events screen in sight, not one standing by out of sight for the pointer resting on its tab.
+  eventsShown: () => [...document.querySelectorAll(".sched-head")].some((head) => !head.closest('[aria-hidden="true"]')),
   sheetOpen: () => document.querySelector("[role=dialog] input") !== null,
   sheetClosed: () => document.querySelector("[role=dialog]") === null,
   searchShown: () => searchField() !== null,

@@ -7,21 +7,19 @@
 import { useCallback, useState } from "react";
 import type { DayKey } from "./calendar-core/dayKey";
 import { useSettings } from "./settings/settingsStore";
-import { CalendarScreen } from "./screens/CalendarScreen";
-import { DayFinderScreen } from "./screens/DayFinderScreen";
 import { nextFocusRequest, type FocusRequest } from "./screens/focusRequest";
 import { useBackgroundDuties } from "./screens/backgroundDuties";
 import { usePageAttributes } from "./screens/pageAttributes";
-import { ScheduleScreen } from "./screens/ScheduleScreen";
-import { SettingsScreen } from "./screens/settings/SettingsScreen";
 import { TabBar } from "./screens/TabBar";
-import { TabErrorBoundary } from "./screens/TabErrorBoundary";
+import { TabScreens } from "./screens/TabScreens";
+import { useTabStandby } from "./screens/tabStandby";
 import { FIRST_TAB, type TabId } from "./screens/tabs";
 
 export function App() {
   const settings = useSettings();
   const [tab, setTab] = useState<TabId>(FIRST_TAB);
   const [focus, setFocus] = useState<FocusRequest | null>(null);
+  const standby = useTabStandby();
   usePageAttributes(settings);
 
   const openDay = useCallback((date: DayKey) => {
@@ -32,16 +30,15 @@ export function App() {
   return (
     <div className="app">
       <BackgroundDuties />
-      {/* Keyed by tab: a switch discards the previous screen and all its state. */}
-      <main className="content" key={tab}>
-        <TabErrorBoundary language={settings.language}>
-          {tab === "calendar" && <CalendarScreen focus={focus} />}
-          {tab === "pick" && <DayFinderScreen onOpenDay={openDay} />}
-          {tab === "schedule" && <ScheduleScreen />}
-          {tab === "more" && <SettingsScreen />}
-        </TabErrorBoundary>
-      </main>
-      <TabBar language={settings.language} current={tab} onSelect={setTab} />
+      {/* A switch discards the previous screen and all its state. */}
+      <TabScreens language={settings.language} current={tab} standby={standby.tab} focus={focus} onOpenDay={openDay} />
+      <TabBar
+        language={settings.language}
+        current={tab}
+        onSelect={setTab}
+        onPointerMove={standby.onPointerMove}
+        onPointerLeave={standby.onPointerLeave}
+      />
     </div>
   );
 }

@@ -132,6 +132,54 @@ test.describe("the New-event sheet drawn while the pointer rests on its button",
   });
 });
 
+test.describe("the Events screen drawn while the pointer rests on its tab", () => {
+  test("is neither seen nor heard until the click shows it, then is the usual screen with what was saved meanwhile", async ({ page }) => {
+    await storeRecords(page, { events: [oneOff()] });
+    await page.goto("/");
+    const tabs = page.getByRole("navigation", { name: "tabs" });
+    const eventsTab = tabs.getByRole("button", { name: en("Host.Events") });
+    const standby = page.locator("main.tab-standby");
+    // Drawn on a rest once the page's first seconds are over (the screen drawn ahead once): the pointer moves on
+    // the tab, a pixel either way, until it is.
+    let nudge = 0;
+    await expect(async () => {
+      await eventsTab.hover({ position: { x: 10 + (nudge++ % 2), y: 10 } });
+      await expect(standby.locator(".sched-head")).toHaveCount(1, { timeout: 1000 });
+    }).toPass({ timeout: 20_000 });
+    await expect(standby).toHaveAttribute("aria-hidden", "true");
+    await expect(standby).toHaveAttribute("inert", "");
+    // Out of sight: laid out in the main area's place but clipped away whole, so the pointer finds the calendar there.
+    expect(
+      await standby.evaluate((main) => {
+        const box = main.getBoundingClientRect();
+        const hit = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+        return { clip: getComputedStyle(main).clipPath, hit: main.contains(hit), calendar: !!hit?.closest(".cal") };
+      }),
+    ).toEqual({ clip: "inset(50%)", hit: false, calendar: true });
+    // Unheard: one main area, the calendar's, which is still the current tab.
+    await expect(page.getByRole("main")).toHaveCount(1);
+    await expect(page.getByRole("heading", { name: en("ScheduleStrings.title") })).toHaveCount(0);
+    await expect(tabs.getByRole("button", { name: en("Host.Calendar") })).toHaveAttribute("aria-current", "page");
+
+    await page.evaluate(() => {
+      const store = window.tidewellTest!.eventStore;
+      store.set([...store.get(), { ...store.get()[0]!, id: "1A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9", title: "Saved meanwhile", start: "2025-03-06", end: "2025-03-06" }]);
+    });
+    const drawnAhead = await standby.elementHandle();
+    await eventsTab.click();
+    await expect(eventsTab).toHaveAttribute("aria-current", "page");
+    await expect(eventsTab).toBeFocused();
+    // The screen shown is the one drawn ahead, now the one main area, seen and heard.
+    expect(await drawnAhead!.evaluate((main) => main.matches("main.content:not(.tab-standby):not([aria-hidden]):not([inert])"))).toBe(true);
+    await expect(page.locator("main")).toHaveCount(1);
+    await expect(page.getByRole("main").getByRole("heading", { name: en("ScheduleStrings.title") })).toBeVisible();
+    await expect(page.getByRole("tab", { name: en("ScheduleStrings.filterName.all") })).toHaveAttribute("aria-selected", "true");
+    expect(await rowTexts(page)).toEqual([`Dentist | ${day("2025-03-05")}`, `Saved meanwhile | ${day("2025-03-06")}`]);
+    await expect(rows(page).first()).toBeInViewport();
+    expect(await page.locator("main.content").evaluate((main) => main.scrollTop)).toBe(0);
+  });
+});
+
 test.describe("a long list", () => {
   /**
    * One-off events a day apart from 2000-01-01, stored latest first, so the

@@ -1,3 +1,4 @@
+import type { PointerEvent } from "react";
 import { translate } from "../words/translate";
 import type { UiLanguage } from "../words/languages";
 import { TABS, type TabId } from "./tabs";
@@ -6,10 +7,13 @@ interface TabBarProps {
   readonly language: UiLanguage;
   readonly current: TabId;
   readonly onSelect: (tab: TabId) => void;
+  /** The pointer moving on a tab's button, and leaving one (see tabStandby). */
+  readonly onPointerMove: (tab: TabId, event: PointerEvent) => void;
+  readonly onPointerLeave: () => void;
 }
 
 /** The bottom bar of narrow windows and the left rail of wide ones (the sheet decides). */
-export function TabBar({ language, current, onSelect }: TabBarProps) {
+export function TabBar({ language, current, onSelect, onPointerMove, onPointerLeave }: TabBarProps) {
   return (
     <nav className="tabbar" aria-label="tabs">
       {TABS.map((tab) => {
@@ -21,6 +25,8 @@ export function TabBar({ language, current, onSelect }: TabBarProps) {
             className={on ? "tab on" : "tab"}
             aria-current={on ? "page" : undefined}
             onClick={() => onSelect(tab.id)}
+            onPointerMove={(event) => onPointerMove(tab.id, event)}
+            onPointerLeave={onPointerLeave}
           >
             <span className="tab-icon" aria-hidden="true">
               {tab.symbol}

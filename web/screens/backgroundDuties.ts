@@ -38,6 +38,7 @@ import type { RegionKey } from "../words/valueLists";
 import { afterNextPaint } from "../shared/afterNextPaint";
 import { inIdleSlices, stepsWithin } from "../shared/idleSlices";
 import { todayString } from "../calendar-core/dayKey";
+import { mainAreaInSight } from "./mainArea";
 import { sharedScheduleOrderSteps } from "./schedule/sharedScheduleOrder";
 import { drawScheduleScreenAhead } from "./scheduleScreenAhead";
 import { prepareSearchAhead } from "./search/prepareSearchAhead";
@@ -69,7 +70,7 @@ export const LIVE_OPERATIONS: BackgroundDutyOperations = {
   applyAppIcon,
   listenHiddenToTray,
   prepareSearch: prepareSearchAhead,
-  drawScheduleAhead: () => drawScheduleScreenAhead(() => document.querySelector<HTMLElement>("main.content")),
+  drawScheduleAhead: () => drawScheduleScreenAhead(mainAreaInSight),
 };
 
 const NO_TERMS: readonly SolarTermDay[] = [];

@@ -53,6 +53,9 @@ function oneAfterAnother(drawings: readonly (() => SlicedDrawing)[]): SlicedDraw
 
 let drawn = false;
 
+/** Whether the screen has been drawn ahead in this page's life: the work of the page's first seconds is then done. */
+export const scheduleScreenDrawnAhead = () => drawn;
+
 /**
  * Draws the screen once in the page's life, a part per idle slice while the
  * user is still, inside what `host` answers; answers a stop.

@@ -12,3 +12,10 @@ export type TabId = (typeof TABS)[number]["id"];
 
 /** Every start of the program opens this tab; the current tab is never stored. */
 export const FIRST_TAB: TabId = "calendar";
+
+/**
+ * Tabs whose screen is drawn on standby while the pointer rests on their
+ * button, so that the click only brings it into sight: the Events tab, whose
+ * list takes longer than a frame or two to draw and lay out afresh.
+ */
+export const DRAWN_ON_REST: readonly TabId[] = ["schedule"];

@@ -6,14 +6,13 @@
  * from sight, pointer, keyboard and screen readers, and laid out at the
  * pane's width. Never more than these two pages.
  */
-import { memo, startTransition, useEffect, useRef, useState } from "react";
+import { memo, useState } from "react";
 import type { LunarMonthTable } from "../../calendar-core/lunarMonthTable";
-import { afterNextPaint } from "../../shared/afterNextPaint";
-import { calendarDateKey, type CalendarDate } from "../calendar/calendarDate";
+import { calendarDateKey, sameCalendarDate, type CalendarDate } from "../calendar/calendarDate";
 import type { DayRecords } from "../calendar/useDayRecords";
 import { usePointerRest } from "../pointerRest";
+import { useStandbySlots } from "../standbySlots";
 import { DayDetail } from "./DayDetail";
-import { dropStandby, NO_SLOTS, placeDays, type DaySlots } from "./daySlots";
 
 /** A page, drawn again only when its day or record changes (not for a month turned in the grid). */
 const SlotPage = memo(DayDetail);
@@ -28,31 +27,15 @@ export interface DayPagesProps {
 }
 
 export function DayPages({ selected, resting, records, lunar }: DayPagesProps) {
-  const [slots, setSlots] = useState<DaySlots>(NO_SLOTS);
   // A rest is taken up once, in the transition that reports it: a selection's
   // own drawing never draws a standby page under the user's hand.
   const [takenRest, setTakenRest] = useState(resting);
   const freshRest = resting !== takenRest && resting !== null && records.has(calendarDateKey(resting)) ? resting : null;
-  const placed = placeDays(slots, selected, freshRest);
   if (resting !== takenRest) setTakenRest(resting);
-  if (placed !== slots) setSlots(placed);
+  // Otherwise the standby stays as it is.
+  const placed = useStandbySlots(selected, freshRest ?? undefined, sameCalendarDate);
 
-  // After a swap, the page left out of sight goes once the new one is on
-  // screen: coming back to a day starts its page afresh, as it always has.
-  const swaps = useRef(placed.shown);
-  useEffect(() => {
-    if (swaps.current === placed.shown) return;
-    swaps.current = placed.shown;
-    let live = true;
-    void afterNextPaint().then(() => {
-      if (live) startTransition(() => setSlots(dropStandby));
-    });
-    return () => {
-      live = false;
-    };
-  }, [placed.shown]);
-
-  return placed.days.map((day, slot) => {
+  return placed.held.map((day, slot) => {
     const record = day && records.get(calendarDateKey(day));
     const shown = slot === placed.shown;
     // The page a swap leaves behind becomes inert only as it goes, after the

@@ -25,6 +25,7 @@ import { eventStore, reminderStore } from "../../schedule/stores";
 import { afterNextPaint } from "../../shared/afterNextPaint";
 import { noteIfLong } from "../../shared/idleSlices";
 import { drawOutOfSight } from "../drawAhead";
+import { mainAreaInSight } from "../mainArea";
 import type { UiLanguage } from "../../words/languages";
 import type { RegionKey } from "../../words/valueLists";
 import { searchEvents, searchReminders, searchSheetContext, sharedSearchNames, webViewDayMonthOrder } from "./sharedSearchRecords";
@@ -46,14 +47,12 @@ const SEARCHED_PER_STEP = 500;
 /** A step's answer when it has more to do in the next idle period. */
 const AGAIN = Symbol("again");
 
-const mainArea = () => document.querySelector<HTMLElement>("main.content");
-
 /** Starts the preparation for this language, region and lunar table; the answer stops it. */
 export function prepareSearchAhead(
   language: UiLanguage,
   region: RegionKey,
   lunar: LunarMonthTable,
-  { open = openDataPack, schedule = whenIdle, sheetHost = mainArea }: SearchAheadDeps = {},
+  { open = openDataPack, schedule = whenIdle, sheetHost = mainAreaInSight }: SearchAheadDeps = {},
 ): () => void {
   let stopped = false;
   const today = todayString();

@@ -4,6 +4,7 @@
  */
 import { useContext, useId, useLayoutEffect, useRef, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
 import { createPortal } from "react-dom";
+import { mainAreaInSight } from "../mainArea";
 import { nextModalOrder, pushModal } from "./modalStack";
 import { useRepaintOnShrink } from "./repaintOnShrink";
 import { SheetDrawnAhead } from "./sheetDrawnAhead";
@@ -32,7 +33,7 @@ export interface SheetProps {
  * as to the screen under them; outside the shell (unit tests) the body serves.
  */
 function sheetHost(): HTMLElement {
-  return document.querySelector<HTMLElement>("main.content") ?? document.body;
+  return mainAreaInSight() ?? document.body;
 }
 
 export function Sheet({ title, children, onClose, className, role = "dialog", standby = false }: SheetProps) {
