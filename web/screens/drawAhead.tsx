@@ -15,8 +15,6 @@ import { createRoot, type Root } from "react-dom/client";
 /** How long keyboard and pointer must have been still before a drawing ahead. */
 export const STILL_AFTER_INPUT_MS = 1000;
 
-export { sinceLastInput } from "../shared/lastInput";
-
 /** A box of `className` at `width`, out of sight and out of the accessibility tree, and a root to draw into it. */
 function outOfSightBox(width: number, className: string, onFailed: () => void = () => {}): { box: HTMLElement; root: Root } {
   const box = document.createElement("div");

@@ -8,7 +8,8 @@
 import { todayString } from "../calendar-core/dayKey";
 import { newEvent } from "../schedule/newEvent";
 import { inIdleSlices } from "../shared/idleSlices";
-import { drawOutOfSightInSlices, sinceLastInput, STILL_AFTER_INPUT_MS, type SlicedDrawing } from "./drawAhead";
+import { drawOutOfSightInSlices, STILL_AFTER_INPUT_MS, type SlicedDrawing } from "./drawAhead";
+import { sinceLastInput } from "../shared/lastInput";
 import { EventEditor } from "./schedule/EventEditor";
 import { ScheduleScreen } from "./ScheduleScreen";
 import { SheetDrawnAhead } from "./sheet/sheetDrawnAhead";

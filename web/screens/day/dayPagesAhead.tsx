@@ -23,7 +23,8 @@ import { calendarDateKey, toDayKey, type CalendarDate } from "../calendar/calend
 import { afterNextPaint } from "../../shared/afterNextPaint";
 import { inIdleSlices, type RunInSlices } from "../../shared/idleSlices";
 import type { DayRecords } from "../calendar/useDayRecords";
-import { drawOutOfSightInSlices, sinceLastInput, STILL_AFTER_INPUT_MS } from "../drawAhead";
+import { drawOutOfSightInSlices, STILL_AFTER_INPUT_MS } from "../drawAhead";
+import { sinceLastInput } from "../../shared/lastInput";
 import { citySunTimesKept, moonOfDayKept } from "../sky/skyOfDay";
 import { sunCityFor } from "../sky/useSunCity";
 import { DayDetail } from "./DayDetail";
