@@ -10,7 +10,7 @@ import {
 } from "../calendar-core/dayKey";
 import { expandOccurrences, isRepeatingLocalEvent, shiftEventToOccurrence } from "./expandOccurrences";
 import type { ScheduleEvent } from "./scheduleEvent";
-import { eventSpan, seriesOf, seriesTouching } from "./seriesDays";
+import { eventSpan, lastDayOf, seriesOf, seriesTouching } from "./seriesDays";
 
 /** The days ahead that the schedule list shows of a repeating event. */
 export const UPCOMING_WINDOW_DAYS = 30;
@@ -28,8 +28,7 @@ export function eventsInRange(events: readonly ScheduleEvent[], first: DayKey, l
     if (!isRepeatingLocalEvent(event)) {
       // Starting from `first` − span to `last` is ending on or after `first`;
       // as text comparisons this costs no date arithmetic per event.
-      const lastDay = event.end > event.start ? event.end : event.start;
-      if (lastDay >= first && event.start <= last) result.push(event);
+      if (lastDayOf(event) >= first && event.start <= last) result.push(event);
       continue;
     }
     for (const day of occurrencesTouching(event, first, last)) result.push(shiftEventToOccurrence(event, day));

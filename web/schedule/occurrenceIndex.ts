@@ -19,7 +19,7 @@ import { isRepeatingLocalEvent, shiftEventToOccurrence } from "./expandOccurrenc
 import { yearlyTarget } from "./gregorianReminderDates";
 import type { ReminderRule } from "./reminderRule";
 import type { ScheduleEvent } from "./scheduleEvent";
-import { seriesOf, seriesTouching, type Series } from "./seriesDays";
+import { lastDayOf, seriesOf, seriesTouching, type Series } from "./seriesDays";
 
 export interface OccurrenceIndex {
   /** `eventsInRange(events, first, last)`. */
@@ -109,10 +109,9 @@ function buildEventIndex(events: readonly ScheduleEvent[]): EventIndex {
   ) => {
     for (let i = 0; i < oneOffs.length; i++) {
       const position = oneOffs[i]!;
-      const { start, end } = events[position]!;
-      // An end before the start counts as a one-day span.
-      const lastOfEvent = end > start ? end : start;
-      if (start <= last && lastOfEvent >= first) visit(position, dayNumber(start), dayNumber(lastOfEvent), false);
+      const event = events[position]!;
+      const lastOfEvent = lastDayOf(event);
+      if (event.start <= last && lastOfEvent >= first) visit(position, dayNumber(event.start), dayNumber(lastOfEvent), false);
     }
     const firstNumber = dayNumber(first);
     const lastNumber = dayNumber(last);

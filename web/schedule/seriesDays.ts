@@ -3,8 +3,13 @@
  * the repeat rule, read by long lists and ranges directly and by
  * `expandOccurrences` for day keys.
  */
-import { civilFromDays, dayNumber, daysBetween, daysFromCivil, daysInMonth, parseDayKey } from "../calendar-core/dayKey";
+import { civilFromDays, dayNumber, daysBetween, daysFromCivil, daysInMonth, parseDayKey, type DayKey } from "../calendar-core/dayKey";
 import type { ScheduleEvent } from "./scheduleEvent";
+
+/** The last day an event covers, as a key: an end before the start counts as a one-day span. */
+export function lastDayOf(event: Pick<ScheduleEvent, "start" | "end">): DayKey {
+  return event.end > event.start ? event.end : event.start;
+}
 
 /** Days from `start` to `end`, never below 0. */
 export function eventSpan(event: Pick<ScheduleEvent, "start" | "end">): number {

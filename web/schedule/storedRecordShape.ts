@@ -245,8 +245,13 @@ export function storedReminderReader(defaults: ReminderDefaults): (stored: unkno
   return (stored) => {
     if (!isJsonObject(stored) || typeof stored.id !== "string" || !isSoundReminder(stored)) return mend(stored);
     const rule = stored as unknown as ReminderRule;
-    return rule.usesLunarCalendar && (rule.lunarMonth === null || rule.lunarDay === null) ? null : rule;
+    return lacksLunarDate(rule) ? null : rule;
   };
+}
+
+/** A rule on the lunar calendar without its month or day: nothing can place it. */
+function lacksLunarDate(rule: ReminderRule): boolean {
+  return rule.usesLunarCalendar && (rule.lunarMonth === null || rule.lunarDay === null);
 }
 
 /** `storedReminderReader` by the rules alone, never the sound path. */
@@ -255,7 +260,6 @@ export function storedReminderMender(defaults: ReminderDefaults): (stored: unkno
   return (stored) => {
     if (!isJsonObject(stored) || typeof stored.id !== "string") return null;
     const rule = mendRecord(stored, rules) as ReminderRule | null;
-    if (rule?.usesLunarCalendar && (rule.lunarMonth === null || rule.lunarDay === null)) return null;
-    return rule;
+    return rule === null || lacksLunarDate(rule) ? null : rule;
   };
 }
