@@ -217,6 +217,8 @@ const TICK_MS = 10;
 // Callbacks and measures shorter than this are not kept: they could not be a long task's bulk.
 const NOTED_MS = 8;
 const KEPT = 200;
+// How long after a long task what ran in it is told.
+const TELL_AFTER_MS = 50;
 const longestTask = { ms: 0, at: 0, what: [] };
 let labelledAt = Infinity;
 // What ran lately: { what, start, end } in epoch ms, newest last.
@@ -304,7 +306,9 @@ function whatRan(from, to) {
   const within = ran.filter((entry) => entry.end > from - TICK_MS && entry.start < to + 1);
   const bulk = within.filter((entry) => entry.end - entry.start >= (to - from) / 4);
   const moments = within.filter((entry) => entry.end === entry.start);
-  return [...(bulk.length ? bulk : [{ what: "no callback or measure of the page's", start: from, end: from }]), ...moments.slice(-4)]
+  // The first moments say what began the task, the last what ended it.
+  const told = moments.length > 6 ? [...moments.slice(0, 2), ...moments.slice(-4)] : moments;
+  return [...(bulk.length ? bulk : [{ what: "no callback or measure of the page's", start: from, end: from }]), ...told]
     .map((entry) => `${entry.what} @${Math.round(entry.start - labelledAt)}${entry.end > entry.start ? ` ${Math.round(entry.end - entry.start)}ms` : ""}`);
 }
 
@@ -316,11 +320,11 @@ async function watchTasks() {
     const now = epoch();
     const late = now - due;
     if (late > longestTask.ms) {
-      const window = [due - TICK_MS, now];
-      Object.assign(longestTask, { ms: late, at: Math.round(due - labelledAt), what: [] });
+      const span = [due - TICK_MS, now];
+      Object.assign(longestTask, { ms: late, at: Math.round(due - labelledAt), what: [], span });
       // Told a moment later: the engine hands measures to their observer in a task of its own.
       const told = longestTask;
-      setTimeout(() => told.ms === late && (told.what = whatRan(...window)), 50);
+      setTimeout(() => told.ms === late && (told.what = whatRan(...span)), TELL_AFTER_MS);
     }
     due = now + TICK_MS;
     setTimeout(tick, TICK_MS);
@@ -329,7 +333,13 @@ async function watchTasks() {
 }
 
 async function longest(request) {
-  await post({ kind: "input-longest-task", id: request.id, ms: longestTask.ms, at: longestTask.at, what: longestTask.what });
+  // Asked for before the account was told (the task ended just now): wait for it rather than answer none.
+  const { span } = longestTask;
+  if (span && !longestTask.what.length) {
+    await new Promise((resolve) => setTimeout(resolve, Math.max(span[1] + TELL_AFTER_MS + TICK_MS - epoch(), 0)));
+    if (!longestTask.what.length) longestTask.what = whatRan(...longestTask.span);
+  }
+  await post({ kind: "input-longest-task", id: request.id, ms: longestTask.ms, at: longestTask.at, what: longestTask.what, span });
 }
 
 // The floor of a change of the day pane's whole area (bench/day_floor.py):

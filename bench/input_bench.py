@@ -381,6 +381,14 @@ def settle(page, events):
         raise Failed(f"the profile holds {stored} events, not {events}")
 
 
+def longest_task(page):
+    """The life's longest main-thread task as the page tells it (traced with its span, epoch ms)."""
+    task = page.ask("longestTask", "input-longest-task")
+    if os.environ.get("INPUT_BENCH_TRACE"):
+        print("longest task", task, file=sys.stderr)
+    return task
+
+
 def events_life(page, layout, figures, count, events, delay_s):
     """The search sheet at `delay_s`; then the Events tab's first open, the New-event
     sheet's first open, the first save of a new event, and a click 100 ms after a second save."""
@@ -405,7 +413,7 @@ def events_life(page, layout, figures, count, events, delay_s):
     saved = page.input.key("Return")
     sleep_until(saved + AFTER_SAVE_S * 1000)
     figures[("after-save", count)].append(page.finish(request, page.input.click()))
-    figures[("longest-task", count)].append(page.ask("longestTask", "input-longest-task"))
+    figures[("longest-task", count)].append(longest_task(page))
 
 
 def search_life(page, layout, figures, count, events, delay_s, life):
@@ -420,7 +428,7 @@ def search_life(page, layout, figures, count, events, delay_s, life):
     for day in (2 + life % 5, 20 + life % 5):
         figures[("day", count)].append(page.click("day", "daySelected", day))
     figures[("control", count)].append(page.click("monthTitle", "retitled"))
-    figures[("longest-task", count)].append(page.ask("longestTask", "input-longest-task"))
+    figures[("longest-task", count)].append(longest_task(page))
 
 
 def bare_control(args, url, profile, input_, damage, figures):
