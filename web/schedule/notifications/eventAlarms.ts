@@ -139,7 +139,8 @@ export function eventAlarmsFrom(event: ScheduleEvent, first: DayKey, base: numbe
     alarms.push({ id: `event-${event.id}#${day}`, eventId: event.id, title, start: day, startMinutes, isAllDay, offsetMinutes, fireAt, endsAt });
     if (alarms.length === MAX_ALARMS_PER_EVENT) break;
   }
-  return alarms;
+  // Most events have none: the one empty list is what is kept for them.
+  return alarms.length > 0 ? alarms : NO_ALARMS;
 }
 
 /** Whether an alarm planned at `now` is left out: already shown, or its event over. */
