@@ -3,7 +3,9 @@
  * asserted): `scheduleNotifications` over 2,000 reminders (3 in 8 lunar) and
  * 5,000 events (a fifth repeating), with solar terms, sky events and the
  * holidays of four regions, inside a fake desktop that grants notifications;
- * then the planning alone and one 30-second check over 200 remembered keys. Run from the repository root:
+ * then the planning alone: again over the same records, over records not
+ * planned before (a first planning), and after a save changed one reminder and
+ * one event; and one 30-second check over 200 remembered keys. Run from the repository root:
  *   npx vite-node bench/notificationBench.ts
  */
 import { formatDateWithWeekday } from "../web/schedule/formatDateWithWeekday";
@@ -17,7 +19,7 @@ import { notificationCandidates, type NotificationInputs } from "../web/schedule
 import { runNotificationCheck } from "../web/schedule/notifications/notificationCheck";
 import { createNotificationScheduler } from "../web/schedule/notifications/notificationScheduler";
 import { solarTermText } from "../web/schedule/notifications/solarTermNotices";
-import { makeEvents, makeReminders, measure, measureAsync, platformLunarTable } from "./scheduleBenchData";
+import { makeEvents, makeReminders, measure, measureAsync, measureEach, platformLunarTable } from "./scheduleBenchData";
 
 // Node has no local storage; the check reads and writes the remembered keys through it.
 const storage = new Map<string, string>();
@@ -73,6 +75,29 @@ const now = Date.now();
 measure("notificationCandidates alone (per planning)", 1, () => {
   notificationCandidates(inputs, now, () => false);
 });
+// Copies, so that no record has been planned before.
+measureEach(
+  "notificationCandidates, first planning of the records (per planning)",
+  1,
+  () => ({ ...inputs, reminders: reminders.map((rule) => ({ ...rule })), eventInput: { ...eventInput!, events: eventInput!.events.map((event) => ({ ...event })) } }),
+  (fresh) => void notificationCandidates(fresh, now, () => false),
+);
+// As a save hands them over: new lists where one reminder and one event are new records, the rest as they were.
+let edited = inputs;
+measureEach(
+  "notificationCandidates after one reminder and one event changed (per planning)",
+  1,
+  (round) => {
+    const at = 7 * (round + 2);
+    const rules = [...edited.reminders];
+    rules[at] = { ...rules[at]!, title: `${rules[at]!.title} ${round}` };
+    const events = [...edited.eventInput!.events];
+    events[at] = { ...events[at]!, title: `${events[at]!.title} ${round}` };
+    edited = { ...edited, reminders: rules, eventInput: { ...edited.eventInput!, events } };
+    return edited;
+  },
+  (changed) => void notificationCandidates(changed, now, () => false),
+);
 const candidates = notificationCandidates(inputs, now, () => false);
 const memory = createFiredKeyMemory();
 measure(`one check over ${candidates.length} candidates and 200 remembered keys`, 1, () => {

@@ -21,6 +21,15 @@ export function measure(name: string, callsPerRound: number, round: () => void):
   report(name, callsPerRound, performance.now() - start);
 }
 
+/** `measure` where each round needs its own input, made by `prepare` outside the timed part. */
+export function measureEach<T>(name: string, callsPerRound: number, prepare: (round: number) => T, round: (input: T) => void): void {
+  round(prepare(-1));
+  const prepared = Array.from({ length: ROUNDS }, (_, i) => prepare(i));
+  const start = performance.now();
+  for (const input of prepared) round(input);
+  report(name, callsPerRound, performance.now() - start);
+}
+
 /** `measure` for a round that completes asynchronously; rounds run one after the other. */
 export async function measureAsync(name: string, callsPerRound: number, round: () => Promise<void>): Promise<void> {
   await round();

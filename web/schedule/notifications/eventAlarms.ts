@@ -104,30 +104,43 @@ export function planEventAlarms(
   cap: number = MAX_EVENT_ALARMS,
   isDone: IsDone = () => false,
 ): EventAlarm[] {
-  const first = addDays(-1, localDateOf(base));
+  const first = alarmsFirstDay(base);
   const alarms: EventAlarm[] = [];
-  for (const event of events) {
-    const offsetMinutes = event.alarmOffsetMinutes;
-    const title = event.title.trim();
-    if (event.source !== "local" || title === "" || typeof offsetMinutes !== "number" || offsetMinutes < 0) continue;
-    const isAllDay = event.isAllDay ?? true;
-    const startMinutes = event.startMinutes ?? 540;
-    let kept = 0;
-    for (const day of expandOccurrences(event, first, ALARM_LOOKAHEAD_DAYS + 1, MAX_OCCURRENCES_EXAMINED)) {
-      // An all-day event starts at the trigger time of the device's day; its zone plays no part.
-      const [minutes, zone] = isAllDay ? [triggerMinutes, null] : [startMinutes, event.timeZoneID];
-      const startsAt = zonedWallTimeToEpoch(day, minutes, zone);
-      const fireAt = alarmDueAt(day, minutes, zone, offsetMinutes, startsAt);
-      if (fireAt <= base) continue;
-      const endsAt = occurrenceEndsAt(event, day, isAllDay, startsAt);
-      alarms.push({ id: `event-${event.id}#${day}`, eventId: event.id, title, start: day, startMinutes, isAllDay, offsetMinutes, fireAt, endsAt });
-      if (++kept === MAX_ALARMS_PER_EVENT) break;
-    }
-  }
+  for (const event of events) alarms.push(...eventAlarmsFrom(event, first, base, triggerMinutes));
   return alarms
     .sort(byDueTimeAndId)
     .filter((alarm) => !isDone(alarm))
     .slice(0, cap);
+}
+
+/** The day occurrences are looked for from: the one before the base day. */
+export const alarmsFirstDay = (base: number): DayKey => addDays(-1, localDateOf(base));
+
+const NO_ALARMS: readonly EventAlarm[] = [];
+
+/**
+ * One event's alarms due after `base`, in occurrence order: those of its
+ * first occurrences from `first` (see `alarmsFirstDay`), at most three.
+ */
+export function eventAlarmsFrom(event: ScheduleEvent, first: DayKey, base: number, triggerMinutes: number): readonly EventAlarm[] {
+  const offsetMinutes = event.alarmOffsetMinutes;
+  const title = event.title.trim();
+  if (event.source !== "local" || title === "" || typeof offsetMinutes !== "number" || offsetMinutes < 0) return NO_ALARMS;
+  const isAllDay = event.isAllDay ?? true;
+  const startMinutes = event.startMinutes ?? 540;
+  const alarms: EventAlarm[] = [];
+  for (const day of expandOccurrences(event, first, ALARM_LOOKAHEAD_DAYS + 1, MAX_OCCURRENCES_EXAMINED)) {
+    // An all-day event starts at the trigger time of the device's day; its zone plays no part.
+    const [minutes, zone] = isAllDay ? [triggerMinutes, null] : [startMinutes, event.timeZoneID];
+    const startsAt = zonedWallTimeToEpoch(day, minutes, zone);
+    const fireAt = alarmDueAt(day, minutes, zone, offsetMinutes, startsAt);
+    if (fireAt <= base) continue;
+    const endsAt = occurrenceEndsAt(event, day, isAllDay, startsAt);
+    alarms.push({ id: `event-${event.id}#${day}`, eventId: event.id, title, start: day, startMinutes, isAllDay, offsetMinutes, fireAt, endsAt });
+    if (alarms.length === MAX_ALARMS_PER_EVENT) break;
+  }
+  // Most events have none: the one empty list is what is kept for them.
+  return alarms.length > 0 ? alarms : NO_ALARMS;
 }
 
 /** Whether an alarm planned at `now` is left out: already shown, or its event over. */

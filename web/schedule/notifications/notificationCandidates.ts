@@ -5,20 +5,22 @@ import type { ReminderRule } from "../reminderRule";
 import { astroNotifications, type AstroInput } from "./astroNotifications";
 import {
   alarmIsDone,
+  alarmsFirstDay,
   byDueTimeAndId,
   eventAlarmCandidate,
   MAX_EVENT_ALARMS,
-  planEventAlarms,
   type EventAlarm,
   type EventAlarmInput,
+  type IsDone,
   type IsShown,
 } from "./eventAlarms";
 import { holidayNotifications, type HolidayInput } from "./holidayNotifications";
 import { sortByDueTime, type NotificationCandidate } from "./notificationCandidate";
 import { NOTIFICATION_CATCH_UP_MS } from "./notificationCheck";
-import { planReminderNotifications, type DateText } from "./reminderNotifications";
+import { alarmPlanning, reminderPlanning } from "./keptRecordPlans";
+import type { DateText } from "./reminderNotifications";
 import { solarTermNotifications, type SolarTermInput } from "./solarTermNotices";
-import { localDateOf } from "./zonedWallTime";
+import { deviceZone, localDateOf } from "./zonedWallTime";
 import { allSteps } from "../../shared/idleSlices";
 
 /** What planning reads, in the order the shell passes it; a missing source contributes nothing. */
@@ -36,7 +38,8 @@ export interface NotificationInputs {
 /**
  * Records planned per step. A reminder's or an event's planning takes some
  * tens of microseconds once the engine has compiled it and several times that
- * the first time, so a step stays around a millisecond at worst.
+ * the first time, so a step stays around a millisecond at worst; a record
+ * planned before and unchanged since takes next to nothing.
  */
 export const RECORDS_PER_STEP = 16;
 
@@ -52,15 +55,20 @@ export function* notificationCandidateSteps(
   isShown: IsShown,
 ): Generator<void, NotificationCandidate[], void> {
   const today = localDateOf(now);
+  const zone = deviceZone();
+  const { reminders, lunarTable, dateText } = inputs;
   const planned: NotificationCandidate[] = [];
-  // Each part comes out in due order, ties in rule order; parts in rule order
-  // keep that under the stable sort at the end.
-  for (const rules of inParts(inputs.reminders)) {
-    planned.push(...planReminderNotifications(rules, inputs.lunarTable, inputs.dateText, today));
-    yield;
+  // Rules in order, each one's firings in day order: the stable sort at the
+  // end keeps equal times in that order.
+  const reminderPlans = reminderPlanning(reminders, lunarTable, dateText, today, zone);
+  for (let index = 0; index < reminders.length; index++) {
+    for (const candidate of reminderPlans.candidatesOf(index)) planned.push(candidate);
+    if (index % RECORDS_PER_STEP === RECORDS_PER_STEP - 1) yield;
   }
+  reminderPlans.complete();
+  yield;
   if (inputs.eventInput) {
-    planned.push(...(yield* eventAlarmSteps(inputs.eventInput, now - NOTIFICATION_CATCH_UP_MS, now, isShown)));
+    planned.push(...(yield* eventAlarmSteps(inputs.eventInput, now - NOTIFICATION_CATCH_UP_MS, now, zone, isShown)));
   }
   yield;
   if (inputs.solarTermInput) planned.push(...keptFor(inputs.solarTermInput, today, solarTermNotifications));
@@ -97,26 +105,34 @@ export function notificationCandidates(inputs: NotificationInputs, now: number, 
 }
 
 /**
- * The event alarms, part by part: each part's first ten (in planning order)
- * are merged into the ten kept so far. The ten overall are among them, so the
- * ten kept at the end are the one-pass answer, and only they are worded.
+ * The event alarms: each event's are put in their place among the ten
+ * earliest kept so far (after those due with them, as a stable sort would),
+ * so the ten kept at the end are the one-pass answer, and only they are worded.
  */
 function* eventAlarmSteps(
   input: EventAlarmInput,
   base: number,
   now: number,
+  zone: string,
   isShown: IsShown,
 ): Generator<void, NotificationCandidate[], void> {
   const isDone = alarmIsDone(isShown, now);
-  let earliest: EventAlarm[] = [];
-  for (const events of inParts(input.events)) {
-    const part = planEventAlarms(events, base, input.triggerTime, MAX_EVENT_ALARMS, isDone);
-    earliest = [...earliest, ...part].sort(byDueTimeAndId).slice(0, MAX_EVENT_ALARMS);
-    yield;
+  const { events } = input;
+  const alarmPlans = alarmPlanning(events, alarmsFirstDay(base), base, input.triggerTime, zone);
+  const earliest: EventAlarm[] = [];
+  for (let index = 0; index < events.length; index++) {
+    for (const alarm of alarmPlans.alarmsOf(index)) keepIfAmongEarliest(earliest, alarm, isDone);
+    if (index % RECORDS_PER_STEP === RECORDS_PER_STEP - 1) yield;
   }
+  alarmPlans.complete();
   return earliest.map((alarm) => eventAlarmCandidate(input, alarm));
 }
 
-function* inParts<T>(list: readonly T[]): Generator<readonly T[], void, void> {
-  for (let from = 0; from < list.length; from += RECORDS_PER_STEP) yield list.slice(from, from + RECORDS_PER_STEP);
+/** Puts `alarm` into `earliest` (in planning order, at most `MAX_EVENT_ALARMS`) if it is not done and comes early enough. */
+function keepIfAmongEarliest(earliest: EventAlarm[], alarm: EventAlarm, isDone: IsDone): void {
+  let at = earliest.length;
+  while (at > 0 && byDueTimeAndId(earliest[at - 1]!, alarm) > 0) at--;
+  if (at >= MAX_EVENT_ALARMS || isDone(alarm)) return;
+  earliest.splice(at, 0, alarm);
+  if (earliest.length > MAX_EVENT_ALARMS) earliest.pop();
 }

@@ -12,7 +12,8 @@ const REMINDER_FIRINGS = 3;
 /** A `DayKey` as the text the notification body shows. */
 export type DateText = (day: DayKey) => string;
 
-const isLunarRule = (rule: ReminderRule) => rule.kind !== "countdown" && rule.usesLunarCalendar;
+/** Whether the rule's fire days are read from the region's lunar table. */
+export const readsLunarTable = (rule: ReminderRule) => rule.kind !== "countdown" && rule.usesLunarCalendar;
 
 /**
  * Candidates in due order, keyed "<rule id>@<fire day>", titled with the rule's
@@ -27,19 +28,25 @@ export function planReminderNotifications(
   dateText: DateText,
   today: DayKey = todayString(),
 ): NotificationCandidate[] {
+  const candidates: NotificationCandidate[] = [];
+  for (const rule of rules) candidates.push(...reminderCandidates(rule, lunarTable, dateText, today));
+  return sortByDueTime(candidates);
+}
+
+/** One rule's candidates (see `planReminderNotifications`), in fire-day order. */
+export function reminderCandidates(
+  rule: ReminderRule,
+  lunarTable: LunarMonthTable | null | undefined,
+  dateText: DateText,
+  today: DayKey,
+): NotificationCandidate[] {
+  if (!rule.isEnabled || (readsLunarTable(rule) && !lunarTable)) return [];
   // Fire days come strictly after `from`.
   const from = addDays(-2, today);
-  const candidates: NotificationCandidate[] = [];
-  for (const rule of rules) {
-    if (!rule.isEnabled || (isLunarRule(rule) && !lunarTable)) continue;
-    for (const firing of reminderFireDates(rule, from, REMINDER_FIRINGS, lunarTable)) {
-      candidates.push(
-        notificationCandidate(`${rule.id}@${firing.fireDate}`, zonedWallTimeToEpoch(firing.fireDate, rule.triggerTimeMinutes), {
-          title: rule.title,
-          body: dateText(firing.target),
-        }),
-      );
-    }
-  }
-  return sortByDueTime(candidates);
+  return reminderFireDates(rule, from, REMINDER_FIRINGS, lunarTable).map((firing) =>
+    notificationCandidate(`${rule.id}@${firing.fireDate}`, zonedWallTimeToEpoch(firing.fireDate, rule.triggerTimeMinutes), {
+      title: rule.title,
+      body: dateText(firing.target),
+    }),
+  );
 }
