@@ -52,9 +52,38 @@ export function placeFinder<R>(previous: readonly R[]): (record: R, index: numbe
   };
 }
 
-interface ReminderPlans {
-  readonly rules: readonly ReminderRule[];
-  readonly candidates: readonly (readonly NotificationCandidate[])[];
+/** One planning's plans, record by record, beside the records they were made for. */
+interface RecordPlans<R, P> {
+  readonly records: readonly R[];
+  readonly plans: readonly P[];
+}
+
+/**
+ * One planning over `records`: `planOf(index)` (asked once per index, in
+ * order) reuses the plan `last` holds for the same record when `stillHolds`
+ * says it answers for this planning, and makes it with `plan` otherwise;
+ * `complete` answers the plans for the next planning to reuse.
+ */
+function planningOver<R, P>(
+  records: readonly R[],
+  last: RecordPlans<R, P> | null,
+  stillHolds: (record: R, kept: P) => boolean,
+  plan: (record: R) => P,
+) {
+  const find = last && placeFinder(last.records);
+  const plans = new Array<P>(records.length);
+  return {
+    planOf(index: number): P {
+      const record = records[index]!;
+      const at = find ? find(record, index) : -1;
+      const kept = at >= 0 ? last!.plans[at]! : undefined;
+      return (plans[index] = kept !== undefined && stillHolds(record, kept) ? kept : plan(record));
+    },
+    complete: (): RecordPlans<R, P> => ({ records, plans }),
+  };
+}
+
+interface ReminderPlans extends RecordPlans<ReminderRule, readonly NotificationCandidate[]> {
   readonly today: DayKey;
   readonly dateText: DateText;
   readonly zone: string;
@@ -78,29 +107,21 @@ export function reminderPlanning(
   const table = lunarTable ?? null;
   const last = lastReminders;
   const reusable = last !== null && last.today === today && last.dateText === dateText && last.zone === zone ? last : null;
-  const find = reusable && placeFinder(reusable.rules);
-  const planned = new Array<readonly NotificationCandidate[]>(rules.length);
+  const planning = planningOver(
+    rules,
+    reusable,
+    (rule) => reusable!.lunarTable === table || !readsLunarTable(rule),
+    (rule) => reminderCandidates(rule, table, dateText, today),
+  );
   return {
-    candidatesOf(index: number): readonly NotificationCandidate[] {
-      const rule = rules[index]!;
-      let candidates: readonly NotificationCandidate[] | undefined;
-      if (reusable && find && (reusable.lunarTable === table || !readsLunarTable(rule))) {
-        const at = find(rule, index);
-        if (at >= 0) candidates = reusable.candidates[at];
-      }
-      candidates ??= reminderCandidates(rule, table, dateText, today);
-      planned[index] = candidates;
-      return candidates;
-    },
+    candidatesOf: planning.planOf,
     complete(): void {
-      lastReminders = { rules, candidates: planned, today, dateText, zone, lunarTable: table };
+      lastReminders = { ...planning.complete(), today, dateText, zone, lunarTable: table };
     },
   };
 }
 
-interface AlarmPlans {
-  readonly events: readonly ScheduleEvent[];
-  readonly alarms: readonly (readonly EventAlarm[])[];
+interface AlarmPlans extends RecordPlans<ScheduleEvent, readonly EventAlarm[]> {
   readonly first: DayKey;
   readonly triggerMinutes: number;
   readonly zone: string;
@@ -130,23 +151,16 @@ export function alarmPlanning(
     last !== null && last.first === first && last.triggerMinutes === triggerMinutes && last.zone === zone && last.base <= base
       ? last
       : null;
-  const find = reusable && placeFinder(reusable.events);
-  const planned = new Array<readonly EventAlarm[]>(events.length);
+  const planning = planningOver(
+    events,
+    reusable,
+    (_, kept) => kept.every((alarm) => alarm.fireAt > base),
+    (event) => eventAlarmsFrom(event, first, base, triggerMinutes),
+  );
   return {
-    alarmsOf(index: number): readonly EventAlarm[] {
-      const event = events[index]!;
-      let alarms: readonly EventAlarm[] | undefined;
-      if (reusable && find) {
-        const at = find(event, index);
-        const kept = at >= 0 ? reusable.alarms[at] : undefined;
-        if (kept?.every((alarm) => alarm.fireAt > base)) alarms = kept;
-      }
-      alarms ??= eventAlarmsFrom(event, first, base, triggerMinutes);
-      planned[index] = alarms;
-      return alarms;
-    },
+    alarmsOf: planning.planOf,
     complete(): void {
-      lastAlarms = { events, alarms: planned, first, triggerMinutes, zone, base };
+      lastAlarms = { ...planning.complete(), first, triggerMinutes, zone, base };
     },
   };
 }
