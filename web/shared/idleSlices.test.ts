@@ -1,4 +1,4 @@
-import { AFTER_INPUT_MS, SLICE_MS, inIdleSlices } from "./idleSlices";
+import { AFTER_INPUT_MS, inIdleSlices } from "./idleSlices";
 
 afterEach(() => {
   vi.useRealTimers();
@@ -55,25 +55,5 @@ describe("inIdleSlices", () => {
     stop();
     expect(ran.filter((at) => at > pressed && at < pressed + AFTER_INPUT_MS)).toEqual([]);
     expect(ran.filter((at) => at >= pressed + AFTER_INPUT_MS).length).toBeGreaterThan(0);
-  });
-
-  it("keeps slices of different runs a slice apart, so an input waits for one slice, not one of every run", () => {
-    vi.useFakeTimers();
-    vi.stubGlobal("requestIdleCallback", undefined);
-    const started: { run: string; at: number }[] = [];
-    // Every run wakes at the same moment, as all do when the pause after an input ends.
-    const stops = ["planning", "lists", "pages"].map((run) =>
-      inIdleSlices(() => {
-        started.push({ run, at: performance.now() });
-        return false;
-      }),
-    );
-    vi.advanceTimersByTime(300);
-    for (const stop of stops) stop();
-    for (const run of ["planning", "lists", "pages"]) expect(started.filter((slice) => slice.run === run).length).toBeGreaterThan(5);
-    const closest = Math.min(
-      ...started.slice(1).map((slice, i) => (slice.run === started[i]!.run ? Infinity : slice.at - started[i]!.at)),
-    );
-    expect(closest).toBeGreaterThanOrEqual(SLICE_MS);
   });
 });

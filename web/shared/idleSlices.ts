@@ -1,7 +1,7 @@
 import { sinceLastInput } from "./lastInput";
 
 /** The longest slice: an input that arrives meanwhile waits no longer than this. */
-export const SLICE_MS = 4;
+const SLICE_MS = 4;
 /** Between slices where the engine has no idle callbacks: a frame's time for the page's own work. */
 const FALLBACK_GAP_MS = 16;
 /**
@@ -26,22 +26,6 @@ export function noteIfLong(name: string, startedAt: number): void {
 }
 
 /**
- * The last slice of any run: its end and whose it was. Runs wake together
- * (all at the end of the pause after an input, for one), and the engine fires
- * every timer that is due in one go, with no input taken in between: slices
- * of different runs are kept this far apart, so an input waits for one slice
- * at most, not for a slice of every run.
- */
-let lastSlice: { readonly run: object; readonly end: number } | null = null;
-
-/** How long a slice of `run` has still to wait for the gap after another run's slice (none after one not yet ended: a clock set back). */
-function gapLeft(run: object): number {
-  if (lastSlice === null || lastSlice.run === run) return 0;
-  const since = performance.now() - lastSlice.end;
-  return since >= 0 ? Math.max(SLICE_MS - since, 0) : 0;
-}
-
-/**
  * Runs `slice` in the page's idle time, one short slice per idle period,
  * until it answers true (all done). A slice works while `timeLeft()` holds;
  * `name` tells one that runs long (see noteIfLong).
@@ -50,19 +34,14 @@ export function inIdleSlices(slice: (timeLeft: () => boolean) => boolean, name =
   let stopped = false;
   let idle: number | undefined;
   let timer: ReturnType<typeof setTimeout> | undefined;
-  const self = {};
   const run = (deadline?: IdleDeadline) => {
     if (stopped) return;
     const pause = pauseLeft();
     if (pause > 0) return next(pause);
-    const gap = gapLeft(self);
-    // A timer even where idle callbacks exist: one idle period may run several callbacks back to back.
-    if (gap > 0) return void (timer = setTimeout(run, gap));
     const room = Math.max(1, Math.min(SLICE_MS, deadline?.timeRemaining() ?? SLICE_MS));
     const started = performance.now();
     const end = started + room;
     const done = slice(() => performance.now() < end);
-    lastSlice = { run: self, end: performance.now() };
     noteIfLong(name, started);
     if (!done) next(FALLBACK_GAP_MS);
   };
