@@ -41,12 +41,18 @@ if (typeof window !== "undefined") {
   document.addEventListener("visibilitychange", forget);
 }
 
+/**
+ * The device's IANA zone as the platform names it now ("UTC" when it names
+ * none), read afresh: for work that must not miss a change of zone.
+ */
+export function readDeviceTimeZone(): string {
+  return new Intl.DateTimeFormat().resolvedOptions().timeZone || "UTC";
+}
+
 /** The device's IANA zone; "UTC" when the platform names none. */
 export function deviceTimeZone(): string {
   const offset = new Date().getTimezoneOffset();
-  if (deviceZone?.offset !== offset) {
-    deviceZone = { zone: new Intl.DateTimeFormat().resolvedOptions().timeZone || "UTC", offset };
-  }
+  if (deviceZone?.offset !== offset) deviceZone = { zone: readDeviceTimeZone(), offset };
   return deviceZone.zone;
 }
 

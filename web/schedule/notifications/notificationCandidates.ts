@@ -20,7 +20,8 @@ import { NOTIFICATION_CATCH_UP_MS } from "./notificationCheck";
 import { alarmPlanning, reminderPlanning } from "./keptRecordPlans";
 import type { DateText } from "./reminderNotifications";
 import { solarTermNotifications, type SolarTermInput } from "./solarTermNotices";
-import { deviceZone, localDateOf } from "./zonedWallTime";
+import { localDateOf } from "./zonedWallTime";
+import { readDeviceTimeZone } from "../../astronomy/timeZones";
 import { allSteps } from "../../shared/idleSlices";
 
 /** What planning reads, in the order the shell passes it; a missing source contributes nothing. */
@@ -55,7 +56,8 @@ export function* notificationCandidateSteps(
   isShown: IsShown,
 ): Generator<void, NotificationCandidate[], void> {
   const today = localDateOf(now);
-  const zone = deviceZone();
+  // Read afresh, not kept: what was planned in one zone is planned again in another.
+  const zone = readDeviceTimeZone();
   const { reminders, lunarTable, dateText } = inputs;
   const planned: NotificationCandidate[] = [];
   // Rules in order, each one's firings in day order: the stable sort at the

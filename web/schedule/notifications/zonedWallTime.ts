@@ -9,9 +9,6 @@ import { zoneOffsetMinutes } from "../../astronomy/timeZones";
 /** The `DayKey` of an instant in the device's local calendar. */
 export const localDateOf = localDayKeyOfInstant;
 
-/** The device's zone by name: what was planned in one zone is planned again in another. */
-export const deviceZone = (): string => Intl.DateTimeFormat().resolvedOptions().timeZone;
-
 const deviceOffsetMinutes = (epochMs: number) => -new Date(epochMs).getTimezoneOffset();
 
 /**
