@@ -220,6 +220,12 @@ const KEPT = 200;
 // How long after a long task what ran in it is told.
 const TELL_AFTER_MS = 50;
 const longestTask = { ms: 0, at: 0, what: [] };
+// Every task over LONG_MS is kept too, the longest KEPT_TASKS of them, with the span it
+// ran late over: the bench takes out of each the time the machine itself was stopped,
+// which only it sees, and a life's longest task of the page's may then be another one.
+const LONG_MS = 20;
+const KEPT_TASKS = 20;
+const longTasks = [];
 let labelledAt = Infinity;
 // What ran lately: { what, start, end } in epoch ms, newest last.
 const ran = [];
@@ -319,12 +325,21 @@ async function watchTasks() {
   const tick = () => {
     const now = epoch();
     const late = now - due;
-    if (late > longestTask.ms) {
-      const span = [due - TICK_MS, now];
-      Object.assign(longestTask, { ms: late, at: Math.round(due - labelledAt), what: [], span });
+    const span = [due - TICK_MS, now];
+    const task = { ms: late, at: Math.round(due - labelledAt), what: [], span, late: [due, now] };
+    if (late > longestTask.ms) Object.assign(longestTask, task);
+    if (late > LONG_MS) {
+      longTasks.push(task);
+      longTasks.sort((a, b) => b.ms - a.ms);
+      longTasks.length = Math.min(longTasks.length, KEPT_TASKS);
+    }
+    if (late > LONG_MS || longestTask.ms === late) {
       // Told a moment later: the engine hands measures to their observer in a task of its own.
-      const told = longestTask;
-      setTimeout(() => told.ms === late && (told.what = whatRan(...span)), TELL_AFTER_MS);
+      const told = longestTask.ms === late ? longestTask : null;
+      setTimeout(() => {
+        task.what = whatRan(...span);
+        if (told?.ms === late) told.what = task.what;
+      }, TELL_AFTER_MS);
     }
     due = now + TICK_MS;
     setTimeout(tick, TICK_MS);
@@ -334,12 +349,14 @@ async function watchTasks() {
 
 async function longest(request) {
   // Asked for before the account was told (the task ended just now): wait for it rather than answer none.
-  const { span } = longestTask;
-  if (span && !longestTask.what.length) {
-    await new Promise((resolve) => setTimeout(resolve, Math.max(span[1] + TELL_AFTER_MS + TICK_MS - epoch(), 0)));
-    if (!longestTask.what.length) longestTask.what = whatRan(...longestTask.span);
+  const untold = [longestTask, ...longTasks].filter((task) => task.span && !task.what.length);
+  if (untold.length) {
+    const last = Math.max(...untold.map((task) => task.span[1]));
+    await new Promise((resolve) => setTimeout(resolve, Math.max(last + TELL_AFTER_MS + TICK_MS - epoch(), 0)));
+    for (const task of untold) if (!task.what.length) task.what = whatRan(...task.span);
   }
-  await post({ kind: "input-longest-task", id: request.id, ms: longestTask.ms, at: longestTask.at, what: longestTask.what, span });
+  const { ms, at, what, span, late } = longestTask;
+  await post({ kind: "input-longest-task", id: request.id, ms, at, what, span, late, tasks: longTasks });
 }
 
 // The floor of a change of the day pane's whole area (bench/day_floor.py):

@@ -24,13 +24,20 @@ and how much of it ran before that save's paint (a diagnostic). Each life's
 longest main-thread task from the first labelled calendar to its end, the
 inputs' own included, timed by how late a 10 ms timer in the page ran (the
 engine has no long-task entries), goal 50 ms.
+The machine's own stops, a diagnostic (--stall-watch, not in scripts/bench):
+bench_stall_watch, a sleeper at real-time priority on each of the same cores,
+sees the spans when every core was stopped at once (a virtual machine's CPUs
+left unscheduled), when the page could not run. Those spans are taken out of
+each long task, and an input over its goal only by them is listed apart; the
+figures as timed stay beside them. Off by default: its wake-ups may cost the
+first second's inputs a little, and the bench of record times them untouched.
 
 One BENCH line per figure with its goal and ratio_to_goal (median over goal;
 1 or less meets it); a row that misses its goal is followed by "FAILED <row>"
 and the bench ends non-zero once every row is printed, as it does when a step
 fails. Run under Xvfb and a session bus (scripts/bench does).
   input_bench.py --service BIN --data DIR --host BIN --window BIN --web DIR --damage-watch BIN
-                 --records-writer CMD --port PORT [--lives N]"""
+                 --records-writer CMD --port PORT [--lives N] [--stall-watch BIN]"""
 import argparse
 import ctypes
 import itertools
@@ -49,6 +56,7 @@ import urllib.request
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from bench_rows import GoalRows, bench  # noqa: E402
+from machine_stalls import MachineStalls, Unwatched  # noqa: E402
 from screen_damage import ScreenDamage  # noqa: E402
 from start_bench import (RECORDS, WITH_RECORDS, clear_reports, host_policy, profile_env, reports,  # noqa: E402
                          service_and_tray)
@@ -221,7 +229,8 @@ class Page:
         # What that drawing covered: its bounding box and pixels (the day floor reads them).
         box, pixels = self.damage.frame_at(screen_at, self.area) if screen_at is not None else (None, 0)
         figure = {"ms": screen_at - sent if screen_at is not None else None, "page_ms": timed["paintAt"] - sent,
-                  "dispatch_ms": timed["inputAt"] - sent, "planning": timed["planning"], "box": box, "pixels": pixels}
+                  "dispatch_ms": timed["inputAt"] - sent, "planning": timed["planning"], "box": box, "pixels": pixels,
+                  "span": (sent, screen_at if screen_at is not None else timed["paintAt"])}
         if os.environ.get("INPUT_BENCH_TRACE"):
             print({k: v for k, v in figure.items() if k != "planning"},
                   timed["changes"], timed["measures"], timed.get("frames"), file=sys.stderr)
@@ -465,21 +474,35 @@ def print_row(rows, name, runs, goal_ms, beside=None):
     if goal_ms is None:
         bench(name, figures)
     else:
-        figures.update(goal_ms=round(goal_ms, 1), over_goal=sum(1 for t in times if t > goal_ms))
+        # An input over its goal only by the time the machine itself was stopped in it is told apart.
+        figures.update(goal_ms=round(goal_ms, 1),
+                       over_goal=sum(1 for r in runs if r["ms"] - r["stalled_ms"] > goal_ms),
+                       over_goal_only_by_machine_stalls=[
+                           f"{round(r['ms'])} ms, {round(r['stalled_ms'])} of them stopped"
+                           for r in runs if r["ms"] > goal_ms >= r["ms"] - r["stalled_ms"]])
         rows.row(name, figures, middle / goal_ms)
 
 
-def print_longest_tasks(rows, name, lives, beside):
-    """Each life's longest main-thread task after start-up (to within the driver's tick), with its goal."""
-    longest = sorted(life["ms"] for life in lives)
+def print_longest_tasks(rows, name, lives, beside, stalls):
+    """Each life's longest main-thread task after start-up (to within the driver's tick), with its
+    goal: the page's, with the time the machine itself was stopped in a task taken out; as the
+    page's timer saw them beside it."""
+    longest = sorted(life["page_ms"] for life in lives)
     middle = statistics.median(longest)
     worst = max(lives, key=lambda life: life["ms"])
+    told = lambda task: f"{round(task['ms'])} ms @{task['at']}: {'; '.join(task.get('what', [])) or '?'}"  # noqa: E731
+    stopped, stops = stalls.longest()
     rows.row(name, {"engine": "WebKitGTK", "median_ms": round(middle, 1), "max_ms": round(longest[-1], 1),
-                    "lives": len(longest), "max_at_ms_after_labels": worst["at"], "max_was": worst.get("what", []),
-                    "over_goal_were": [f"{round(life['ms'])} ms @{life['at']}: {'; '.join(life.get('what', [])) or '?'}"
-                                       for life in lives if life["ms"] > EARLY_MS],
-                    "no_records_median_ms": round(statistics.median(life["ms"] for life in beside), 1),
-                    "goal_ms": EARLY_MS, "over_goal": sum(1 for ms in longest if ms > EARLY_MS)},
+                    "lives": len(longest), "goal_ms": EARLY_MS, "over_goal": sum(1 for ms in longest if ms > EARLY_MS),
+                    "over_goal_were": [told(life["page_task"]) for life in lives if life["page_ms"] > EARLY_MS],
+                    "as_timed_median_ms": round(statistics.median(life["ms"] for life in lives), 1),
+                    "as_timed_max_ms": round(worst["ms"], 1), "as_timed_max_was": worst.get("what", []),
+                    "over_goal_only_by_machine_stalls": [
+                        f"{told(task)}; {round(task['stalled_ms'])} ms of it stopped"
+                        for life in lives for task in life["tasks"] if task["ms"] > EARLY_MS >= task["ms"] - task["stalled_ms"]],
+                    "machine_stalls_watched": stalls.told,
+                    "machine_stalls_over_20_ms": stops, "machine_stall_longest_ms": round(stopped, 1),
+                    "no_records_median_ms": round(statistics.median(life["page_ms"] for life in beside), 1)},
              middle / EARLY_MS)
 
 
@@ -501,6 +524,7 @@ def main():
     parser = argparse.ArgumentParser()
     for option in ("--service", "--data", "--host", "--window", "--web", "--damage-watch", "--records-writer"):
         parser.add_argument(option, required=True)
+    parser.add_argument("--stall-watch", help="bench_stall_watch: tell the machine's own stops apart (a diagnostic)")
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--lives", type=int, default=9,
                         help="rounds; each runs the host for each delay, kind and record count")
@@ -510,11 +534,29 @@ def main():
         shutil.copytree(args.web, web, dirs_exist_ok=True)
         subprocess.run([*shlex.split(args.records_writer), os.path.join(web, "records.json"),
                         str(RECORDS["events"]), str(RECORDS["reminders"])], check=True)
-        with service_and_tray(args.service, args.port, args.data, web) as url, ScreenDamage(args.damage_watch) as damage:
-            sys.exit(run_lives(args, url, damage))
+        with (service_and_tray(args.service, args.port, args.data, web) as url,
+              ScreenDamage(args.damage_watch) as damage,
+              MachineStalls(args.stall_watch) if args.stall_watch else Unwatched() as stalls):
+            sys.exit(run_lives(args, url, damage, stalls))
 
 
-def run_lives(args, url, damage):
+def take_out_stalls(figures, stalls):
+    """Each input's and each long task's time the machine itself was stopped in
+    (`stalled_ms`), and each life's longest task of the page's: the longest once
+    that time is taken out of every long task the driver kept (`page_ms`)."""
+    for name, runs in figures.items():
+        for run in runs:
+            if name[0] == "longest-task":
+                for task in run["tasks"]:
+                    task["stalled_ms"] = stalls.within(*task["late"])
+                run["stalled_ms"] = stalls.within(*run["late"]) if run.get("late") else 0.0
+                run["page_task"] = max([run, *run["tasks"]], key=lambda task: task["ms"] - task["stalled_ms"])
+                run["page_ms"] = run["page_task"]["ms"] - run["page_task"]["stalled_ms"]
+            else:
+                run["stalled_ms"] = stalls.within(*run["span"])
+
+
+def run_lives(args, url, damage, stalls):
     """Seeds a profile for each record count, then times the page lives, alternating
     counts; answers the exit status."""
     profiles = []
@@ -546,6 +588,7 @@ def run_lives(args, url, damage):
                     with WindowLife(host, url, profile, input_, damage, layout) as page:
                         search_life(page, layout, figures, count, events, delay, life)
             bare_control(args, url, bare_profile, input_, damage, figures)
+        take_out_stalls(figures, stalls)
         full = lambda *what: figures[(what[0], "full", *what[1:])]  # noqa: E731
         empty = lambda *what: figures[(what[0], "empty", *what[1:])]  # noqa: E731
         to_screen = f"({WITH_RECORDS}) → screen"
@@ -572,7 +615,7 @@ def run_lives(args, url, damage):
         print_row(rows, "webkit: control in a bare WebKitGTK window, the same click (no records) → screen",
                   figures["bare-control"], None)
         print_longest_tasks(rows, f"webkit: longest main-thread task of a life after the first labelled calendar "
-                            f"({WITH_RECORDS})", full("longest-task"), empty("longest-task"))
+                            f"({WITH_RECORDS})", full("longest-task"), empty("longest-task"), stalls)
         print_planning(f"webkit: notification planning per save ({WITH_RECORDS})", full("save"))
         return rows.exit_status()
     except Failed as error:
