@@ -219,7 +219,7 @@ const NOTED_MS = 8;
 const KEPT = 200;
 // How long after a long task what ran in it is told.
 const TELL_AFTER_MS = 50;
-const longestTask = { ms: 0, at: 0, what: [] };
+let longestTask = { ms: 0, at: 0, what: [] };
 // Every task over LONG_MS is kept too, the longest KEPT_TASKS of them, with the span it
 // ran late over: the bench takes out of each the time the machine itself was stopped,
 // which only it sees, and a life's longest task of the page's may then be another one.
@@ -327,20 +327,15 @@ async function watchTasks() {
     const late = now - due;
     const span = [due - TICK_MS, now];
     const task = { ms: late, at: Math.round(due - labelledAt), what: [], span, late: [due, now] };
-    if (late > longestTask.ms) Object.assign(longestTask, task);
+    const isLongest = late > longestTask.ms;
+    if (isLongest) longestTask = task;
     if (late > LONG_MS) {
       longTasks.push(task);
       longTasks.sort((a, b) => b.ms - a.ms);
       longTasks.length = Math.min(longTasks.length, KEPT_TASKS);
     }
-    if (late > LONG_MS || longestTask.ms === late) {
-      // Told a moment later: the engine hands measures to their observer in a task of its own.
-      const told = longestTask.ms === late ? longestTask : null;
-      setTimeout(() => {
-        task.what = whatRan(...span);
-        if (told?.ms === late) told.what = task.what;
-      }, TELL_AFTER_MS);
-    }
+    // Told a moment later: the engine hands measures to their observer in a task of its own.
+    if (isLongest || late > LONG_MS) setTimeout(() => (task.what = whatRan(...span)), TELL_AFTER_MS);
     due = now + TICK_MS;
     setTimeout(tick, TICK_MS);
   };

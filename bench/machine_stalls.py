@@ -79,6 +79,8 @@ class MachineStalls:
                 self.stalls[int(core)].append((float(due), float(ran)))
 
     def _all_stopped(self, start, end):
+        if not self.realtime:
+            return []
         with self.lock:
             per_core = [clipped(spans, start, end) for spans in self.stalls.values()]
         together = per_core[0]
@@ -88,8 +90,6 @@ class MachineStalls:
 
     def within(self, start, end):
         """The ms of [start, end] (epoch ms) during which every core was stopped."""
-        if not self.realtime:
-            return 0.0
         return sum(to - since for since, to in self._all_stopped(start, end))
 
     def longest(self):

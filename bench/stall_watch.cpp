@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -77,15 +78,16 @@ int main(int argc, char** argv) {
   std::atomic<int> realtime{0};
   std::vector<std::jthread> watches;
   std::atomic<int> started{0};
-  for (const int core : cores)
-    watches.emplace_back([&, core] {
-      if (pin_realtime(core)) ++realtime;
-      ++started;
-      watch(core, late_ms, out, over);
-    });
-  while (started < static_cast<int>(cores.size())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   {
+    // Held until "ready" is out: a watch's first late wake-up must not come before it.
     const std::lock_guard<std::mutex> lock(out);
+    for (const int core : cores)
+      watches.emplace_back([&, core] {
+        if (pin_realtime(core)) ++realtime;
+        ++started;
+        watch(core, late_ms, out, over);
+      });
+    while (started < static_cast<int>(cores.size())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::printf("ready %s", realtime == static_cast<int>(cores.size()) ? "realtime" : "normal");
     for (const int core : cores) std::printf(" %d", core);
     std::printf("\n");
